@@ -1,0 +1,10 @@
+// The one table of scenes by name: each scene's builder is registered here.
+#include "app/scene_table.h"
+
+#include "engine/core/world.h"
+
+void buildDemoScene(engine::World& world);
+
+void registerAllScenes() {
+    engine::SceneRegistry::add("Demo", buildDemoScene);
+}

@@ -1,0 +1,137 @@
+// Components: behaviour attached to a scene object, with the game-engine lifecycle.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/math.h"
+#include "engine/core/message.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class SceneObject;
+class World;
+class Transform;
+class Collider;
+
+// One contact of a pointer or finger with the screen, in screen pixels, y up.
+struct PointerEvent {
+    Vec2 position;
+    Vec2 delta;
+    int fingerId = 0;
+    Vec2 pressPosition;
+};
+
+class Component {
+  public:
+    Component() = default;
+    // Copies carry the designer-set values of the derived class but none of the runtime state:
+    // the copy belongs to no object until it is added, has not awoken, and runs no routines.
+    Component(const Component& o) : enabled_(o.enabled_), messages_(o.messages_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    // Lifecycle, called by the world.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Input hooks: UI pointer events on this object's widget, presses on its collider,
+    // and trigger contacts of its colliders.
+    virtual void onPointerDown(const PointerEvent&) {}
+    virtual void onDrag(const PointerEvent&) {}
+    virtual void onPointerUp(const PointerEvent&) {}
+    virtual void onPointerClick(const PointerEvent&) {}
+    virtual void onMouseDown() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    // Whether this component wants UI pointer events (the UI asks before routing to it).
+    virtual bool handlesPointer() const { return false; }
+
+    // Called once when the component is attached to its object (also for copies), before
+    // any lifecycle call; lets a component register itself with its object.
+    virtual void onAttached() {}
+
+    // A short description of the component's own state for the headless dump ("" for none).
+    virtual std::string describe() const { return {}; }
+    // Type name for dumps and logs.
+    virtual std::string typeName() const;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    bool isActiveAndEnabled() const;
+    bool hasStarted() const { return started_; }
+
+    // Routines. startRoutine() runs the routine at once up to its first wait.
+    void startRoutine(Routine r) { startRoutine(std::string(), std::move(r)); }
+    void startRoutine(const std::string& name, Routine r);
+    void stopRoutine(const std::string& name);
+    void stopAllRoutines();
+    bool isRoutineRunning(const std::string& name) const;
+    // Calls the no-argument message handler `method` after `seconds` (a routine of that name).
+    void invoke(const std::string& method, double seconds);
+    void cancelInvoke(const std::string& method) { stopRoutine(method); }
+    bool isInvoking(const std::string& method) const { return isRoutineRunning(method); }
+
+    static WaitSeconds wait(double seconds) { return WaitSeconds{seconds}; }
+    static WaitSeconds nextFrame() { return WaitSeconds{0}; }
+    static WaitPhysicsStep physicsStep() { return WaitPhysicsStep{}; }
+
+    // Messages: register a member function as the handler of a name.
+    template <class C>
+    void onMessage(std::string name, void (C::*fn)());
+    template <class C, class A>
+    void onMessage(std::string name, void (C::*fn)(A));
+    const MessageTable& messages() const { return messages_; }
+
+    // Copy of the most-derived type, set by SceneObject::addComponent.
+    std::unique_ptr<Component> clone() const { return cloner_(*this); }
+
+  private:
+    friend class SceneObject;
+    friend class World;
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+
+    SceneObject* object_ = nullptr;
+    Cloner cloner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
+    bool started_ = false;
+    bool destroyed_ = false;
+    size_t updateIndex_ = 0;
+    MessageTable messages_;
+};
+
+template <class C>
+void Component::onMessage(std::string name, void (C::*fn)()) {
+    static_assert(std::is_base_of_v<Component, C>);
+    messages_.add(std::move(name), [fn](Component& self, const MessageArg&) {
+        (static_cast<C&>(self).*fn)();
+        return true;
+    });
+}
+
+template <class C, class A>
+void Component::onMessage(std::string name, void (C::*fn)(A)) {
+    static_assert(std::is_base_of_v<Component, C>);
+    using Arg = std::remove_cvref_t<A>;
+    messages_.add(std::move(name), [fn](Component& self, const MessageArg& arg) {
+        Arg value{};
+        if (!detail::argAs<Arg>(arg, value)) return false;
+        (static_cast<C&>(self).*fn)(value);
+        return true;
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// Range mapping of the random generators.
+#include "engine/core/random.h"
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+uint32_t Rng::next() {
+    ++draws_;
+    return static_cast<uint32_t>(engine_());
+}
+
+int Rng::range(int a, int b) {
+    if (b <= a) return a;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
+    // Rejection keeps the draw unbiased; the limit is the largest multiple of span that fits.
+    const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
+    uint64_t r;
+    do {
+        r = next();
+    } while (r >= limit);
+    return static_cast<int>(a + static_cast<int64_t>(r % span));
+}
+
+float Rng::value() {
+    // 2^24 + 1 evenly spaced values from 0 to 1 inclusive.
+    constexpr uint64_t steps = (uint64_t{1} << 24) + 1;
+    const uint64_t k = (static_cast<uint64_t>(next()) * steps) >> 32;
+    return static_cast<float>(static_cast<double>(k) / static_cast<double>(uint64_t{1} << 24));
+}
+
+float Rng::range(float a, float b) {
+    const float t = value();
+    if (t >= 1.0f) return b;
+    const float r = a + (b - a) * t;
+    // Guard rounding so the result never leaves [min, max].
+    const float lo = a < b ? a : b, hi = a < b ? b : a;
+    return r < lo ? lo : (r > hi ? hi : r);
+}
+
+Rng& Random::shared() {
+    if (World* w = World::current()) return w->random();
+    static Rng fallback;
+    return fallback;
+}
+int Random::range(int a, int b) {
+    return shared().range(a, b);
+}
+float Random::range(float a, float b) {
+    return shared().range(a, b);
+}
+float Random::value() {
+    return shared().value();
+}
+void Random::seed(uint32_t s) {
+    shared().seed(s);
+}
+
+}  // namespace engine

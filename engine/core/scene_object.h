@@ -1,0 +1,217 @@
+// Scene objects: named nodes with a transform, ordered children and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class SceneObject;
+class UiRect;
+
+// Position, rotation (Euler degrees) and scale relative to the parent.
+class Transform {
+  public:
+    Vec3 localPosition{};
+    Vec3 localEulerAngles{};
+    Vec3 localScale{1, 1, 1};
+
+    // World-space values, computed through the parents.
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Vec3 eulerAngles() const;
+    void setEulerAngles(Vec3 world);
+    Vec3 lossyScale() const;
+
+    // Points between this transform's local space and world space.
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+    // The linear part (rotation and scale) of local-to-world.
+    Mat3 worldLinear() const;
+    Mat3 worldRotation() const;
+
+    SceneObject& object() const { return *object_; }
+    Transform* parent() const;
+
+  private:
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+};
+
+class SceneObject {
+  public:
+    SceneObject(std::string name, World& world);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    SceneObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    SceneObject* child(size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
+    // Moves this object under `parent` (nullptr: the scene root), as its last child. With
+    // keepWorldPosition the world position, rotation and scale stay as they were.
+    void setParent(SceneObject* parent, bool keepWorldPosition = true);
+    int siblingIndex() const;
+    // Index among the siblings; a negative or too large index means last.
+    void setSiblingIndex(int index);
+    void setAsLastSibling() { setSiblingIndex(-1); }
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    bool isChildOf(const SceneObject& ancestor) const;
+
+    // A descendant by child path ("Interior/Imatge"); a segment may end in [k] for the k-th
+    // child of that name. Inactive objects are found too.
+    SceneObject* find(std::string_view path) const;
+    // This object's path from the scene root in the same syntax, with [k] where a name repeats.
+    std::string path() const;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    // The UI rectangle, when this object lives on a canvas.
+    UiRect* rect() const { return rect_; }
+
+    template <class T, class... Args>
+    T* addComponent(Args&&... args);
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    std::vector<T*> getComponents() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    World& world() const { return *world_; }
+    bool destroyPending() const { return destroyPending_; }
+
+  private:
+    friend class World;
+    friend class UiRect;
+    Component* attach(std::unique_ptr<Component> c);
+    void refreshActive(bool parentActive);
+
+    std::string name_;
+    std::string tag_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+    World* world_;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_;
+    UiRect* rect_ = nullptr;
+};
+
+template <class T, class... Args>
+T* SceneObject::addComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    if constexpr (std::is_copy_constructible_v<T>) {
+        raw->cloner_ = [](const Component& src) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(src));
+        };
+    } else {
+        raw->cloner_ = [](const Component&) -> std::unique_ptr<Component> { return nullptr; };
+    }
+    attach(std::move(c));
+    return raw;
+}
+
+template <class T>
+T* SceneObject::getComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = getComponent<T>()) return t;
+    for (const auto& ch : children_)
+        if (T* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
+    for (T* t : getComponents<T>()) out.push_back(t);
+    for (const auto& ch : children_)
+        for (T* t : ch->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::getComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+// A reference to an object (or a component on it) inside the same template, kept as a child
+// path from the owner and resolved on demand. Copying keeps only the path, so a copy of a
+// template never points into the original.
+template <class T = SceneObject>
+class ChildRef {
+  public:
+    ChildRef() = default;
+    ChildRef(std::string path) : path_(std::move(path)) {}  // NOLINT: a path reads naturally
+    ChildRef(const ChildRef& o) : path_(o.path_) {}
+    ChildRef& operator=(const ChildRef& o) {
+        path_ = o.path_;
+        cached_ = nullptr;
+        return *this;
+    }
+    const std::string& path() const { return path_; }
+    // Resolves against `owner` (the object the path starts from); nullptr when missing.
+    T* resolve(const SceneObject& owner) {
+        SceneObject* o = path_.empty() ? const_cast<SceneObject*>(&owner) : owner.find(path_);
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            cached_ = o;
+        } else {
+            cached_ = o ? o->getComponent<T>() : nullptr;
+        }
+        return cached_;
+    }
+    T* get() const { return cached_; }
+    T* operator->() const { return cached_; }
+    explicit operator bool() const { return cached_ != nullptr; }
+
+  private:
+    std::string path_;
+    T* cached_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,532 @@
+// The world: object lifecycle, the frame loop, the routine scheduler and scene loading.
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+SceneObject* findInList(const std::vector<std::unique_ptr<SceneObject>>& list,
+                        std::string_view path);
+
+namespace {
+World* gCurrent = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+// A slow frame runs at most this many physics steps; the rest of the backlog is dropped so a
+// stall never snowballs into ever longer frames.
+constexpr int kMaxFixedStepsPerFrame = 8;
+
+std::map<std::string, SceneBuilder>& registry() {
+    static std::map<std::string, SceneBuilder> r;
+    return r;
+}
+
+void collect(SceneObject& o, std::vector<SceneObject*>& out) {
+    out.push_back(&o);
+    for (const auto& ch : o.children()) collect(*ch, out);
+}
+}  // namespace
+
+// --- SceneRegistry -----------------------------------------------------------------------
+
+void SceneRegistry::add(const std::string& name, SceneBuilder builder) {
+    registry()[name] = std::move(builder);
+}
+bool SceneRegistry::has(const std::string& name) {
+    return registry().count(name) != 0;
+}
+const SceneBuilder* SceneRegistry::find(const std::string& name) {
+    auto it = registry().find(name);
+    return it == registry().end() ? nullptr : &it->second;
+}
+std::vector<std::string> SceneRegistry::names() {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : registry()) out.push_back(k);
+    return out;
+}
+
+void Scenes::load(const std::string& name) {
+    if (World* w = World::current()) w->loadScene(name);
+}
+std::string Scenes::activeName() {
+    World* w = World::current();
+    return w ? w->activeSceneName() : std::string();
+}
+
+// --- World -------------------------------------------------------------------------------
+
+World::World(Options options)
+    : ownClock_(options.clock ? nullptr : std::make_unique<SystemClock>()),
+      clock_(options.clock ? options.clock : ownClock_.get()),
+      random_(options.seed),
+      dataDir_(std::move(options.dataDir)),
+      settings_(dataDir_.empty() ? SettingsStore() : SettingsStore(dataDir_ / "settings.json")),
+      previousCurrent_(gCurrent) {
+    gCurrent = this;
+}
+
+World::~World() {
+    // Objects go first, while the systems they talk to in onDisable/onDestroy still exist.
+    survivors_.clear();
+    while (!roots_.empty()) destroyNow(roots_.back().get());
+    routines_.clear();
+    systems_.clear();
+    if (gCurrent == this) gCurrent = previousCurrent_;
+}
+
+World* World::current() {
+    return gCurrent;
+}
+
+SceneObject* World::createObject(const std::string& name, SceneObject* parent) {
+    auto obj = std::make_unique<SceneObject>(name, *this);
+    SceneObject* raw = obj.get();
+    raw->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(std::move(obj));
+    else
+        roots_.push_back(std::move(obj));
+    raw->refreshActive(parent ? parent->activeInHierarchy() : true);
+    return raw;
+}
+
+SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent) {
+    SceneObject* copy = createObject(source.name(), parent);
+    copy->tag_ = source.tag_;
+    copy->activeSelf_ = source.activeSelf_;
+    copy->transform_.localPosition = source.transform_.localPosition;
+    copy->transform_.localEulerAngles = source.transform_.localEulerAngles;
+    copy->transform_.localScale = source.transform_.localScale;
+    for (const auto& c : source.components_) {
+        if (c->destroyed_) continue;
+        std::unique_ptr<Component> cc = c->clone();
+        if (!cc) {
+            Log::error("instantiate: ", c->typeName(), " on ", source.name(), " cannot be copied");
+            continue;
+        }
+        cc->cloner_ = c->cloner_;
+        copy->attach(std::move(cc));
+    }
+    for (const auto& ch : source.children_) copyTree(*ch, copy);
+    return copy;
+}
+
+SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent) {
+    return instantiate(source, parent, Vec3{NAN, NAN, NAN});
+}
+
+SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent, Vec3 worldPos) {
+    ++copying_;
+    SceneObject* copy = copyTree(source, parent);
+    --copying_;
+    copy->name_ = source.name() + "(Clone)";
+    copy->activeSelf_ = true;
+    if (!std::isnan(worldPos.x)) copy->transform_.setPosition(worldPos);
+    applyActivation(*copy);
+    return copy;
+}
+
+void World::destroy(SceneObject* object, double delaySeconds) {
+    if (!object) return;
+    if (delaySeconds <= 0) {
+        object->destroyPending_ = true;
+        pendingDestroy_.push_back({object, -1});
+    } else {
+        pendingDestroy_.push_back({object, time_ + delaySeconds});
+    }
+}
+
+void World::destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    if (std::find(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end(), component) ==
+        pendingComponentDestroy_.end())
+        pendingComponentDestroy_.push_back(component);
+}
+
+void World::keepAcrossScenes(SceneObject* object) {
+    if (!object) return;
+    if (object->parent()) object->setParent(nullptr, true);
+    if (std::find(survivors_.begin(), survivors_.end(), object) == survivors_.end())
+        survivors_.push_back(object);
+}
+
+SceneObject* World::find(std::string_view path) const {
+    return findInList(roots_, path);
+}
+
+namespace {
+SceneObject* findTagIn(SceneObject& o, const std::string& tag) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (o.tag() == tag) return &o;
+    for (const auto& ch : o.children())
+        if (SceneObject* f = findTagIn(*ch, tag)) return f;
+    return nullptr;
+}
+void findAllTagIn(SceneObject& o, const std::string& tag, std::vector<SceneObject*>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (o.tag() == tag) out.push_back(&o);
+    for (const auto& ch : o.children()) findAllTagIn(*ch, tag, out);
+}
+}  // namespace
+
+SceneObject* World::findWithTag(const std::string& tag) const {
+    for (const auto& r : roots_)
+        if (SceneObject* f = findTagIn(*r, tag)) return f;
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    for (const auto& r : roots_) findAllTagIn(*r, tag, out);
+    return out;
+}
+
+int World::sendMessage(SceneObject* object, const std::string& name, const MessageArg& arg) {
+    if (!object || !object->activeInHierarchy()) return 0;
+    std::vector<Component*> comps;
+    for (const auto& c : object->components_) comps.push_back(c.get());
+    int handled = 0;
+    for (Component* c : comps)
+        if (!c->destroyed_) handled += c->messages_.dispatch(*c, name, arg);
+    return handled;
+}
+
+// --- Lifecycle ---------------------------------------------------------------------------
+
+void World::componentAttached(Component& c) {
+    c.updateIndex_ = updateList_.size();
+    updateList_.push_back(&c);
+    if (suppressed()) return;
+    SceneObject& o = c.object();
+    if (!o.activeInHierarchy()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    if (c.enabled_ && !c.enableCalled_ && o.activeInHierarchy() && !c.destroyed_) {
+        c.enableCalled_ = true;
+        c.onEnable();
+        if (!c.started_) pendingStart_.push_back(&c);
+    }
+}
+
+void World::componentEnabledChanged(Component& c) {
+    if (suppressed() || c.destroyed_) return;
+    if (!c.object().activeInHierarchy()) return;
+    if (c.enabled_ && !c.enableCalled_) {
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.awake();
+        }
+        c.enableCalled_ = true;
+        c.onEnable();
+        if (!c.started_) pendingStart_.push_back(&c);
+    } else if (!c.enabled_ && c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.onDisable();
+    }
+}
+
+void World::activationChanged(SceneObject& object) {
+    applyActivation(object);
+}
+
+void World::applyActivation(SceneObject& object) {
+    object.refreshActive(object.parent() ? object.parent()->activeInHierarchy() : true);
+    if (suppressed()) return;
+    std::vector<SceneObject*> nodes;
+    collect(object, nodes);
+    std::vector<Component*> comps;
+    for (SceneObject* o : nodes) {
+        comps.clear();
+        for (const auto& c : o->components_) comps.push_back(c.get());
+        for (Component* c : comps) {
+            if (c->destroyed_) continue;
+            if (o->activeInHierarchy() && !c->awoken_) {
+                c->awoken_ = true;
+                c->awake();
+            }
+            const bool want = c->enabled_ && o->activeInHierarchy() && !c->destroyed_;
+            if (want && !c->enableCalled_) {
+                c->enableCalled_ = true;
+                c->onEnable();
+                if (!c->started_) pendingStart_.push_back(c);
+            } else if (!want && c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->onDisable();
+            }
+        }
+        // Routines die with their object's activity, as in any game engine.
+        if (!o->activeInHierarchy())
+            for (Component* c : comps) stopRoutines(*c, nullptr);
+    }
+}
+
+void World::objectRemoved(SceneObject& object) {
+    std::erase_if(pendingDestroy_, [&](const PendingDestroy& p) { return p.object == &object; });
+    std::erase(survivors_, &object);
+}
+
+std::unique_ptr<SceneObject> World::detach(SceneObject& object) {
+    auto& list = object.parent_ ? object.parent_->children_ : roots_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &object) {
+            std::unique_ptr<SceneObject> out = std::move(*it);
+            list.erase(it);
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+void World::retire(Component& c) {
+    if (c.destroyed_) return;
+    c.destroyed_ = true;
+    stopRoutines(c, nullptr);
+    if (c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_] == &c) {
+        updateList_[c.updateIndex_] = nullptr;
+        updateListDirty_ = true;
+    }
+    std::erase(pendingStart_, &c);
+    std::erase(pendingComponentDestroy_, &c);
+}
+
+void World::destroyNow(SceneObject* object) {
+    std::vector<SceneObject*> nodes;
+    collect(*object, nodes);
+    for (SceneObject* o : nodes) {
+        for (const auto& c : o->components_) {
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->onDisable();
+            }
+            stopRoutines(*c, nullptr);
+        }
+    }
+    for (SceneObject* o : nodes)
+        for (const auto& c : o->components_)
+            if (c->awoken_ && !c->destroyed_) c->onDestroy();
+    // Sweep again: the callbacks above may have added objects or components to the subtree.
+    nodes.clear();
+    collect(*object, nodes);
+    for (SceneObject* o : nodes) {
+        for (const auto& c : o->components_) retire(*c);
+        objectRemoved(*o);
+    }
+    std::unique_ptr<SceneObject> owned = detach(*object);
+    owned.reset();
+}
+
+void World::destroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.onDisable();
+    }
+    stopRoutines(c, nullptr);
+    if (c.awoken_) c.onDestroy();
+    retire(c);
+    auto& list = c.object().components_;
+    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+// --- Routines ----------------------------------------------------------------------------
+
+void World::startRoutine(Component& owner, const std::string& name, Routine r) {
+    if (!r.valid()) return;
+    if (owner.destroyed_ || !owner.object().activeInHierarchy()) {
+        Log::warning("Routine ", name.empty() ? std::string("(unnamed)") : name,
+                     " not started: ", owner.object().name(), " is inactive");
+        return;
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    RoutineEntry* e = entry.get();
+    e->owner = &owner;
+    e->name = name;
+    e->routine = std::move(r);
+    e->routine.handle().promise().entry = e;
+    e->leaf = e->routine.handle();
+    routines_.push_back(std::move(entry));
+    resumeEntry(*e);
+}
+
+void World::resumeEntry(RoutineEntry& e) {
+    e.running = true;
+    e.kind = WaitKind::None;
+    e.leaf.resume();
+    e.running = false;
+    if (e.finished || e.stopped) {
+        e.routine.reset();
+        routinesDirty_ = true;
+    }
+}
+
+void World::stopRoutines(Component& owner, const std::string* name) {
+    for (auto& e : routines_) {
+        if (e->owner != &owner || e->finished || e->stopped || !e->routine.valid()) continue;
+        if (name && e->name != *name) continue;
+        e->stopped = true;
+        // A routine that is running (it stopped itself, or started the one stopping it) ends at
+        // its next wait instead; destroying its frame now would pull the stack from under it.
+        if (!e->running) e->routine.reset();
+        routinesDirty_ = true;
+    }
+}
+
+bool World::isRoutineRunning(const Component& owner, const std::string& name) const {
+    for (const auto& e : routines_)
+        if (e->owner == &owner && e->name == name && !e->finished && !e->stopped &&
+            e->routine.valid())
+            return true;
+    return false;
+}
+
+size_t World::liveRoutineCount() const {
+    size_t n = 0;
+    for (const auto& e : routines_)
+        if (!e->finished && !e->stopped && e->routine.valid()) ++n;
+    return n;
+}
+
+void World::runRoutines(WaitKind kind) {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (e.finished || e.stopped || e.running || !e.routine.valid() || e.kind != kind) continue;
+        bool due = false;
+        if (kind == WaitKind::Seconds)
+            due = frame_ > e.waitFrame && time_ + kTimeEpsilon >= e.wakeTime;
+        else if (kind == WaitKind::PhysicsStep)
+            due = fixedSteps_ > e.waitStep;
+        if (due) resumeEntry(e);
+    }
+}
+
+void World::compactRoutines() {
+    if (!routinesDirty_) return;
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
+        return !e->running && !e->routine.valid();
+    });
+    routinesDirty_ = false;
+}
+
+// --- Frame loop --------------------------------------------------------------------------
+
+void World::runStarts() {
+    // Starts may create objects whose components must also start before their first update.
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        for (Component* c : batch) {
+            if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+void World::runUpdates() {
+    const size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (c && c->started_ && c->enableCalled_ && !c->destroyed_) c->update();
+    }
+}
+
+void World::frame(double dt) {
+    if (dt < 0) dt = 0;
+    ++frame_;
+    unscaledDeltaTime_ = dt;
+    deltaTime_ = dt * timeScale_;
+    time_ += deltaTime_;
+
+    for (auto& s : systems_) s->pollEvents(*this);
+
+    fixedAccumulator_ += deltaTime_;
+    int steps = 0;
+    while (fixedAccumulator_ + kTimeEpsilon >= kFixedStep) {
+        fixedAccumulator_ -= kFixedStep;
+        if (++steps > kMaxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0;
+            break;
+        }
+        ++fixedSteps_;
+        for (auto& s : systems_) s->fixedStep(*this, kFixedStep);
+        runRoutines(WaitKind::PhysicsStep);
+    }
+
+    runStarts();
+    for (auto& s : systems_) s->dispatchInput(*this);
+    runUpdates();
+    runRoutines(WaitKind::Seconds);
+    for (auto& s : systems_) s->layout(*this);
+    for (auto& s : systems_) s->draw(*this);
+    endOfFrame();
+}
+
+void World::endOfFrame() {
+    for (;;) {
+        auto it =
+            std::find_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                         [&](const PendingDestroy& p) { return p.at <= time_ + kTimeEpsilon; });
+        if (it == pendingDestroy_.end()) break;
+        SceneObject* obj = it->object;
+        pendingDestroy_.erase(it);
+        destroyNow(obj);
+    }
+    while (!pendingComponentDestroy_.empty()) {
+        Component* c = pendingComponentDestroy_.back();
+        pendingComponentDestroy_.pop_back();
+        destroyComponentNow(*c);
+    }
+    if (hasPendingScene_) applyPendingLoad();
+    if (updateListDirty_) {
+        std::erase(updateList_, nullptr);
+        for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateIndex_ = i;
+        updateListDirty_ = false;
+    }
+    compactRoutines();
+}
+
+// --- Scenes ------------------------------------------------------------------------------
+
+void World::loadScene(const std::string& name) {
+    pendingScene_ = name;
+    hasPendingScene_ = true;
+}
+
+void World::applyPendingLoad() {
+    if (!hasPendingScene_) return;
+    hasPendingScene_ = false;
+    const std::string name = pendingScene_;
+    const SceneBuilder* builder = SceneRegistry::find(name);
+    if (!builder) {
+        Log::error("Scene \"", name, "\" does not exist; staying in \"", sceneName_, "\"");
+        return;
+    }
+    auto isSurvivor = [&](const std::unique_ptr<SceneObject>& r) {
+        return std::find(survivors_.begin(), survivors_.end(), r.get()) != survivors_.end();
+    };
+    for (;;) {
+        auto it =
+            std::find_if(roots_.begin(), roots_.end(),
+                         [&](const std::unique_ptr<SceneObject>& r) { return !isSurvivor(r); });
+        if (it == roots_.end()) break;
+        destroyNow(it->get());
+    }
+    pendingDestroy_.clear();
+    for (auto& s : systems_) s->sceneUnloaded(*this);
+
+    sceneName_ = name;
+    building_ = true;
+    (*builder)(*this);
+    building_ = false;
+    // Every awake of the new scene runs here, before any start (which waits for the frame).
+    std::vector<SceneObject*> rootsNow;
+    for (const auto& r : roots_) rootsNow.push_back(r.get());
+    for (SceneObject* r : rootsNow) applyActivation(*r);
+}
+
+}  // namespace engine

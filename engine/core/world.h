@@ -1,0 +1,215 @@
+// The running world: the loaded scene's objects, the frame loop, routines, scenes and services.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/settings_store.h"
+
+namespace engine {
+
+class World;
+
+// A subsystem that takes part in the frame (input, physics, UI, drawing, audio). Each step is
+// called in the frame order: pollEvents (1), fixedStep per fixed step (2), dispatchInput (4,
+// before updates), layout then draw (6). Systems are called in the order they were added.
+class EngineSystem {
+  public:
+    virtual ~EngineSystem() = default;
+    virtual void pollEvents(World&) {}
+    virtual void fixedStep(World&, double /*dt*/) {}
+    virtual void dispatchInput(World&) {}
+    virtual void layout(World&) {}
+    virtual void draw(World&) {}
+    // Called after a scene's objects are gone and before the next scene is built.
+    virtual void sceneUnloaded(World&) {}
+};
+
+using SceneBuilder = std::function<void(World&)>;
+
+// The table of scenes by name. The app registers every scene in one place; tests add their own.
+class SceneRegistry {
+  public:
+    static void add(const std::string& name, SceneBuilder builder);
+    static bool has(const std::string& name);
+    static const SceneBuilder* find(const std::string& name);
+    static std::vector<std::string> names();
+};
+
+class World {
+  public:
+    static constexpr double kFixedStep = 1.0 / 50.0;
+
+    struct Options {
+        uint32_t seed = 1;
+        std::filesystem::path dataDir;  // empty: nothing is stored
+        Clock* clock = nullptr;         // nullptr: the system clock
+    };
+
+    explicit World(Options options);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the static facades (Time, Random, Scenes) talk to: the most recent one alive.
+    static World* current();
+
+    // Objects.
+    SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
+    // Deep copy of `source` and its components; the copy is named "Name(Clone)" and is active.
+    SceneObject* instantiate(const SceneObject& source, SceneObject* parent = nullptr);
+    SceneObject* instantiate(const SceneObject& source, SceneObject* parent, Vec3 worldPosition);
+    void destroy(SceneObject* object, double delaySeconds = 0);
+    void destroy(Component* component);
+    // Keeps a root object alive across scene loads.
+    void keepAcrossScenes(SceneObject* object);
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    SceneObject* find(std::string_view path) const;
+    SceneObject* findWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    // Calls every handler of `name` on the object's components. Returns how many ran.
+    int sendMessage(SceneObject* object, const std::string& name, const MessageArg& arg = {});
+
+    // Scenes.
+    void loadScene(const std::string& name);  // deferred to the end of the frame
+    const std::string& activeSceneName() const { return sceneName_; }
+    // Performs a pending load now (the runner uses it for the first scene).
+    void applyPendingLoad();
+    bool isBuilding() const { return building_; }
+
+    // The frame loop.
+    void frame(double dt);
+    double time() const { return time_; }
+    double deltaTime() const { return deltaTime_; }
+    double unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    long long frameCount() const { return frame_; }
+    long long fixedStepCount() const { return fixedSteps_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Services.
+    Clock& clock() const { return *clock_; }
+    Rng& random() { return random_; }
+    SettingsStore& settings() { return settings_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    // Systems, owned by the world, called in the order added.
+    template <class T>
+    T* addSystem(std::unique_ptr<T> s) {
+        T* raw = s.get();
+        systems_.push_back(std::move(s));
+        systemsByType_[typeid(T)] = raw;
+        return raw;
+    }
+    template <class T>
+    T* system() const {
+        auto it = systemsByType_.find(typeid(T));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Routines (Component forwards here).
+    void startRoutine(Component& owner, const std::string& name, Routine r);
+    void stopRoutines(Component& owner, const std::string* name);
+    bool isRoutineRunning(const Component& owner, const std::string& name) const;
+    size_t liveRoutineCount() const;
+
+    // Internal: lifecycle bookkeeping called by SceneObject and Component.
+    void componentAttached(Component& c);
+    void activationChanged(SceneObject& object);
+    void componentEnabledChanged(Component& c);
+    void objectRemoved(SceneObject& object);
+
+  private:
+    friend class SceneObject;
+    void runStarts();
+    void runUpdates();
+    void runRoutines(WaitKind kind);
+    void resumeEntry(RoutineEntry& e);
+    void endOfFrame();
+    void destroyNow(SceneObject* object);
+    void destroyComponentNow(Component& c);
+    void applyActivation(SceneObject& object);
+    void compactRoutines();
+    void retire(Component& c);
+    bool suppressed() const { return building_ || copying_ > 0; }
+    std::unique_ptr<SceneObject> detach(SceneObject& object);
+    SceneObject* copyTree(const SceneObject& source, SceneObject* parent);
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<SceneObject*> survivors_;
+    std::vector<Component*> updateList_;  // creation order; nulls are compacted at frame end
+    bool updateListDirty_ = false;
+    std::vector<Component*> pendingStart_;
+    struct PendingDestroy {
+        SceneObject* object;
+        double at;
+    };
+    std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    bool routinesDirty_ = false;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::map<std::type_index, EngineSystem*> systemsByType_;
+
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool hasPendingScene_ = false;
+    bool building_ = false;
+    int copying_ = 0;
+
+    double time_ = 0;
+    double deltaTime_ = 0;
+    double unscaledDeltaTime_ = 0;
+    double fixedAccumulator_ = 0;
+    long long frame_ = 0;
+    long long fixedSteps_ = 0;
+    float timeScale_ = 1;
+    bool quitRequested_ = false;
+
+    std::unique_ptr<Clock> ownClock_;
+    Clock* clock_;
+    Rng random_;
+    std::filesystem::path dataDir_;
+    SettingsStore settings_;
+    World* previousCurrent_;
+};
+
+template <class T>
+T* World::findObjectOfType(bool includeInactive) const {
+    for (const auto& r : roots_)
+        if (T* t = r->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const auto& r : roots_)
+        for (T* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+// Static facade for scene loading from game code.
+class Scenes {
+  public:
+    static void load(const std::string& name);
+    static std::string activeName();
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the dev build, the address+undefined sanitizer build, and the
+# thread sanitizer build of the tests that use threads.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+
+jobs=$(nproc)
+
+echo "== dev build"
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$jobs"
+ctest --preset dev -j "$jobs"
+
+echo "== address+undefined sanitizer build"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+echo "== thread sanitizer build (threaded tests only)"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target thread_tests
+ctest --preset tsan -j "$jobs" -L thread
