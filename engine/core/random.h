@@ -25,6 +25,11 @@ class Rng {
     // Raw 32-bit draw.
     uint32_t next();
 
+    // The mappings from one raw draw: to [0, 1] (0 maps to 0, the largest draw to 1) and to
+    // [a, b] with both ends reachable.
+    static float unitFromRaw(uint32_t raw);
+    static float rangeFromRaw(float a, float b, uint32_t raw);
+
     // How many raw draws have been made since seeding (tests count a shuffle's draws with it).
     uint64_t draws() const { return draws_; }
 

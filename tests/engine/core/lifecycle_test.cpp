@@ -1,0 +1,185 @@
+// Component lifecycle order, activation, deferred destroy, templates and messages.
+#include <gtest/gtest.h>
+
+#include "engine/testing/scene_runner.h"
+#include "recorder.h"
+
+using namespace engine;
+
+namespace {
+
+Journal gJournal;
+
+Recorder* addRecorder(SceneObject* o, const std::string& label) {
+    return o->addComponent<Recorder>(&gJournal, label);
+}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { gJournal.lines.clear(); }
+    SceneRunner runner;
+};
+
+TEST_F(LifecycleTest, SceneLoadAwakesEverythingBeforeAnyStartAndStartsBeforeFirstUpdate) {
+    SceneRegistry::add("LifeA", [](World& w) {
+        SceneObject* a = w.createObject("A");
+        addRecorder(a, "a");
+        SceneObject* b = w.createObject("B", a);
+        addRecorder(b, "b");
+        SceneObject* off = w.createObject("Off");
+        off->setActive(false);
+        addRecorder(off, "off");
+    });
+    ASSERT_TRUE(runner.load("LifeA"));
+    EXPECT_EQ(gJournal.joined(), "a.awake a.enable b.awake b.enable");
+    gJournal.lines.clear();
+    runner.frame();
+    EXPECT_EQ(gJournal.joined(), "a.start b.start a.update b.update");
+
+    // Deactivating a parent disables the child's components too; reactivating re-enables
+    // without a second awake or start.
+    gJournal.lines.clear();
+    runner.find("A")->setActive(false);
+    runner.frame();
+    runner.find("A")->setActive(true);
+    EXPECT_EQ(gJournal.joined(), "a.disable b.disable a.enable b.enable");
+
+    // The inactive object awakes only when first activated, and starts in the next frame.
+    gJournal.lines.clear();
+    runner.find("Off")->setActive(true);
+    EXPECT_EQ(gJournal.joined(), "off.awake off.enable");
+}
+
+TEST_F(LifecycleTest, ComponentAddedAtRunTimeAwakesAtOnceAndStartsNextFrame) {
+    SceneRegistry::add("LifeB", [](World& w) { w.createObject("Host"); });
+    runner.load("LifeB");
+    runner.frame();
+    Recorder* r = addRecorder(runner.find("Host"), "r");
+    EXPECT_EQ(gJournal.joined(), "r.awake r.enable");
+    r->setEnabled(false);
+    runner.frame();
+    EXPECT_FALSE(r->hasStarted()) << "a disabled component does not start";
+    r->setEnabled(true);
+    gJournal.lines.clear();
+    runner.frame();
+    EXPECT_EQ(gJournal.joined(), "r.start r.update");
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    SceneRegistry::add("LifeC", [](World& w) {
+        SceneObject* a = w.createObject("A");
+        addRecorder(a, "a");
+        addRecorder(w.createObject("Child", a), "child");
+        addRecorder(w.createObject("Later"), "later");
+    });
+    runner.load("LifeC");
+    runner.frame();
+    gJournal.lines.clear();
+
+    World& w = runner.world();
+    w.destroy(w.find("A"));
+    w.destroy(w.find("Later"), 0.5);
+    EXPECT_NE(w.find("A"), nullptr) << "still there until the frame ends";
+    runner.frame();
+    EXPECT_EQ(w.find("A"), nullptr);
+    EXPECT_EQ(gJournal.joined(),
+              "a.update child.update later.update a.disable child.disable a.destroy "
+              "child.destroy");
+    EXPECT_NE(w.find("Later"), nullptr);
+    runner.seconds(0.5);
+    EXPECT_EQ(w.find("Later"), nullptr);
+}
+
+class Holder : public Component {
+public:
+    ChildRef<SceneObject> inner{"Inner/Deep"};
+    SceneObject* outside = nullptr;  // set by whoever makes the copy
+    int awakes = 0;
+    void awake() override {
+        ++awakes;
+        inner.resolve(object());
+    }
+};
+
+TEST_F(LifecycleTest, InstantiateCopiesTheSubtreeAndCopiesNeverPointIntoTheOriginal) {
+    SceneRegistry::add("LifeD", [](World& w) {
+        SceneObject* tmpl = w.createObject("Card");
+        tmpl->setActive(false);
+        tmpl->setTag("card");
+        tmpl->addComponent<Holder>();
+        SceneObject* inner = w.createObject("Inner", tmpl);
+        inner->transform().localPosition = {3, 4, 0};
+        w.createObject("Deep", inner);
+        w.createObject("Board");
+    });
+    runner.load("LifeD");
+    World& w = runner.world();
+    SceneObject* tmpl = w.find("Card");
+    EXPECT_EQ(tmpl->getComponent<Holder>()->awakes, 0) << "an inactive template never awakes";
+
+    SceneObject* copy = w.instantiate(*tmpl, w.find("Board"));
+    EXPECT_EQ(copy->name(), "Card(Clone)");
+    EXPECT_TRUE(copy->activeInHierarchy());
+    EXPECT_EQ(copy->tag(), "card");
+    EXPECT_EQ(copy->parent(), w.find("Board"));
+    auto* h = copy->getComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->awakes, 1) << "an active copy awakes at once";
+    ASSERT_NE(h->inner.get(), nullptr);
+    EXPECT_TRUE(h->inner.get()->isChildOf(*copy));
+    EXPECT_EQ(copy->find("Inner")->transform().localPosition, (Vec3{3, 4, 0}));
+
+    // A copy of a copy resolves into itself as well.
+    SceneObject* second = w.instantiate(*copy);
+    EXPECT_EQ(second->name(), "Card(Clone)(Clone)");
+    EXPECT_TRUE(second->getComponent<Holder>()->inner.get()->isChildOf(*second));
+    EXPECT_EQ(tmpl->getComponent<Holder>()->inner.get(), nullptr);
+}
+
+class Listener : public Component {
+public:
+    std::vector<std::string> got;
+    Listener() {
+        onMessage("Ping", &Listener::ping);
+        onMessage("Count", &Listener::count);
+        onMessage("Flag", &Listener::flag);
+        onMessage("Say", &Listener::say);
+        onMessage("Scale", &Listener::scale);
+    }
+
+private:
+    void ping() { got.push_back("ping"); }
+    void count(int n) { got.push_back("count " + std::to_string(n)); }
+    void flag(bool b) { got.push_back(b ? "flag on" : "flag off"); }
+    void say(const std::string& s) { got.push_back("say " + s); }
+    void scale(float f) { got.push_back("scale " + std::to_string(static_cast<int>(f * 10))); }
+};
+
+TEST_F(LifecycleTest, MessagesReachEveryMatchingHandlerOnTheObject) {
+    SceneRegistry::add("LifeE", [](World& w) {
+        SceneObject* o = w.createObject("O");
+        o->addComponent<Listener>();
+        o->addComponent<Listener>();
+    });
+    runner.load("LifeE");
+    World& w = runner.world();
+    SceneObject* o = w.find("O");
+    EXPECT_EQ(w.sendMessage(o, "Ping"), 2);
+    w.sendMessage(o, "Count", 7);
+    w.sendMessage(o, "Flag", true);
+    w.sendMessage(o, "Say", std::string("hola"));
+    w.sendMessage(o, "Scale", 1.5f);
+    EXPECT_EQ(w.sendMessage(o, "Count", std::string("seven")), 0) << "wrong argument type";
+    EXPECT_EQ(w.sendMessage(o, "Nobody"), 0);
+    const std::vector<std::string> expected = {"ping", "count 7", "flag on", "say hola",
+                                               "scale 15"};
+    for (auto* l : o->getComponents<Listener>()) EXPECT_EQ(l->got, expected);
+
+    // A copied component answers with itself, not with its original.
+    SceneObject* copy = w.instantiate(*o);
+    w.sendMessage(copy, "Ping");
+    EXPECT_EQ(copy->getComponent<Listener>()->got.size(), expected.size() + 1);
+    EXPECT_EQ(o->getComponent<Listener>()->got.size(), expected.size());
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// Random ranges: integer ranges exclude the upper bound, float ranges include both ends.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/random.h"
+
+using engine::Rng;
+
+TEST(RandomTest, IntegerRangeExcludesTheUpperBoundAndCoversTheRest) {
+    Rng rng(7);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = rng.range(-3, 3);
+        ASSERT_GE(v, -3);
+        ASSERT_LT(v, 3);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_EQ(rng.range(5, 5), 5);
+    EXPECT_EQ(rng.range(5, 2), 5);
+    // The full int span does not overflow.
+    const int big = rng.range(INT32_MIN, INT32_MAX);
+    EXPECT_LT(big, INT32_MAX);
+}
+
+TEST(RandomTest, FloatRangeStaysInsideAndReachesBothEnds) {
+    Rng rng(11);
+    for (int i = 0; i < 100000; ++i) {
+        const float v = rng.range(-2.5f, 7.25f);
+        ASSERT_GE(v, -2.5f);
+        ASSERT_LE(v, 7.25f);
+        const float u = rng.value();
+        ASSERT_GE(u, 0.0f);
+        ASSERT_LE(u, 1.0f);
+    }
+    // Both ends come from the extreme raw draws (each about once in 16 million draws).
+    EXPECT_EQ(Rng::rangeFromRaw(-2.5f, 7.25f, 0), -2.5f);
+    EXPECT_EQ(Rng::rangeFromRaw(-2.5f, 7.25f, UINT32_MAX), 7.25f);
+    EXPECT_EQ(Rng::unitFromRaw(UINT32_MAX), 1.0f);
+    EXPECT_EQ(Rng::rangeFromRaw(0.1f, 0.3f, UINT32_MAX), 0.3f);
+}
+
+TEST(RandomTest, ASeedReplaysTheSameDraws) {
+    Rng a(42), b(42);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(a.range(0, 1000), b.range(0, 1000));
+    a.seed(42);
+    Rng c(42);
+    EXPECT_EQ(a.range(0.0f, 1.0f), c.range(0.0f, 1.0f));
+    EXPECT_EQ(a.draws(), 1u);
+}
