@@ -14,6 +14,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/settings_store.h"
+#include "engine/services/services.h"
 
 namespace engine {
 
@@ -107,6 +108,9 @@ class World {
     Rng& random() { return random_; }
     SettingsStore& settings() { return settings_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    // Adverts, analytics, sharing, links and app control; recording defaults until the
+    // platform installs its own.
+    Services& services() { return services_; }
 
     // Systems, owned by the world, called in the order added.
     template <class T>
@@ -187,6 +191,7 @@ class World {
     Rng random_;
     std::filesystem::path dataDir_;
     SettingsStore settings_;
+    Services services_;
     World* previousCurrent_;
 };
 
