@@ -1,5 +1,12 @@
-// Session state shared by the menu and every game: the chosen language and difficulty.
+// Session state shared by the menu and every game, the array shuffles, and the outward services.
 #pragma once
+
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/random.h"
 
 class GameHelper {
   public:
@@ -7,4 +14,43 @@ class GameHelper {
     static int IDIOMA;
     // 1 easy, 2 normal, 3 hard.
     static int DIFICULTAD;
+
+    // In-place forward Fisher-Yates with the shared generator: for every index, the last one
+    // included, draws j in [i, n) and swaps.
+    template <class T>
+    static std::span<T> RandomizeArray(std::span<T> a);
+    template <class T>
+    static std::vector<T>& RandomizeArray(std::vector<T>& a) {
+        RandomizeArray(std::span<T>(a));
+        return a;
+    }
+
+    // The same with a caller's generator, without the draw for the last index.
+    template <class T>
+    static std::span<T> Shuffle(std::span<T> a, engine::Rng& g);
+    template <class T>
+    static std::vector<T>& Shuffle(std::vector<T>& a, engine::Rng& g) {
+        Shuffle(std::span<T>(a), g);
+        return a;
+    }
 };
+
+template <class T>
+std::span<T> GameHelper::RandomizeArray(std::span<T> a) {
+    const int n = static_cast<int>(a.size());
+    for (int i = 0; i < n; ++i) {
+        const int j = engine::Random::range(i, n);
+        std::swap(a[i], a[j]);
+    }
+    return a;
+}
+
+template <class T>
+std::span<T> GameHelper::Shuffle(std::span<T> a, engine::Rng& g) {
+    const int n = static_cast<int>(a.size());
+    for (int i = 0; i < n - 1; ++i) {
+        const int j = g.range(i, n);
+        std::swap(a[i], a[j]);
+    }
+    return a;
+}
