@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/description.h"
 #include "engine/core/math.h"
 #include "engine/core/message.h"
 #include "engine/core/routine.h"
@@ -59,6 +60,11 @@ class Component {
 
     // A short description of the component's own state for the headless dump ("" for none).
     virtual std::string describe() const { return {}; }
+    // Structured state for the headless dump: widgets add their text, fill, colour or texture,
+    // controllers their lock, counters and round values. By default, describe() as "state".
+    virtual void describeFields(Description& out) const {
+        if (std::string s = describe(); !s.empty()) out.add("state", std::move(s));
+    }
     // Type name for dumps and logs.
     virtual std::string typeName() const;
 

@@ -33,6 +33,10 @@ class EngineSystem {
     virtual void draw(World&) {}
     // Called after a scene's objects are gone and before the next scene is built.
     virtual void sceneUnloaded(World&) {}
+    // A section of the headless dump: its key and a JSON text (empty key: no section).
+    // The audio system lists the sounds played here, for example.
+    virtual std::string dumpKey() const { return {}; }
+    virtual std::string dumpJson() const { return {}; }
 };
 
 using SceneBuilder = std::function<void(World&)>;
@@ -120,6 +124,7 @@ class World {
         systemsByType_[typeid(T)] = raw;
         return raw;
     }
+    const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
     template <class T>
     T* system() const {
         auto it = systemsByType_.find(typeid(T));

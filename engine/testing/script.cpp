@@ -1,0 +1,137 @@
+// Script parser for headless runs.
+#include "engine/testing/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Next whitespace-separated word of s, consumed.
+std::string_view word(std::string_view& s) {
+    s = trim(s);
+    size_t end = s.find_first_of(" \t");
+    std::string_view w = s.substr(0, end);
+    s = end == std::string_view::npos ? std::string_view() : s.substr(end);
+    return w;
+}
+
+bool number(std::string_view w, double& out) {
+    if (w.empty()) return false;
+    std::string tmp(w);
+    char* end = nullptr;
+    out = std::strtod(tmp.c_str(), &end);
+    return end == tmp.c_str() + tmp.size() && std::isfinite(out);
+}
+
+bool integer(std::string_view w, int& out) {
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+    return !w.empty() && ec == std::errc() && p == w.data() + w.size();
+}
+
+}  // namespace
+
+const char* toString(ScriptAction::Kind kind) {
+    switch (kind) {
+        case ScriptAction::Kind::Click:
+            return "click";
+        case ScriptAction::Kind::Press:
+            return "press";
+        case ScriptAction::Kind::Drag:
+            return "drag";
+        case ScriptAction::Kind::Release:
+            return "release";
+        case ScriptAction::Kind::TouchBegin:
+            return "touch begin";
+        case ScriptAction::Kind::TouchMove:
+            return "touch move";
+        case ScriptAction::Kind::TouchEnd:
+            return "touch end";
+        case ScriptAction::Kind::Screenshot:
+            return "screenshot";
+        case ScriptAction::Kind::Dump:
+            return "dump";
+        case ScriptAction::Kind::Load:
+            return "load";
+    }
+    return "?";
+}
+
+std::optional<std::vector<ScriptAction>> parseScript(std::string_view text, std::string& error) {
+    std::vector<ScriptAction> out;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        const size_t nl = text.find('\n', pos);
+        std::string_view line = trim(
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos));
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        if (line.empty() || line.front() == '#') continue;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNo) + ": " + why;
+            return std::nullopt;
+        };
+        ScriptAction a;
+        a.line = lineNo;
+        std::string_view rest = line;
+        if (!number(word(rest), a.time) || a.time < 0)
+            return fail("expected a time in seconds (a number, 0 or more) first");
+        const std::string_view verb = word(rest);
+        auto point = [&](bool withFinger) -> bool {
+            double x, y;
+            if (!number(word(rest), x) || !number(word(rest), y)) return false;
+            a.point = {static_cast<float>(x), static_cast<float>(y)};
+            if (withFinger && !integer(word(rest), a.finger)) return false;
+            return trim(rest).empty();
+        };
+        auto textArg = [&]() -> bool {
+            a.text = std::string(trim(rest));
+            return !a.text.empty();
+        };
+        using K = ScriptAction::Kind;
+        if (verb == "click") {
+            a.kind = K::Click;
+            if (!textArg()) return fail("click needs an object path");
+        } else if (verb == "press" || verb == "drag" || verb == "release") {
+            a.kind = verb == "press" ? K::Press : verb == "drag" ? K::Drag : K::Release;
+            if (!point(false)) return fail(std::string(verb) + " needs X Y");
+        } else if (verb == "touch") {
+            const std::string_view phase = word(rest);
+            if (phase == "begin")
+                a.kind = K::TouchBegin;
+            else if (phase == "move")
+                a.kind = K::TouchMove;
+            else if (phase == "end")
+                a.kind = K::TouchEnd;
+            else
+                return fail("touch needs begin, move or end");
+            if (!point(true)) return fail("touch " + std::string(phase) + " needs X Y FINGER");
+        } else if (verb == "screenshot" || verb == "dump" || verb == "load") {
+            a.kind = verb == "screenshot" ? K::Screenshot : verb == "dump" ? K::Dump : K::Load;
+            if (!textArg())
+                return fail(std::string(verb) + " needs a " +
+                            (verb == "load" ? "scene name" : "file"));
+        } else {
+            return fail("unknown action \"" + std::string(verb) +
+                        "\" (click, press, drag, release, touch, screenshot, dump, load)");
+        }
+        out.push_back(std::move(a));
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScriptAction& x, const ScriptAction& y) { return x.time < y.time; });
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// Scripts of timed inputs for headless runs: one action a line, parsed with line-numbered errors.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct ScriptAction {
+    enum class Kind {
+        Click,       // TIME click PATH
+        Press,       // TIME press X Y
+        Drag,        // TIME drag X Y
+        Release,     // TIME release X Y
+        TouchBegin,  // TIME touch begin X Y FINGER
+        TouchMove,   // TIME touch move X Y FINGER
+        TouchEnd,    // TIME touch end X Y FINGER
+        Screenshot,  // TIME screenshot FILE
+        Dump,        // TIME dump FILE
+        Load,        // TIME load SCENE
+    };
+    double time = 0;  // seconds since the first scene started
+    Kind kind = Kind::Click;
+    std::string text;  // path, file or scene name
+    Vec2 point;        // screen pixels, y up
+    int finger = 0;
+    int line = 0;
+};
+
+// Parses a script. Blank lines and lines starting with '#' are skipped. Actions come back in
+// time order (lines with the same time keep their order). On a bad line, returns nullopt and
+// sets `error` to "line N: ...".
+std::optional<std::vector<ScriptAction>> parseScript(std::string_view text, std::string& error);
+
+const char* toString(ScriptAction::Kind kind);
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+// Script parsing (every action, line-numbered errors) and the shape of the headless dump.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/testing/dump.h"
+#include "engine/testing/scene_runner.h"
+#include "engine/testing/script.h"
+
+using namespace engine;
+
+TEST(ScriptTest, ParsesEveryActionInTimeOrder) {
+    const char* text =
+        "# a comment\n"
+        "1.5 click Board/Card[3]/Tapa\n"
+        "0.25 press 10 20\n"
+        "0.5 drag 11.5 21\n"
+        "\n"
+        "0.75 release 12 22\r\n"
+        "2 touch begin 100 200 1\n"
+        "2 touch move 110 200 1\n"
+        "2.5 touch end 110 200 1\n"
+        "3 screenshot out/menu.png\n"
+        "3 dump out/dump.json\n"
+        "4 load MainMenu\n"
+        "5 click Maze/Maze Cell 0, 0";
+    std::string error;
+    auto actions = parseScript(text, error);
+    ASSERT_TRUE(actions) << error;
+    ASSERT_EQ(actions->size(), 11u);
+    using K = ScriptAction::Kind;
+    const K kinds[] = {K::Press,      K::Drag,      K::Release,  K::Click,
+                       K::TouchBegin, K::TouchMove, K::TouchEnd, K::Screenshot,
+                       K::Dump,       K::Load,      K::Click};
+    for (size_t i = 0; i < actions->size(); ++i) EXPECT_EQ((*actions)[i].kind, kinds[i]) << i;
+    EXPECT_EQ((*actions)[3].text, "Board/Card[3]/Tapa");
+    EXPECT_EQ((*actions)[3].line, 2);
+    EXPECT_EQ((*actions)[1].point, (Vec2{11.5f, 21}));
+    EXPECT_EQ((*actions)[4].finger, 1);
+    EXPECT_EQ((*actions)[10].text, "Maze/Maze Cell 0, 0") << "paths may hold spaces";
+}
+
+TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1 click A\nsoon click B", "line 2: expected a time"},
+        {"-1 click A", "line 1: expected a time"},
+        {"1 press 10", "line 1: press needs X Y"},
+        {"1 touch begin 1 2", "line 1: touch begin needs X Y FINGER"},
+        {"1 touch wiggle 1 2 3", "line 1: touch needs begin"},
+        {"\n\n1 jump 1 2", "line 3: unknown action \"jump\""},
+        {"1 click", "line 1: click needs an object path"},
+        {"1 press 1 2 3", "line 1: press needs X Y"},
+    };
+    for (auto [text, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(parseScript(text, error)) << text;
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
+    }
+}
+
+namespace {
+class Counter : public Component {
+  public:
+    int count = 3;
+    bool locked = true;
+    void describeFields(Description& d) const override {
+        d.add("count", count);
+        d.add("STOP_GAME", locked);
+    }
+};
+}  // namespace
+
+TEST(DumpTest, ListsObjectsByClickablePathWithTheirComponentsState) {
+    SceneRegistry::add("DumpScene", [](World& w) {
+        SceneObject* board = w.createObject("Board");
+        w.createObject("Card", board);
+        w.createObject("Card", board)->addComponent<Counter>();
+    });
+    SceneRunner runner;
+    runner.load("DumpScene");
+    runner.world().settings().setInt("LANGUAGE", 2);
+    runner.world().services().analytics->logEvent("diff_1", "level", "diff_1");
+    runner.frames(3);
+    const auto doc = nlohmann::json::parse(dumpWorldJson(runner.world()));
+    EXPECT_EQ(doc["scene"], "DumpScene");
+    EXPECT_EQ(doc["frame"], 3);
+    ASSERT_EQ(doc["objects"].size(), 3u);
+    const auto& second = doc["objects"][2];
+    EXPECT_EQ(second["path"], "Board/Card[1]");
+    EXPECT_EQ(second["count"], 3);
+    EXPECT_EQ(second["STOP_GAME"], true);
+    EXPECT_EQ(second["components"][0], "(anonymous namespace)::Counter");
+    EXPECT_NE(runner.find(second["path"].get<std::string>()), nullptr);
+    EXPECT_EQ(doc["settings"]["LANGUAGE"], 2);
+    EXPECT_EQ(doc["analytics"][0]["event"], "diff_1");
+}
