@@ -1,0 +1,53 @@
+// Builds word-search boards: places words in eight directions, keeps filter words off the board,
+// fills the rest with random letters. The generation runs on a worker thread.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "games/word_search/board.h"
+
+namespace WordSearch {
+
+class BoardCreator {
+  public:
+    static constexpr Letter BlankChar = u' ';
+    // (row step, column step), in the order every search tries them.
+    static constexpr int kDirections[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1},
+                                              {1, 1},   {1, 0},  {1, -1}, {0, -1}};
+
+    using BoardCompleted = std::function<void(std::optional<Board>)>;
+
+    // What one generation did, for the tool and the benchmarks.
+    struct Stats {
+        int attempts = 0;
+        double placementMilliseconds = 0;
+        bool fillFailed = false;
+    };
+
+    // Starts a generation on a new thread and returns at once. OnBoardCompleted runs later on the
+    // main thread, once, with the board or with nothing when the generation failed; it does not
+    // run at all when the scene is unloaded first.
+    static void CreateBoard(BoardConfig boardConfig, BoardCompleted OnBoardCompleted);
+
+    // The worker's whole job, on the calling thread.
+    static std::optional<Board> GenerateBoard(BoardConfig& boardConfig, Stats* stats = nullptr);
+
+    // One attempt: every word in order, each placed or left out.
+    static void PlaceWordsOnBoard(const BoardConfig& boardConfig, Board& board, engine::Rng& rng,
+                                  bool warnOnEmptyWords = true);
+    // Returns whether the word found a place; the board is unchanged when it did not.
+    static bool PlaceWordOnBoard(const BoardConfig& boardConfig, Board& board, const Word& word,
+                                 engine::Rng& rng);
+    // Cells that are blank or already hold `letter`, in row-major order.
+    static std::vector<Position> GetPossibleBoardIndices(const Board& board, Letter letter);
+    // Whether some filter word can be read, in any direction, through the cell at `position`.
+    static bool CheckForFilterWord(const BoardConfig& boardConfig, const Board& board,
+                                   Position position);
+
+    static Board MakeBlankBoard(int rowSize, int columnSize);
+};
+
+}  // namespace WordSearch
