@@ -1,0 +1,118 @@
+// Generator throughput: sudoku grids and puzzles, maze generation by size, word-search boards
+// from easy to crowded.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "games/maze/maze.h"
+#include "games/sudoku/sudoku_board.h"
+#include "games/word_search/board_creator.h"
+#include "shell/game_helper.h"
+
+namespace {
+
+using Orvane::SudokuGenerator::SudokuBoard;
+
+void BM_SudokuFullGrid(benchmark::State& state) {
+    engine::Random::seed(1);
+    for (auto _ : state) {
+        SudokuBoard board;
+        benchmark::DoNotOptimize(board.Board());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SudokuFullGrid);
+
+void BM_SudokuGetPuzzle(benchmark::State& state) {
+    engine::Random::seed(1);
+    const SudokuBoard board;
+    const int saved = GameHelper::DIFICULTAD;
+    GameHelper::DIFICULTAD = static_cast<int>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(board.GetPuzzle());
+    GameHelper::DIFICULTAD = saved;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SudokuGetPuzzle)->ArgName("difficulty")->Arg(1)->Arg(2)->Arg(3);
+
+// Generate only; the delete and the frame that carries it out are left out of the timing.
+void BM_MazeGenerate(benchmark::State& state) {
+    engine::World world(engine::World::Options{});
+    const MazeTemplates templates = createBareMazeTemplates(world);
+    const IntVector2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    engine::Random::seed(1);
+    for (auto _ : state) {
+        Maze* maze = createMaze(world, templates, size);
+        maze->Generate();
+        state.PauseTiming();
+        maze->Delete();
+        world.frame(0);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MazeGenerate)
+    ->Args({7, 6})
+    ->Args({13, 10})
+    ->Args({25, 18})
+    ->Unit(benchmark::kMicrosecond);
+
+using WordSearch::BoardConfig;
+using WordSearch::BoardCreator;
+
+void runBoards(benchmark::State& state, const BoardConfig& base) {
+    engine::Log::setQuiet(true);
+    uint32_t seed = 1;
+    double attempts = 0, placed = 0;
+    for (auto _ : state) {
+        BoardConfig cfg = base;
+        cfg.seed = seed++;
+        BoardCreator::Stats stats;
+        auto board = BoardCreator::GenerateBoard(cfg, &stats);
+        benchmark::DoNotOptimize(board);
+        attempts += stats.attempts;
+        placed += board ? static_cast<double>(board->usedWords.size()) : 0;
+    }
+    state.counters["attempts"] = benchmark::Counter(attempts, benchmark::Counter::kAvgIterations);
+    state.counters["words_placed"] = benchmark::Counter(placed, benchmark::Counter::kAvgIterations);
+    state.counters["words"] = static_cast<double>(base.words.size());
+}
+
+BoardConfig boardConfig(int rows, int cols, std::vector<std::u16string> words) {
+    BoardConfig cfg;
+    cfg.rowSize = rows;
+    cfg.columnSize = cols;
+    cfg.words = std::move(words);
+    cfg.filterWords = {u"ass", u"sex", u"fuck", u"shit", u"poo", u"kill", u"die"};
+    return cfg;
+}
+
+void BM_Board10x10_8Words(benchmark::State& state) {
+    runBoards(state, boardConfig(10, 10,
+                                 {u"elephant", u"giraffe", u"monkey", u"zebra", u"lion", u"tiger",
+                                  u"bear", u"horse"}));
+}
+BENCHMARK(BM_Board10x10_8Words)->Unit(benchmark::kMicrosecond);
+
+void BM_Board12x12_12Words(benchmark::State& state) {
+    runBoards(state, boardConfig(
+                         12, 12,
+                         {u"strawberry", u"pineapple", u"blueberry", u"watermelon", u"banana",
+                          u"cherry", u"orange", u"lemon", u"mango", u"grape", u"peach", u"apple"}));
+}
+BENCHMARK(BM_Board12x12_12Words)->Unit(benchmark::kMicrosecond);
+
+// More letters than cells: not every word can fit, so each generation spends the whole 2000 ms
+// budget on attempts and keeps the fullest board.
+void BM_BoardCrowded8x8_20Words(benchmark::State& state) {
+    runBoards(state,
+              boardConfig(8, 8, {u"elephant", u"kangaroo", u"squirrel", u"dolphin", u"giraffe",
+                                 u"penguin",  u"leopard",  u"hamster",  u"rabbit",  u"monkey",
+                                 u"donkey",   u"turtle",   u"parrot",   u"beaver",  u"zebra",
+                                 u"camel",    u"horse",    u"tiger",    u"sheep",   u"goose"}));
+}
+BENCHMARK(BM_BoardCrowded8x8_20Words)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
