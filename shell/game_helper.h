@@ -15,6 +15,18 @@ class GameHelper {
     // 1 easy, 2 normal, 3 hard.
     static int DIFICULTAD;
 
+    // Store and share links (values in shell/service_settings.h).
+    static std::string URL_ANDROID_MARKET_VANTOLI;
+    static std::string URL_ANDROID_MARKET_GAME;
+    static std::string URL_ANDROID_PLAYSTORE_GAME;
+
+    // Prepares a new interstitial advert (the previous one is replaced); loading is not awaited.
+    static void RequestInterstitial();
+    // Shows the prepared advert if it has loaded, then prepares the next one.
+    static void ShowIntestitial();
+    // Opens this app's store page.
+    static void openLinkRate();
+
     // In-place forward Fisher-Yates with the shared generator: for every index, the last one
     // included, draws j in [i, n) and swaps.
     template <class T>
