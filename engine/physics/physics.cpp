@@ -1,0 +1,802 @@
+// The Box2D wrapper: scene units to metres, lazy creation of bodies and shapes, trigger delivery.
+#include "engine/physics/physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// Shapes whose body-local vertices moved less than this (metres) are not rebuilt; it absorbs
+// the rounding of going through world space and back.
+constexpr float kShapeEpsilon = 1e-4f;
+// Callbacks may disable colliders, which reports more exits; they are delivered in the same
+// step, but a handler that keeps toggling cannot hold the frame forever.
+constexpr int kMaxTriggerRounds = 8;
+
+float wrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d < 0) d += 360.0f;
+    return d;
+}
+
+b2BodyType toB2(BodyType t) {
+    switch (t) {
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Dynamic:
+            break;
+    }
+    return b2_dynamicBody;
+}
+
+Collider* colliderOf(b2Fixture* f) {
+    return f ? reinterpret_cast<Collider*>(f->GetUserData().pointer) : nullptr;
+}
+
+// Sibling indices from the root down, so a lexicographic comparison gives the drawing order
+// (a parent is drawn before its children, earlier siblings before later ones).
+std::vector<int> drawPath(const SceneObject& o) {
+    std::vector<int> path;
+    for (const SceneObject* p = &o; p; p = p->parent()) path.push_back(p->siblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool chainMatches(const Transform& t, const TransformChain& chain) {
+    size_t i = 0;
+    for (const Transform* p = &t; p; p = p->parent(), ++i) {
+        if (i >= chain.size()) return false;
+        const TransformLink& l = chain[i];
+        if (l.transform != p || !(l.position == p->localPosition) ||
+            !(l.euler == p->localEulerAngles) || !(l.scale == p->localScale))
+            return false;
+    }
+    return i == chain.size();
+}
+
+void captureChain(const Transform& t, TransformChain& chain) {
+    chain.clear();
+    for (const Transform* p = &t; p; p = p->parent())
+        chain.push_back({p, p->localPosition, p->localEulerAngles, p->localScale});
+}
+
+}  // namespace detail
+
+// --- Box2D side ---------------------------------------------------------------------------
+
+struct PhysicsSystem::Impl : b2ContactListener {
+    explicit Impl(PhysicsSystem& s) : self(s), world(b2Vec2(0, -9.81f)) {
+        world.SetContactListener(this);
+        b2BodyDef def;
+        ground = world.CreateBody(&def);
+    }
+    ~Impl() override { world.SetContactListener(nullptr); }
+
+    void BeginContact(b2Contact* c) override { report(c, true); }
+    void EndContact(b2Contact* c) override { report(c, false); }
+    void report(b2Contact* c, bool enter) {
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) return;
+        self.queueTrigger(colliderOf(fa), colliderOf(fb), enter);
+    }
+
+    // Box2D only updates contacts of awake bodies, so a shape that appears, goes or jumps
+    // wakes whatever rests around it (a ball sitting where a trigger is switched on).
+    void wakeAround(b2Fixture* f) {
+        struct Waker : b2QueryCallback {
+            bool ReportFixture(b2Fixture* other) override {
+                if (other->GetBody()->GetType() != b2_staticBody) other->GetBody()->SetAwake(true);
+                return true;
+            }
+        } waker;
+        world.QueryAABB(&waker, f->GetAABB(0));
+    }
+
+    PhysicsSystem& self;
+    b2World world;
+    b2Body* ground = nullptr;  // the fixed end of target joints
+};
+
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>(*this)) {
+    setGravity(gravity_);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    // The world takes its objects down before its systems; anything still registered here
+    // only loses its Box2D handles, which die with the b2World.
+    for (PhysicsBody* b : bodies_) {
+        b->body_.value = nullptr;
+        b->system_.value = nullptr;
+    }
+    for (Collider* c : colliders_) {
+        c->fixture_.value = nullptr;
+        c->ownBody_.value = nullptr;
+        c->system_.value = nullptr;
+    }
+    for (TargetJoint* j : joints_) {
+        j->joint_.value = nullptr;
+        j->system_.value = nullptr;
+    }
+}
+
+PhysicsSystem& PhysicsSystem::of(World& world) {
+    if (PhysicsSystem* s = world.system<PhysicsSystem>()) return *s;
+    PhysicsSystem* s = world.addSystem(std::make_unique<PhysicsSystem>());
+    s->world_ = &world;
+    return *s;
+}
+
+void PhysicsSystem::setGravity(Vec2 g) {
+    gravity_ = g;
+    impl_->world.SetGravity(b2Vec2(g.x / unitsPerMetre_, g.y / unitsPerMetre_));
+}
+
+void PhysicsSystem::setUnitsPerMetre(float units) {
+    if (!(units > 0) || units == unitsPerMetre_) return;
+    // Everything is rebuilt lazily at the new scale; bodies keep their velocities.
+    for (Collider* c : colliders_) {
+        releaseFixture(*c);
+        if (c->ownBody_.value) {
+            impl_->world.DestroyBody(c->ownBody_.value);
+            c->ownBody_.value = nullptr;
+        }
+        c->hasOwner_.value = false;
+    }
+    for (PhysicsBody* b : bodies_) {
+        if (!b->body_.value) continue;
+        b->velocity_ = b->velocity();
+        b->angularVelocity_ = b->angularVelocity();
+        releaseBody(*b);
+    }
+    unitsPerMetre_ = units;
+    setGravity(gravity_);
+}
+
+// --- Registration ----------------------------------------------------------------------------
+
+void PhysicsSystem::addBody(PhysicsBody& b) {
+    if (std::find(bodies_.begin(), bodies_.end(), &b) == bodies_.end()) bodies_.push_back(&b);
+    ++bodyVersion_;
+}
+
+void PhysicsSystem::removeBody(PhysicsBody& b) {
+    releaseBody(b);
+    std::erase(bodies_, &b);
+    ++bodyVersion_;
+}
+
+void PhysicsSystem::addCollider(Collider& c) {
+    if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end())
+        colliders_.push_back(&c);
+    c.hasOwner_.value = false;
+}
+
+void PhysicsSystem::removeCollider(Collider& c) {
+    releaseFixture(c);
+    if (c.ownBody_.value) {
+        impl_->world.DestroyBody(c.ownBody_.value);
+        c.ownBody_.value = nullptr;
+    }
+    c.owner_.value = nullptr;
+    c.hasOwner_.value = false;
+    std::erase(colliders_, &c);
+}
+
+void PhysicsSystem::forgetCollider(Collider& c) {
+    for (TriggerEvent& e : batch_)
+        if (e.a == &c || e.b == &c) e.a = e.b = nullptr;
+    std::erase_if(triggers_, [&](const TriggerEvent& e) { return e.a == &c || e.b == &c; });
+}
+
+void PhysicsSystem::addJoint(TargetJoint& j) {
+    if (std::find(joints_.begin(), joints_.end(), &j) == joints_.end()) joints_.push_back(&j);
+}
+
+void PhysicsSystem::removeJoint(TargetJoint& j) {
+    releaseJoint(j);
+    std::erase(joints_, &j);
+}
+
+// --- Bodies ------------------------------------------------------------------------------
+
+void PhysicsSystem::createBody(PhysicsBody& b) {
+    const Transform& t = b.transform();
+    const Vec3 p = t.position();
+    b2BodyDef def;
+    def.type = toB2(b.type_);
+    def.position.Set(p.x / unitsPerMetre_, p.y / unitsPerMetre_);
+    def.angle = t.eulerAngles().z * kDegToRad;
+    def.linearVelocity.Set(b.velocity_.x / unitsPerMetre_, b.velocity_.y / unitsPerMetre_);
+    def.angularVelocity = b.angularVelocity_ * kDegToRad;
+    def.linearDamping = b.linearDrag_;
+    def.angularDamping = b.angularDrag_;
+    def.gravityScale = b.gravityScale_;
+    def.fixedRotation = b.freezeRotation_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
+    b.body_.value = impl_->world.CreateBody(&def);
+    b.massDirty_.value = true;
+    detail::captureChain(t, b.chain_.value);
+    ++bodyVersion_;
+}
+
+void PhysicsSystem::releaseBody(PhysicsBody& b) {
+    b2Body* body = b.body_.value;
+    if (!body) return;
+    // Box2D would free the shapes and joints with the body; let their owners drop them first
+    // so no collider or joint keeps a dangling handle.
+    for (Collider* c : colliders_) {
+        if (c->fixture_.value && c->fixture_.value->GetBody() == body) releaseFixture(*c);
+        if (c->owner_.value == &b) {
+            c->owner_.value = nullptr;
+            c->hasOwner_.value = false;
+        }
+    }
+    for (TargetJoint* j : joints_)
+        if (j->jointBody_.value == body) releaseJoint(*j);
+    impl_->world.DestroyBody(body);
+    b.body_.value = nullptr;
+    ++bodyVersion_;
+}
+
+void PhysicsSystem::syncBody(PhysicsBody& b) {
+    if (!b.body_.value) {
+        createBody(b);
+        return;
+    }
+    const Transform& t = b.transform();
+    if (detail::chainMatches(t, b.chain_.value)) return;
+    // Something other than the simulation moved the object: teleport the body there.
+    const Vec3 p = t.position();
+    b.body_.value->SetTransform(b2Vec2(p.x / unitsPerMetre_, p.y / unitsPerMetre_),
+                                t.eulerAngles().z * kDegToRad);
+    b.body_.value->SetAwake(true);
+    detail::captureChain(t, b.chain_.value);
+}
+
+void PhysicsSystem::applyMass(PhysicsBody& b) {
+    b.massDirty_.value = false;
+    b2Body* body = b.body_.value;
+    if (!body || body->GetType() != b2_dynamicBody) return;
+    b2MassData md;
+    body->GetMassData(&md);
+    const float target = b.mass_ > 0 ? b.mass_ : 1.0f;
+    if (md.mass > 0) {
+        // GetMassData's inertia is about the body origin, which is what SetMassData expects.
+        md.I *= target / md.mass;
+    } else {
+        md.center.SetZero();
+        md.I = 0;
+    }
+    md.mass = target;
+    body->SetMassData(&md);
+}
+
+void PhysicsSystem::writeBack() {
+    for (PhysicsBody* b : bodies_) {
+        b2Body* body = b->body_.value;
+        if (!body || body->GetType() == b2_staticBody || !body->IsAwake()) continue;
+        Transform& t = b->transform();
+        const b2Vec2 p = body->GetPosition();
+        const Vec3 cur = t.position();
+        t.setPosition({p.x * unitsPerMetre_, p.y * unitsPerMetre_, cur.z});
+        if (!b->freezeRotation_) {
+            Vec3 e = t.eulerAngles();
+            const float z = wrapDegrees(body->GetAngle() * kRadToDeg);
+            if (std::fabs(e.z - z) > 1e-4f) {
+                e.z = z;
+                t.setEulerAngles(e);
+            }
+        }
+        detail::captureChain(t, b->chain_.value);
+    }
+}
+
+// --- Colliders -----------------------------------------------------------------------------
+
+void PhysicsSystem::releaseFixture(Collider& c) {
+    b2Fixture* f = c.fixture_.value;
+    if (!f) return;
+    c.fixture_.value = nullptr;
+    c.built_.value.valid = false;
+    if (PhysicsBody* owner = c.owner_.value) owner->massDirty_.value = true;
+    impl_->wakeAround(f);
+    // Destroying the fixture reports the end of its touching contacts (trigger exits).
+    f->GetBody()->DestroyFixture(f);
+}
+
+void PhysicsSystem::syncCollider(Collider& c) {
+    const Transform& t = c.transform();
+    const bool moved = !detail::chainMatches(t, c.chain_.value);
+
+    // Which body does this collider move with: the nearest enabled PhysicsBody on its object or
+    // an ancestor, else a static body of its own.
+    if (moved || !c.hasOwner_.value || c.ownerVersion_.value != bodyVersion_) {
+        PhysicsBody* owner = nullptr;
+        for (SceneObject* o = &c.object(); o && !owner; o = o->parent())
+            for (PhysicsBody* b : o->getComponents<PhysicsBody>())
+                if (b->system_.value == this && b->body_.value && b->isActiveAndEnabled()) {
+                    owner = b;
+                    break;
+                }
+        if (owner != c.owner_.value || !c.hasOwner_.value) {
+            releaseFixture(c);
+            if (owner && c.ownBody_.value) {
+                impl_->world.DestroyBody(c.ownBody_.value);
+                c.ownBody_.value = nullptr;
+            }
+            c.owner_.value = owner;
+        }
+        c.hasOwner_.value = true;
+        c.ownerVersion_.value = bodyVersion_;
+    }
+
+    PhysicsBody* owner = c.owner_.value;
+    b2Body* body = owner ? owner->body_.value : c.ownBody_.value;
+    if (!body) {
+        const Vec3 p = t.position();
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position.Set(p.x / unitsPerMetre_, p.y / unitsPerMetre_);
+        def.angle = t.eulerAngles().z * kDegToRad;
+        body = c.ownBody_.value = impl_->world.CreateBody(&def);
+    } else if (!owner && moved) {
+        const Vec3 p = t.position();
+        if (c.fixture_.value) impl_->wakeAround(c.fixture_.value);
+        body->SetTransform(b2Vec2(p.x / unitsPerMetre_, p.y / unitsPerMetre_),
+                           t.eulerAngles().z * kDegToRad);
+        if (c.fixture_.value) impl_->wakeAround(c.fixture_.value);
+    }
+
+    const Collider::LocalShape shape = c.localShape();
+    Collider::Built& built = c.built_.value;
+    const bool sameSettings =
+        built.valid && c.fixture_.value && built.shape.circle == shape.circle &&
+        built.shape.center == shape.center && built.shape.halfSize == shape.halfSize &&
+        built.shape.radius == shape.radius && built.isTrigger == c.isTrigger &&
+        built.friction == c.friction && built.bounciness == c.bounciness &&
+        built.density == c.density;
+    if (sameSettings && !moved) return;
+    if (moved) detail::captureChain(t, c.chain_.value);
+
+    // The shape in the body's frame, in metres.
+    Collider::Built want;
+    want.valid = true;
+    want.shape = shape;
+    want.isTrigger = c.isTrigger;
+    want.friction = c.friction;
+    want.bounciness = c.bounciness;
+    want.density = c.density;
+    const float k = 1.0f / unitsPerMetre_;
+    const bool sameObject = !owner || &owner->object() == &c.object();
+    const Vec3 scale = t.lossyScale();
+    auto toBody = [&](Vec2 local) -> b2Vec2 {
+        if (sameObject) return b2Vec2(local.x * scale.x * k, local.y * scale.y * k);
+        const Vec3 w = t.transformPoint(Vec3(local));
+        return body->GetLocalPoint(b2Vec2(w.x * k, w.y * k));
+    };
+    bool degenerate = false;
+    if (shape.circle) {
+        const b2Vec2 cpt = toBody(shape.center);
+        want.verts[0] = cpt.x;
+        want.verts[1] = cpt.y;
+        want.radius = shape.radius * std::max(std::fabs(scale.x), std::fabs(scale.y)) * k;
+        degenerate = !(want.radius > 0);
+    } else {
+        const Vec2 h = shape.halfSize;
+        const Vec2 corners[4] = {{shape.center.x - h.x, shape.center.y - h.y},
+                                 {shape.center.x + h.x, shape.center.y - h.y},
+                                 {shape.center.x + h.x, shape.center.y + h.y},
+                                 {shape.center.x - h.x, shape.center.y + h.y}};
+        for (int i = 0; i < 4; ++i) {
+            const b2Vec2 v = toBody(corners[i]);
+            want.verts[2 * i] = v.x;
+            want.verts[2 * i + 1] = v.y;
+        }
+        // Box2D cannot build a polygon thinner than its welding distance; such a collider
+        // (a zero size or a zero scale while something pops in) takes part in nothing.
+        const float ex = std::hypot(want.verts[2] - want.verts[0], want.verts[3] - want.verts[1]);
+        const float ey = std::hypot(want.verts[6] - want.verts[0], want.verts[7] - want.verts[1]);
+        degenerate = !(ex > b2_linearSlop) || !(ey > b2_linearSlop);
+    }
+
+    if (sameSettings) {
+        bool same = std::fabs(want.radius - built.radius) <= kShapeEpsilon;
+        for (int i = 0; i < 8 && same; ++i)
+            same = std::fabs(want.verts[i] - built.verts[i]) <= kShapeEpsilon;
+        if (same) return;
+    }
+
+    releaseFixture(c);
+    if (degenerate) return;
+
+    b2FixtureDef def;
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    if (shape.circle) {
+        circle.m_p.Set(want.verts[0], want.verts[1]);
+        circle.m_radius = want.radius;
+        def.shape = &circle;
+    } else {
+        b2Vec2 v[4];
+        for (int i = 0; i < 4; ++i) v[i].Set(want.verts[2 * i], want.verts[2 * i + 1]);
+        polygon.Set(v, 4);
+        def.shape = &polygon;
+    }
+    def.isSensor = c.isTrigger;
+    def.friction = c.friction;
+    def.restitution = c.bounciness;
+    def.density = c.density > 0 ? c.density : 1.0f;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c.fixture_.value = body->CreateFixture(&def);
+    c.built_.value = want;
+    impl_->wakeAround(c.fixture_.value);
+    if (owner) owner->massDirty_.value = true;
+}
+
+// --- Joints ------------------------------------------------------------------------------
+
+void PhysicsSystem::releaseJoint(TargetJoint& j) {
+    if (j.joint_.value) impl_->world.DestroyJoint(j.joint_.value);
+    j.joint_.value = nullptr;
+    j.jointBody_.value = nullptr;
+}
+
+void PhysicsSystem::syncJoint(TargetJoint& j) {
+    PhysicsBody* pb = nullptr;
+    for (PhysicsBody* b : j.object().getComponents<PhysicsBody>())
+        if (b->system_.value == this && b->body_.value && b->isActiveAndEnabled()) pb = b;
+    if (!pb || pb->type_ != BodyType::Dynamic) {
+        if (!j.warned_.value)
+            Log::warning("TargetJoint on ", j.object().name(), " needs a dynamic PhysicsBody");
+        j.warned_.value = true;
+        releaseJoint(j);
+        return;
+    }
+    b2Body* body = pb->body_.value;
+    if (j.joint_.value && j.jointBody_.value != body) releaseJoint(j);
+
+    const float k = 1.0f / unitsPerMetre_;
+    const float freq = std::max(j.frequency, 0.0f);
+    const float ratio = std::max(j.dampingRatio, 0.0f);
+    const float force = std::max(j.maxForce, 0.0f) * k;
+    if (!j.joint_.value) {
+        const Vec3 a = j.transform().transformPoint(Vec3(j.anchor));
+        if (!j.hasTarget_) j.target_ = a.xy();
+        b2MouseJointDef def;
+        def.bodyA = impl_->ground;
+        def.bodyB = body;
+        def.target.Set(a.x * k, a.y * k);  // fixes the pulled point on the body
+        def.maxForce = force;
+        b2LinearStiffness(def.stiffness, def.damping, freq, ratio, impl_->ground, body);
+        auto* joint = static_cast<b2MouseJoint*>(impl_->world.CreateJoint(&def));
+        joint->SetTarget(b2Vec2(j.target_.x * k, j.target_.y * k));
+        j.joint_.value = joint;
+        j.jointBody_.value = body;
+        j.builtMass_.value = body->GetMass();
+        j.builtFrequency_.value = freq;
+        j.builtDamping_.value = ratio;
+        j.builtMaxForce_.value = force;
+        return;
+    }
+    auto* joint = static_cast<b2MouseJoint*>(j.joint_.value);
+    joint->SetTarget(b2Vec2(j.target_.x * k, j.target_.y * k));  // wakes the body on a change
+    if (j.builtMass_.value != body->GetMass() || j.builtFrequency_.value != freq ||
+        j.builtDamping_.value != ratio || j.builtMaxForce_.value != force) {
+        float stiffness = 0, damping = 0;
+        b2LinearStiffness(stiffness, damping, freq, ratio, impl_->ground, body);
+        joint->SetStiffness(stiffness);
+        joint->SetDamping(damping);
+        joint->SetMaxForce(force);
+        j.builtMass_.value = body->GetMass();
+        j.builtFrequency_.value = freq;
+        j.builtDamping_.value = ratio;
+        j.builtMaxForce_.value = force;
+    }
+}
+
+// --- Stepping ------------------------------------------------------------------------------
+
+void PhysicsSystem::sync() {
+    for (PhysicsBody* b : bodies_) syncBody(*b);
+    for (Collider* c : colliders_) syncCollider(*c);
+    for (PhysicsBody* b : bodies_)
+        if (b->massDirty_.value) applyMass(*b);
+    for (TargetJoint* j : joints_) syncJoint(*j);
+}
+
+void PhysicsSystem::fixedStep(World& world, double dt) {
+    world_ = &world;
+    sync();
+    impl_->world.Step(static_cast<float>(dt), kVelocityIterations, kPositionIterations);
+    ++steps_;
+    writeBack();
+    deliverTriggers();
+}
+
+void PhysicsSystem::queueTrigger(Collider* a, Collider* b, bool enter) {
+    if (!a || !b) return;
+    triggers_.push_back({a, b, enter});
+}
+
+void PhysicsSystem::deliverTriggers() {
+    if (delivering_) return;
+    delivering_ = true;
+    auto deliver = [](Collider* self, Collider* other, bool enter) {
+        SceneObject& o = self->object();
+        if (!o.activeInHierarchy()) return;
+        // Every component of the object hears its collider's contacts, enabled or not, so a
+        // disabled behaviour can switch itself on in response.
+        for (Component* comp : o.getComponents<Component>()) {
+            if (enter)
+                comp->onTriggerEnter(*other);
+            else
+                comp->onTriggerExit(*other);
+        }
+    };
+    for (int round = 0; round < kMaxTriggerRounds && !triggers_.empty(); ++round) {
+        batch_.swap(triggers_);
+        for (size_t i = 0; i < batch_.size(); ++i) {
+            // An entry is cleared when a callback destroys one of its colliders.
+            if (batch_[i].a) deliver(batch_[i].a, batch_[i].b, batch_[i].enter);
+            if (batch_[i].a) deliver(batch_[i].b, batch_[i].a, batch_[i].enter);
+        }
+        batch_.clear();
+    }
+    delivering_ = false;
+}
+
+// --- Presses -------------------------------------------------------------------------------
+
+Collider* PhysicsSystem::colliderAt(Vec2 p) const {
+    Collider* best = nullptr;
+    float bestZ = 0;
+    for (Collider* c : colliders_) {
+        if (!c->isActiveAndEnabled() || !c->overlapPoint(p)) continue;
+        const float z = c->transform().position().z;
+        if (!best || z < bestZ ||
+            (z == bestZ && drawPath(best->object()) <= drawPath(c->object()))) {
+            best = c;
+            bestZ = z;
+        }
+    }
+    return best;
+}
+
+SceneObject* PhysicsSystem::pressAt(Vec2 worldPoint) {
+    Collider* c = colliderAt(worldPoint);
+    if (!c) return nullptr;
+    SceneObject* o = &c->object();
+    for (Component* comp : o->getComponents<Component>())
+        if (comp->isActiveAndEnabled()) comp->onMouseDown();
+    return o;
+}
+
+void PhysicsSystem::queuePress(Vec2 screenPoint) {
+    pendingPresses_.push_back(screenPoint);
+}
+
+void PhysicsSystem::dispatchInput(World& world) {
+    world_ = &world;
+    std::vector<Vec2> presses;
+    presses.swap(pendingPresses_);
+    for (Vec2 p : presses) pressAt(screenToWorld_ ? screenToWorld_(p) : p);
+}
+
+// --- PhysicsBody ------------------------------------------------------------------------------
+
+void PhysicsBody::onEnable() {
+    system_.value = &PhysicsSystem::of(world());
+    system_.value->addBody(*this);
+}
+
+void PhysicsBody::onDisable() {
+    if (PhysicsSystem* s = system_.value) {
+        if (body_.value) {
+            velocity_ = velocity();
+            angularVelocity_ = angularVelocity();
+        }
+        s->removeBody(*this);
+    }
+    system_.value = nullptr;
+}
+
+void PhysicsBody::setBodyType(BodyType type) {
+    type_ = type;
+    if (b2Body* b = body_.value) {
+        b->SetType(toB2(type));
+        massDirty_.value = true;
+    }
+}
+
+void PhysicsBody::setGravityScale(float scale) {
+    gravityScale_ = scale;
+    if (b2Body* b = body_.value) b->SetGravityScale(scale);
+}
+
+void PhysicsBody::setMass(float kilograms) {
+    mass_ = kilograms;
+    massDirty_.value = true;
+    if (system_.value && body_.value) system_.value->applyMass(*this);
+}
+
+void PhysicsBody::setLinearDrag(float drag) {
+    linearDrag_ = drag;
+    if (b2Body* b = body_.value) b->SetLinearDamping(drag);
+}
+
+void PhysicsBody::setAngularDrag(float drag) {
+    angularDrag_ = drag;
+    if (b2Body* b = body_.value) b->SetAngularDamping(drag);
+}
+
+void PhysicsBody::setFreezeRotation(bool freeze) {
+    freezeRotation_ = freeze;
+    if (b2Body* b = body_.value) {
+        b->SetFixedRotation(freeze);
+        massDirty_.value = true;
+    }
+}
+
+Vec2 PhysicsBody::velocity() const {
+    if (b2Body* b = body_.value) {
+        const float u = system_.value->unitsPerMetre();
+        const b2Vec2 v = b->GetLinearVelocity();
+        return {v.x * u, v.y * u};
+    }
+    return velocity_;
+}
+
+void PhysicsBody::setVelocity(Vec2 v) {
+    velocity_ = v;
+    if (b2Body* b = body_.value) {
+        const float u = system_.value->unitsPerMetre();
+        b->SetLinearVelocity(b2Vec2(v.x / u, v.y / u));
+    }
+}
+
+float PhysicsBody::angularVelocity() const {
+    if (b2Body* b = body_.value) return b->GetAngularVelocity() * kRadToDeg;
+    return angularVelocity_;
+}
+
+void PhysicsBody::setAngularVelocity(float degreesPerSecond) {
+    angularVelocity_ = degreesPerSecond;
+    if (b2Body* b = body_.value) b->SetAngularVelocity(degreesPerSecond * kDegToRad);
+}
+
+Vec2 PhysicsBody::position() const {
+    if (b2Body* b = body_.value) {
+        const float u = system_.value->unitsPerMetre();
+        return {b->GetPosition().x * u, b->GetPosition().y * u};
+    }
+    return transform().position().xy();
+}
+
+bool PhysicsBody::isAwake() const {
+    return body_.value && body_.value->IsAwake();
+}
+
+std::string PhysicsBody::describe() const {
+    std::ostringstream out;
+    const Vec2 v = velocity();
+    out << "velocity=(" << v.x << "," << v.y << ")";
+    return out.str();
+}
+
+// --- Colliders -------------------------------------------------------------------------------
+
+void Collider::onEnable() {
+    system_.value = &PhysicsSystem::of(world());
+    system_.value->addCollider(*this);
+}
+
+void Collider::onDisable() {
+    if (PhysicsSystem* s = system_.value) s->removeCollider(*this);
+}
+
+void Collider::onDestroy() {
+    if (PhysicsSystem* s = system_.value) {
+        s->removeCollider(*this);
+        s->forgetCollider(*this);
+    }
+    system_.value = nullptr;
+}
+
+Collider::~Collider() {
+    if (PhysicsSystem* s = system_.value) {
+        s->removeCollider(*this);
+        s->forgetCollider(*this);
+    }
+}
+
+Collider::LocalShape BoxCollider::localShape() const {
+    LocalShape s;
+    s.center = offset;
+    s.halfSize = {std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
+    return s;
+}
+
+Rect BoxCollider::bounds() const {
+    const Transform& t = transform();
+    const Vec2 h{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (Vec2 d : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}}) {
+        const Vec3 w = t.transformPoint(Vec3(offset + d));
+        minX = std::min(minX, w.x);
+        minY = std::min(minY, w.y);
+        maxX = std::max(maxX, w.x);
+        maxY = std::max(maxY, w.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool BoxCollider::overlapPoint(Vec2 p) const {
+    const Transform& t = transform();
+    const Vec3 local = t.inverseTransformPoint(Vec3(p, t.position().z));
+    return std::fabs(local.x - offset.x) <= std::fabs(size.x) * 0.5f &&
+           std::fabs(local.y - offset.y) <= std::fabs(size.y) * 0.5f;
+}
+
+Collider::LocalShape CircleCollider::localShape() const {
+    LocalShape s;
+    s.circle = true;
+    s.center = offset;
+    s.radius = std::fabs(radius);
+    return s;
+}
+
+Rect CircleCollider::bounds() const {
+    const Transform& t = transform();
+    const Vec3 c = t.transformPoint(Vec3(offset));
+    const Vec3 s = t.lossyScale();
+    const float r = std::fabs(radius) * std::max(std::fabs(s.x), std::fabs(s.y));
+    return {c.x - r, c.y - r, 2 * r, 2 * r};
+}
+
+bool CircleCollider::overlapPoint(Vec2 p) const {
+    const Transform& t = transform();
+    const Vec3 c = t.transformPoint(Vec3(offset));
+    const Vec3 s = t.lossyScale();
+    const float r = std::fabs(radius) * std::max(std::fabs(s.x), std::fabs(s.y));
+    return distance(c.xy(), p) <= r;
+}
+
+// --- TargetJoint ------------------------------------------------------------------------------
+
+Vec2 TargetJoint::target() const {
+    return hasTarget_ ? target_ : transform().transformPoint(Vec3(anchor)).xy();
+}
+
+void TargetJoint::setTarget(Vec2 worldPoint) {
+    target_ = worldPoint;
+    hasTarget_ = true;
+}
+
+void TargetJoint::onEnable() {
+    system_.value = &PhysicsSystem::of(world());
+    system_.value->addJoint(*this);
+}
+
+void TargetJoint::onDisable() {
+    if (PhysicsSystem* s = system_.value) s->removeJoint(*this);
+    system_.value = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,300 @@
+// 2D physics over Box2D: bodies, box and circle colliders, trigger contacts, a target joint,
+// presses.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+
+class b2Body;
+class b2Fixture;
+class b2Joint;
+
+namespace engine {
+
+class PhysicsSystem;
+class PhysicsBody;
+
+namespace detail {
+// A runtime handle that a component copy must not share with its original: copying yields the
+// empty value, so a copied template never points at the original's Box2D objects.
+template <class T>
+struct Unshared {
+    T value{};
+    Unshared() = default;
+    Unshared(const Unshared&) {}
+    Unshared& operator=(const Unshared&) { return *this; }
+};
+
+// The local values of one transform on the way from an object to the scene root. A body or
+// collider compares its chain with the last one it saw to notice that something moved it
+// without recomputing world matrices every step.
+struct TransformLink {
+    const Transform* transform;
+    Vec3 position, euler, scale;
+};
+using TransformChain = std::vector<TransformLink>;
+bool chainMatches(const Transform& t, const TransformChain& chain);
+void captureChain(const Transform& t, TransformChain& chain);
+}  // namespace detail
+
+enum class BodyType { Dynamic, Kinematic, Static };
+
+// A rigid body on its object. Colliders on the object and on its descendants (down to the next
+// body) move with it; colliders without a body are static and follow their object's transform.
+// All values are in the units of the space the object lives in (UI pixels or world units).
+class PhysicsBody : public Component {
+  public:
+    PhysicsBody() = default;
+    explicit PhysicsBody(BodyType type) : type_(type) {}
+
+    BodyType bodyType() const { return type_; }
+    void setBodyType(BodyType type);
+    float gravityScale() const { return gravityScale_; }
+    void setGravityScale(float scale);
+    // Mass in kilograms, whatever the colliders' sizes (the inertia follows their shapes).
+    float mass() const { return mass_; }
+    void setMass(float kilograms);
+    // Linear and angular damping, per second.
+    float linearDrag() const { return linearDrag_; }
+    void setLinearDrag(float drag);
+    float angularDrag() const { return angularDrag_; }
+    void setAngularDrag(float drag);
+    bool freezeRotation() const { return freezeRotation_; }
+    void setFreezeRotation(bool freeze);
+
+    // Units per second.
+    Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    // Degrees per second, counter-clockwise positive.
+    float angularVelocity() const;
+    void setAngularVelocity(float degreesPerSecond);
+    // World position of the body as the simulation sees it.
+    Vec2 position() const;
+    bool isAwake() const;
+
+    void onEnable() override;
+    void onDisable() override;
+    std::string describe() const override;
+
+  private:
+    friend class PhysicsSystem;
+    friend class TargetJoint;
+    BodyType type_ = BodyType::Dynamic;
+    float gravityScale_ = 1;
+    float mass_ = 1;
+    float linearDrag_ = 0;
+    float angularDrag_ = 0.05f;
+    bool freezeRotation_ = false;
+    Vec2 velocity_{};  // kept while there is no Box2D body yet
+    float angularVelocity_ = 0;
+
+    detail::Unshared<b2Body*> body_;
+    detail::Unshared<PhysicsSystem*> system_;
+    detail::Unshared<bool> massDirty_;
+    detail::Unshared<detail::TransformChain> chain_;
+};
+
+// The shared part of box and circle colliders. Changing a field takes effect at the next
+// physics step; enabling and disabling the component adds and removes the shape at once.
+class Collider : public Component {
+  public:
+    Vec2 offset{};
+    bool isTrigger = false;
+    float friction = 0.4f;
+    float bounciness = 0;
+    float density = 1;
+
+    // The world-space rectangle around the shape, from the object's current transform.
+    virtual Rect bounds() const = 0;
+    // Whether a world point lies inside the shape (ignoring z).
+    virtual bool overlapPoint(Vec2 worldPoint) const = 0;
+    // The body this collider moves with, or nullptr when it is static on its own.
+    PhysicsBody* attachedBody() const { return owner_.value; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    ~Collider() override;
+
+  protected:
+    // The shape in the object's local space, before its transform.
+    struct LocalShape {
+        bool circle = false;
+        Vec2 center{};
+        Vec2 halfSize{};   // box
+        float radius = 0;  // circle
+    };
+    virtual LocalShape localShape() const = 0;
+
+  private:
+    friend class PhysicsSystem;
+    // What the current Box2D fixture was built from; a change rebuilds it.
+    struct Built {
+        bool valid = false;
+        LocalShape shape;
+        bool isTrigger = false;
+        float friction = 0, bounciness = 0, density = 0;
+        float verts[8] = {};  // body-local, Box2D metres
+        float radius = 0;
+    };
+    detail::Unshared<b2Fixture*> fixture_;
+    detail::Unshared<b2Body*> ownBody_;  // the static body of a collider without a PhysicsBody
+    detail::Unshared<PhysicsBody*> owner_;
+    detail::Unshared<PhysicsSystem*> system_;
+    detail::Unshared<uint64_t> ownerVersion_;
+    detail::Unshared<bool> hasOwner_;
+    detail::Unshared<Built> built_;
+    detail::Unshared<detail::TransformChain> chain_;
+};
+
+class BoxCollider : public Collider {
+  public:
+    Vec2 size{1, 1};
+    BoxCollider() = default;
+    explicit BoxCollider(Vec2 s, Vec2 off = {}) : size(s) { offset = off; }
+    Rect bounds() const override;
+    bool overlapPoint(Vec2 worldPoint) const override;
+
+  protected:
+    LocalShape localShape() const override;
+};
+
+class CircleCollider : public Collider {
+  public:
+    float radius = 0.5f;
+    CircleCollider() = default;
+    explicit CircleCollider(float r, Vec2 off = {}) : radius(r) { offset = off; }
+    Rect bounds() const override;
+    bool overlapPoint(Vec2 worldPoint) const override;
+
+  protected:
+    LocalShape localShape() const override;
+};
+
+// Pulls the PhysicsBody on its object towards a world point with a spring of the given
+// frequency and damping ratio, never with more than maxForce (kg * units / s^2).
+class TargetJoint : public Component {
+  public:
+    // The point on the body that is pulled, in the object's local space.
+    Vec2 anchor{};
+    float frequency = 5;
+    float dampingRatio = 1;
+    float maxForce = 10000;
+
+    // Until a target is set the joint holds the body where it is.
+    Vec2 target() const;
+    void setTarget(Vec2 worldPoint);
+
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend class PhysicsSystem;
+    Vec2 target_{};
+    bool hasTarget_ = false;
+    detail::Unshared<b2Joint*> joint_;
+    detail::Unshared<PhysicsSystem*> system_;
+    detail::Unshared<b2Body*> jointBody_;
+    detail::Unshared<float> builtMass_;
+    detail::Unshared<float> builtFrequency_, builtDamping_, builtMaxForce_;
+    detail::Unshared<bool> warned_;
+};
+
+// The simulation of one world: steps Box2D at the fixed rate, keeps it in step with the scene,
+// delivers trigger contacts, and routes presses to colliders. Added to a world by the first
+// body, collider or joint that is enabled in it.
+class PhysicsSystem : public EngineSystem {
+  public:
+    // Scene units per Box2D metre. Box2D is tuned for shapes of 0.1 to 10 m and moves at
+    // most 2 m per step, so UI space (pixels) wants about 100 and world space 1.
+    static constexpr float kUiUnitsPerMetre = 100;
+
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    // The world's physics system, added when it has none.
+    static PhysicsSystem& of(World& world);
+
+    float unitsPerMetre() const { return unitsPerMetre_; }
+    // Rebuilds every shape at the new scale; velocities are kept.
+    void setUnitsPerMetre(float units);
+    // Units per second squared.
+    Vec2 gravity() const { return gravity_; }
+    void setGravity(Vec2 g);
+
+    void fixedStep(World& world, double dt) override;
+    void dispatchInput(World& world) override;
+
+    // Pushes scene changes (moved objects, resized or toggled colliders) into Box2D now; each
+    // step does this first by itself.
+    void sync();
+
+    // The topmost enabled collider at a world point (triggers included): the nearest to the
+    // viewer (smallest z), and among equals the one drawn last. nullptr when none.
+    Collider* colliderAt(Vec2 worldPoint) const;
+    // A press at a world point: onMouseDown of every enabled component on the topmost
+    // collider's object. Returns that object, or nullptr when the point hits no collider.
+    SceneObject* pressAt(Vec2 worldPoint);
+    // A press in screen pixels, handled in the input step of the frame (after the UI) through
+    // the screen-to-world mapping (the identity for UI space).
+    void queuePress(Vec2 screenPoint);
+    void setScreenToWorld(std::function<Vec2(Vec2)> map) { screenToWorld_ = std::move(map); }
+
+    size_t colliderCount() const { return colliders_.size(); }
+    size_t bodyCount() const { return bodies_.size(); }
+    long long stepCount() const { return steps_; }
+
+  private:
+    friend class PhysicsBody;
+    friend class Collider;
+    friend class TargetJoint;
+    struct Impl;
+    struct TriggerEvent {
+        Collider* a;
+        Collider* b;
+        bool enter;
+    };
+
+    void addBody(PhysicsBody& b);
+    void removeBody(PhysicsBody& b);
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void forgetCollider(Collider& c);
+    void addJoint(TargetJoint& j);
+    void removeJoint(TargetJoint& j);
+
+    void createBody(PhysicsBody& b);
+    void releaseBody(PhysicsBody& b);
+    void syncBody(PhysicsBody& b);
+    void syncCollider(Collider& c);
+    void releaseFixture(Collider& c);
+    void syncJoint(TargetJoint& j);
+    void releaseJoint(TargetJoint& j);
+    void applyMass(PhysicsBody& b);
+    void writeBack();
+    void deliverTriggers();
+    void queueTrigger(Collider* a, Collider* b, bool enter);
+
+    std::unique_ptr<Impl> impl_;
+    World* world_ = nullptr;
+    float unitsPerMetre_ = 1;
+    Vec2 gravity_{0, -9.81f};
+    std::vector<PhysicsBody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::vector<TargetJoint*> joints_;
+    std::vector<TriggerEvent> triggers_;
+    std::vector<TriggerEvent> batch_;  // the events being delivered
+    std::vector<Vec2> pendingPresses_;
+    std::function<Vec2(Vec2)> screenToWorld_;
+    uint64_t bodyVersion_ = 1;
+    long long steps_ = 0;
+    bool delivering_ = false;
+};
+
+}  // namespace engine

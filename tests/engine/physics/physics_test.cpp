@@ -1,0 +1,310 @@
+// Physics: walls stop a dragged ball, triggers report each entry once, presses find the topmost
+// collider.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics.h"
+#include "engine/testing/scene_runner.h"
+
+using namespace engine;
+
+namespace {
+
+// Counts the trigger contacts its object's colliders report.
+class ContactCounter : public Component {
+  public:
+    int enters = 0, exits = 0;
+    std::vector<std::string> others;
+    void onTriggerEnter(Collider& other) override {
+        ++enters;
+        others.push_back(other.object().name());
+    }
+    void onTriggerExit(Collider&) override { ++exits; }
+};
+
+class PressCounter : public Component {
+  public:
+    int presses = 0;
+    void onMouseDown() override { ++presses; }
+};
+
+class PhysicsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SceneRegistry::add("PhysicsEmpty", [](World&) {});
+        ASSERT_TRUE(runner.load("PhysicsEmpty"));
+    }
+    World& world() { return runner.world(); }
+    SceneObject* box(const std::string& name, Vec2 center, Vec2 size, bool trigger = false) {
+        SceneObject* o = world().createObject(name);
+        o->transform().localPosition = Vec3(center);
+        auto* c = o->addComponent<BoxCollider>(size);
+        c->isTrigger = trigger;
+        return o;
+    }
+    SceneRunner runner;
+};
+
+// A corridor in UI pixels: walls above and below, a trigger wall across it at x = 500 and a
+// solid wall closing it at x = 900. A ball of radius 20 is dragged by its target joint.
+class CorridorTest : public PhysicsTest {
+  protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        PhysicsSystem& ps = PhysicsSystem::of(world());
+        ps.setUnitsPerMetre(PhysicsSystem::kUiUnitsPerMetre);
+        ps.setGravity({0, 0});
+        box("Top", {500, 105}, {1000, 10});
+        box("Bottom", {500, -5}, {1000, 10});
+        gate = box("Gate", {500, 50}, {10, 100}, true);
+        counter = gate->addComponent<ContactCounter>();
+        end = box("End", {905, 50}, {10, 100});
+
+        ball = world().createObject("Ball");
+        ball->transform().localPosition = {100, 50, 0};
+        body = ball->addComponent<PhysicsBody>();
+        body->setLinearDrag(1);
+        ball->addComponent<CircleCollider>(20.0f);
+        joint = ball->addComponent<TargetJoint>();
+    }
+
+    // Moves the target towards `x` by at most `step` pixels a frame, tracking the ball.
+    void dragTo(float x, float step, int settleFrames = 60) {
+        float t = joint->target().x;
+        while (t != x) {
+            t = x > t ? std::min(x, t + step) : std::max(x, t - step);
+            joint->setTarget({t, 50});
+            runner.frame();
+            track();
+        }
+        for (int i = 0; i < settleFrames; ++i) {
+            runner.frame();
+            track();
+        }
+    }
+    void track() {
+        const Vec3 p = ball->transform().position();
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+
+    SceneObject* gate = nullptr;
+    SceneObject* end = nullptr;
+    SceneObject* ball = nullptr;
+    PhysicsBody* body = nullptr;
+    TargetJoint* joint = nullptr;
+    ContactCounter* counter = nullptr;
+    float maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+};
+
+TEST_F(CorridorTest, DraggedBallPassesTheTriggerOnceAndStopsAtTheSolidWall) {
+    runner.frames(5);
+    EXPECT_NEAR(ball->transform().position().x, 100, 0.5f) << "an untargeted joint holds still";
+
+    dragTo(1200, 6);
+    // The end wall's face is at x = 900; the ball's centre can get no closer than its radius
+    // (plus Box2D's skin of about a pixel).
+    EXPECT_LT(maxX, 900 - 20 + 1.5f);
+    EXPECT_GT(ball->transform().position().x, 870);
+    EXPECT_GT(minY, 20 - 1.5f);
+    EXPECT_LT(maxY, 80 + 1.5f);
+    EXPECT_EQ(counter->enters, 1);
+    EXPECT_EQ(counter->exits, 1);
+    EXPECT_EQ(counter->others, std::vector<std::string>{"Ball"});
+
+    // Back through the gate is a second entry; resting on one side adds nothing.
+    dragTo(200, 6);
+    EXPECT_EQ(counter->enters, 2);
+    EXPECT_EQ(counter->exits, 2);
+    runner.frames(100);
+    EXPECT_EQ(counter->enters, 2);
+}
+
+TEST_F(CorridorTest, ATargetFarBehindTheWallCannotPullTheBallThrough) {
+    joint->maxForce = 1e6f;
+    joint->setTarget({5000, 50});
+    for (int i = 0; i < 300; ++i) {
+        runner.frame();
+        track();
+    }
+    EXPECT_LT(maxX, 900 - 20 + 1.5f);
+    EXPECT_EQ(counter->enters, 1);
+}
+
+TEST_F(CorridorTest, TogglingTriggerAndEnabledAtRunTimeChangesWhatStopsTheBall) {
+    // The gate made solid stops the ball before it.
+    gate->getComponent<BoxCollider>()->isTrigger = false;
+    dragTo(700, 6);
+    EXPECT_LT(maxX, 495 - 20 + 1.5f);
+    EXPECT_EQ(counter->enters, 0);
+
+    // Disabled, it no longer exists for the simulation.
+    gate->getComponent<BoxCollider>()->setEnabled(false);
+    dragTo(700, 6);
+    EXPECT_GT(ball->transform().position().x, 690);
+    EXPECT_EQ(counter->enters, 0);
+
+    // Enabled again as a trigger while the ball sits beyond it, then crossed backwards.
+    gate->getComponent<BoxCollider>()->isTrigger = true;
+    gate->getComponent<BoxCollider>()->setEnabled(true);
+    dragTo(300, 6);
+    EXPECT_EQ(counter->enters, 1);
+    EXPECT_LT(ball->transform().position().x, 310);
+}
+
+TEST_F(CorridorTest, DisablingATriggerWhileInsideReportsTheExit) {
+    dragTo(500, 6);
+    ASSERT_EQ(counter->enters, 1);
+    ASSERT_EQ(counter->exits, 0);
+    gate->getComponent<BoxCollider>()->setEnabled(false);
+    runner.frames(2);
+    EXPECT_EQ(counter->exits, 1);
+    // A destroyed trigger reports nothing more, and the ball moves on freely.
+    gate->getComponent<BoxCollider>()->setEnabled(true);
+    runner.frames(3);
+    EXPECT_EQ(counter->enters, 2);
+    world().destroy(gate);
+    runner.frames(3);
+    dragTo(700, 6);
+    EXPECT_GT(ball->transform().position().x, 690);
+}
+
+TEST_F(PhysicsTest, BothSidesOfATriggerContactHearIt) {
+    PhysicsSystem::of(world()).setGravity({0, 0});
+    SceneObject* zone = box("Zone", {0, 0}, {2, 2}, true);
+    auto* zoneCounter = zone->addComponent<ContactCounter>();
+    SceneObject* mover = world().createObject("Mover");
+    mover->transform().localPosition = {-5, 0, 0};
+    mover->addComponent<PhysicsBody>()->setVelocity({5, 0});
+    mover->addComponent<CircleCollider>(0.25f);
+    auto* moverCounter = mover->addComponent<ContactCounter>();
+    runner.seconds(2);
+    EXPECT_EQ(zoneCounter->enters, 1);
+    EXPECT_EQ(zoneCounter->exits, 1);
+    EXPECT_EQ(zoneCounter->others, std::vector<std::string>{"Mover"});
+    EXPECT_EQ(moverCounter->enters, 1);
+    EXPECT_EQ(moverCounter->others, std::vector<std::string>{"Zone"});
+}
+
+TEST_F(PhysicsTest, MotionIsInSceneUnitsWhateverTheInternalScale) {
+    // Free fall and spin for one second, in world units and in UI pixels: the scene sees the
+    // same numbers either way.
+    for (float scale : {1.0f, 100.0f}) {
+        SCOPED_TRACE(scale);
+        PhysicsSystem& ps = PhysicsSystem::of(world());
+        ps.setUnitsPerMetre(scale);
+        ps.setGravity({0, -scale});
+        SceneObject* o = world().createObject("Faller");
+        auto* b = o->addComponent<PhysicsBody>();
+        b->setAngularDrag(0);
+        b->setAngularVelocity(90);
+        o->addComponent<BoxCollider>(Vec2{0.5f * scale, 0.5f * scale});
+        for (int i = 0; i < 50; ++i) ps.fixedStep(world(), World::kFixedStep);
+        // Semi-implicit Euler over 50 steps: y = -g dt^2 * (1 + 2 + ... + 50).
+        const float expected = -1.0f * scale * 0.02f * 0.02f * (50 * 51 / 2);
+        EXPECT_NEAR(o->transform().position().y, expected, 0.01f * scale);
+        EXPECT_NEAR(b->velocity().y, -1.0f * scale, 0.001f * scale);
+        EXPECT_NEAR(o->transform().localEulerAngles.z, 90, 0.5f);
+        world().destroy(o);
+        runner.frame();
+    }
+}
+
+TEST_F(PhysicsTest, ABodyAddedAtRunTimeCarriesTheObjectsColliderAndLandsOnAFloor) {
+    box("Floor", {0, -3}, {20, 1});
+    SceneObject* o = world().createObject("Card");
+    o->addComponent<CircleCollider>(0.5f);
+    runner.seconds(0.5);
+    EXPECT_EQ(o->transform().position().y, 0) << "a collider alone is static";
+
+    auto* b = o->addComponent<PhysicsBody>();
+    b->setVelocity({1, 3});
+    b->setAngularVelocity(-5);
+    runner.seconds(0.2);
+    EXPECT_GT(o->transform().position().y, 0.3f) << "the launch velocity set before the step";
+    EXPECT_GT(o->transform().position().x, 0.1f);
+    runner.seconds(3);
+    // Resting on the floor's top (y = -2.5) with its radius of 0.5.
+    EXPECT_NEAR(o->transform().position().y, -2.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, StaticCollidersFollowTheirObjectAndItsScale) {
+    PhysicsSystem::of(world()).setGravity({0, 0});
+    SceneObject* wall = box("Wall", {10, 0}, {1, 4});
+    SceneObject* ball = world().createObject("Ball");
+    auto* b = ball->addComponent<PhysicsBody>();
+    ball->addComponent<CircleCollider>(0.5f);
+    b->setVelocity({4, 0});
+    // The wall moved nearer before anything was simulated, and its parent scaled it up.
+    wall->transform().localPosition = {4, 0, 0};
+    wall->transform().localScale = {2, 1, 1};
+    runner.seconds(2);
+    EXPECT_LT(ball->transform().position().x, 4 - 1 - 0.5f + 0.03f);
+    EXPECT_EQ(wall->getComponent<BoxCollider>()->bounds(), (Rect{3, -2, 2, 4}));
+}
+
+TEST_F(PhysicsTest, TemplateCopiesSimulateOnTheirOwn) {
+    SceneObject* tmpl = world().createObject("Ball");
+    tmpl->setActive(false);
+    tmpl->addComponent<PhysicsBody>()->setGravityScale(0);
+    tmpl->addComponent<CircleCollider>(0.5f);
+    tmpl->addComponent<TargetJoint>();
+    SceneObject* a = world().instantiate(*tmpl);
+    SceneObject* b = world().instantiate(*tmpl);
+    b->transform().localPosition = {0, 5, 0};
+    a->getComponent<TargetJoint>()->setTarget({3, 0});
+    runner.seconds(3);
+    EXPECT_NEAR(a->transform().position().x, 3, 0.05f);
+    EXPECT_NEAR(b->transform().position().x, 0, 0.01f);
+    EXPECT_NEAR(b->transform().position().y, 5, 0.01f);
+    EXPECT_EQ(tmpl->transform().position().x, 0);
+    EXPECT_EQ(PhysicsSystem::of(world()).bodyCount(), 2u);
+}
+
+TEST_F(PhysicsTest, APressGoesToTheTopmostColliderUnderIt) {
+    PhysicsSystem& ps = PhysicsSystem::of(world());
+    SceneObject* back = box("Back", {0, 0}, {4, 4});
+    back->transform().localPosition.z = 1;
+    SceneObject* front = world().createObject("Front");
+    front->transform().localPosition = {0.5f, 0, -1};
+    front->addComponent<CircleCollider>(1.0f)->isTrigger = true;
+    SceneObject* later = box("Later", {-1.5f, 0}, {1, 1});
+    later->transform().localPosition.z = 1;
+    auto* backPress = back->addComponent<PressCounter>();
+    auto* frontPress = front->addComponent<PressCounter>();
+    auto* laterPress = later->addComponent<PressCounter>();
+    auto* sleeping = front->addComponent<PressCounter>();
+    sleeping->setEnabled(false);
+    runner.frame();
+
+    struct Case {
+        Vec2 at;
+        const char* hit;
+    } cases[] = {
+        {{0.5f, 0.5f}, "Front"},  // nearer the viewer, a trigger
+        {{1.8f, 1.8f}, "Back"},   // outside the circle
+        {{-1.5f, 0}, "Later"},    // same z as Back, drawn after it
+        {{3, 3}, nullptr},        // nothing there
+    };
+    for (const Case& c : cases) {
+        SceneObject* o = ps.pressAt(c.at);
+        EXPECT_EQ(o ? o->name() : std::string("none"), c.hit ? c.hit : "none");
+    }
+    EXPECT_EQ(frontPress->presses, 1);
+    EXPECT_EQ(backPress->presses, 1);
+    EXPECT_EQ(laterPress->presses, 1);
+    EXPECT_EQ(sleeping->presses, 0);
+
+    // A disabled collider is not pressed; queued presses arrive in the frame's input step.
+    front->getComponent<CircleCollider>()->setEnabled(false);
+    ps.queuePress({0.5f, 0.5f});
+    EXPECT_EQ(backPress->presses, 1);
+    runner.frame();
+    EXPECT_EQ(backPress->presses, 2);
+}
+
+}  // namespace
