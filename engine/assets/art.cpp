@@ -1,0 +1,48 @@
+// The art table. Sizes are the ones the scenes mostly draw at; art() rasterises other sizes.
+#include "engine/assets/art.h"
+
+namespace engine {
+
+const std::vector<ArtPiece>& artPieces() {
+    static const std::vector<ArtPiece> pieces = {
+        // Sliced: corners keep their roundness however wide the button or bar is drawn.
+        {"button_green", "button_green.svg", 240, 96, {44, 44, 44, 44}},
+        {"button_blue", "button_blue.svg", 240, 96, {44, 44, 44, 44}},
+        {"button_orange", "button_orange.svg", 240, 96, {44, 44, 44, 44}},
+        {"button_pink", "button_pink.svg", 240, 96, {44, 44, 44, 44}},
+        {"button_round", "button_round.svg", 128, 128, {}},
+        {"panel", "panel.svg", 256, 256, {56, 56, 56, 56}},
+        {"card_back", "card_back.svg", 160, 160, {40, 40, 40, 40}},
+        {"card_front", "card_front.svg", 160, 160, {40, 40, 40, 40}},
+        {"time_bar_frame", "time_bar_frame.svg", 640, 56, {28, 0, 28, 0}},
+        {"time_bar_fill", "time_bar_fill.svg", 640, 56, {28, 0, 28, 0}},
+        {"flag_en", "flag_en.svg", 180, 120, {}},
+        {"flag_es", "flag_es.svg", 180, 120, {}},
+        {"flag_pt", "flag_pt.svg", 180, 120, {}},
+        {"badge_easy", "badge_easy.svg", 128, 128, {}},
+        {"badge_normal", "badge_normal.svg", 128, 128, {}},
+        {"badge_hard", "badge_hard.svg", 128, 128, {}},
+        {"cup", "cup.svg", 200, 220, {}},
+        {"cup_shadow", "cup_shadow.svg", 200, 56, {}},
+        {"ball", "ball.svg", 96, 96, {}},
+        {"pipe", "pipe.svg", 320, 140, {}},
+        {"reward_star", "reward_star.svg", 96, 96, {}},
+        {"reward_star_off", "reward_star_off.svg", 96, 96, {}},
+        {"brain_meter", "brain_meter.svg", 256, 212, {}},
+        {"brain_meter_back", "brain_meter_back.svg", 256, 212, {}},
+        {"key", "key.svg", 128, 128, {}},
+        {"door", "door.svg", 128, 176, {}},
+        {"arrow", "arrow.svg", 128, 96, {}},
+        {"gauge", "gauge.svg", 160, 160, {}},
+        {"gauge_back", "gauge_back.svg", 160, 160, {}},
+    };
+    return pieces;
+}
+
+const ArtPiece* findArtPiece(std::string_view name) {
+    for (const ArtPiece& p : artPieces())
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+}  // namespace engine

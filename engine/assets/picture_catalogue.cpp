@@ -1,0 +1,120 @@
+// Parsing of the picture catalogue and the atlas index.
+#include "engine/assets/picture_catalogue.h"
+
+#include <charconv>
+#include <set>
+
+namespace engine {
+
+// Generated at build time from assets/pictures/catalogue.tsv.
+extern const char* const kPictureCatalogueText;
+
+namespace {
+
+std::vector<std::string_view> splitTabs(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    while (true) {
+        const size_t tab = line.find('\t', start);
+        out.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+        if (tab == std::string_view::npos) return out;
+        start = tab + 1;
+    }
+}
+
+template <class F>
+void forEachLine(std::string_view text, F&& f) {
+    int lineNo = 0;
+    while (!text.empty()) {
+        const size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        f(line, lineNo);
+    }
+}
+
+bool toInt(std::string_view s, int base, long long& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, base);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+void note(std::vector<std::string>* errors, int lineNo, const std::string& what) {
+    if (errors) errors->push_back("line " + std::to_string(lineNo) + ": " + what);
+}
+
+}  // namespace
+
+const std::vector<PictureEntry>& pictureCatalogue() {
+    static const std::vector<PictureEntry> entries = parsePictureCatalogue(kPictureCatalogueText);
+    return entries;
+}
+
+std::vector<PictureEntry> parsePictureCatalogue(std::string_view text,
+                                                std::vector<std::string>* errors) {
+    std::vector<PictureEntry> out;
+    std::set<std::string, std::less<>> seen;
+    forEachLine(text, [&](std::string_view line, int lineNo) {
+        const auto f = splitTabs(line);
+        long long cp = 0;
+        if (f.size() < 3 || f[0].empty() || f[1].empty() || !toInt(f[2], 16, cp) || cp <= 0) {
+            note(errors, lineNo, "expected name, category and a hex codepoint");
+            return;
+        }
+        if (!seen.emplace(f[0]).second) {
+            note(errors, lineNo, "repeated picture name \"" + std::string(f[0]) + "\"");
+            return;
+        }
+        out.push_back({std::string(f[0]), std::string(f[1]), static_cast<uint32_t>(cp)});
+    });
+    return out;
+}
+
+std::optional<AtlasIndex> parseAtlasIndex(std::string_view text, std::vector<std::string>* errors) {
+    AtlasIndex index;
+    bool header = false;
+    std::set<std::string, std::less<>> seen;
+    forEachLine(text, [&](std::string_view line, int lineNo) {
+        const auto f = splitTabs(line);
+        long long v[4] = {};
+        if (f[0] == "@atlas") {
+            if (f.size() >= 3 && toInt(f[1], 10, v[0]) && toInt(f[2], 10, v[1]) && v[0] > 0 &&
+                v[1] > 0) {
+                index.width = static_cast<int>(v[0]);
+                index.height = static_cast<int>(v[1]);
+                header = true;
+            } else {
+                note(errors, lineNo, "bad atlas header");
+            }
+            return;
+        }
+        if (!header) {
+            note(errors, lineNo, "picture before the @atlas header");
+            return;
+        }
+        if (f.size() < 6 || f[0].empty() || !toInt(f[2], 10, v[0]) || !toInt(f[3], 10, v[1]) ||
+            !toInt(f[4], 10, v[2]) || !toInt(f[5], 10, v[3])) {
+            note(errors, lineNo, "expected name, category, x, y, width and height");
+            return;
+        }
+        if (v[0] < 0 || v[1] < 0 || v[2] <= 0 || v[3] <= 0 || v[0] + v[2] > index.width ||
+            v[1] + v[3] > index.height) {
+            note(errors, lineNo, "\"" + std::string(f[0]) + "\" lies outside the atlas");
+            return;
+        }
+        if (!seen.emplace(f[0]).second) {
+            note(errors, lineNo, "repeated picture name \"" + std::string(f[0]) + "\"");
+            return;
+        }
+        index.rects.push_back({std::string(f[0]), std::string(f[1]), static_cast<int>(v[0]),
+                               static_cast<int>(v[1]), static_cast<int>(v[2]),
+                               static_cast<int>(v[3])});
+    });
+    if (!header) return std::nullopt;
+    return index;
+}
+
+}  // namespace engine

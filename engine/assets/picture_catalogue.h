@@ -1,0 +1,44 @@
+// The picture catalogue (names, categories, emoji codepoints) and the atlas index format.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct PictureEntry {
+    std::string name;      // plain English, unique: the texture's name
+    std::string category;  // "animals", "fruit", "food", "vehicles", "toys", "nature"
+    uint32_t codepoint = 0;
+};
+
+// The catalogue compiled into the program from assets/pictures/catalogue.tsv, in file order.
+// It is there even when the atlas is not, so the games always get their named pictures.
+const std::vector<PictureEntry>& pictureCatalogue();
+
+// Parses catalogue text: name<TAB>category<TAB>hex codepoint per line, '#' starts a comment.
+// Bad lines and repeated names are skipped and described in `errors`.
+std::vector<PictureEntry> parsePictureCatalogue(std::string_view text,
+                                                std::vector<std::string>* errors = nullptr);
+
+struct AtlasRect {
+    std::string name;
+    std::string category;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct AtlasIndex {
+    int width = 0, height = 0;  // of the atlas image
+    std::vector<AtlasRect> rects;
+};
+
+// Parses the index written by the emoji-atlas tool ("@atlas<TAB>w<TAB>h", then one
+// name<TAB>category<TAB>x<TAB>y<TAB>w<TAB>h line per picture). Rectangles that do not fit the
+// atlas are dropped with an error; nullopt when the header is missing.
+std::optional<AtlasIndex> parseAtlasIndex(std::string_view text,
+                                          std::vector<std::string>* errors = nullptr);
+
+}  // namespace engine

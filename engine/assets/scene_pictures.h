@@ -1,0 +1,23 @@
+// Scene pictures for the jigsaw: square pictures composed from a sky, hills and emoji pictures.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/image.h"
+
+namespace engine {
+
+// The names of the scene pictures, in jigsaw order.
+const std::vector<std::string>& scenePictureNames();
+
+// Finds an emoji picture by name (nullptr: that emoji is left out of the picture).
+using PictureLookup = std::function<const Image*(std::string_view name)>;
+
+// Composes the named scene at size × size pixels; an empty image for an unknown name.
+// Deterministic: the same name and pictures always give the same pixels.
+Image composeScenePicture(std::string_view name, const PictureLookup& pictures, int size = 1024);
+
+}  // namespace engine

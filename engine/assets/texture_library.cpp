@@ -1,0 +1,305 @@
+// The texture library: loading, placeholders for missing assets, lookups by name.
+#include "engine/assets/texture_library.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+
+#include "engine/assets/art.h"
+#include "engine/assets/picture_catalogue.h"
+#include "engine/assets/scene_pictures.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+
+#ifndef MINDORA_ASSETS_DIR
+#define MINDORA_ASSETS_DIR "assets"
+#endif
+#ifndef MINDORA_GENERATED_DIR
+#define MINDORA_GENERATED_DIR "assets"
+#endif
+
+namespace engine {
+
+namespace {
+
+constexpr int kPicturePlaceholderSize = 136;  // the atlas cell size, so layouts look the same
+
+uint64_t nextTextureId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
+}  // namespace
+
+AssetPaths AssetPaths::defaults() {
+    AssetPaths p{MINDORA_ASSETS_DIR, MINDORA_GENERATED_DIR};
+    if (const char* s = std::getenv("MINDORA_ASSETS_DIR"); s && *s) p.source = s;
+    if (const char* g = std::getenv("MINDORA_GENERATED_DIR"); g && *g) p.generated = g;
+    return p;
+}
+
+TextureLibrary& TextureLibrary::global() {
+    static TextureLibrary library;
+    return library;
+}
+
+TextureLibrary::TextureLibrary() : paths_(AssetPaths::defaults()) {}
+TextureLibrary::~TextureLibrary() = default;
+
+void TextureLibrary::setCodec(std::shared_ptr<ImageCodec> codec) {
+    codec_ = std::move(codec);
+    // Reload in place so pointers handed out earlier stay good and show the real pixels.
+    if (picturesLoaded_) loadPictures();
+    for (auto& [name, t] : textures_) {
+        if (t->kind == TextureKind::Art) {
+            if (const ArtPiece* piece = findArtPiece(name))
+                loadArt(*t, *piece, piece->width, piece->height);
+        }
+    }
+    for (auto& [key, t] : sizedArt_) {
+        if (const ArtPiece* piece = findArtPiece(t->name))
+            loadArt(*t, *piece, t->image.width(), t->image.height());
+    }
+    bool scenes = false;
+    for (auto& [name, t] : textures_) scenes |= t->kind == TextureKind::Scene;
+    if (scenes) {
+        for (const std::string& name : scenePictureNames()) {
+            auto it = textures_.find(name);
+            if (it == textures_.end()) continue;
+            replace(*it->second,
+                    composeScenePicture(name,
+                                        [this](std::string_view n) -> const Image* {
+                                            const Texture* p = find(n);
+                                            return p && p->kind == TextureKind::Picture ? &p->image
+                                                                                        : nullptr;
+                                        }),
+                    false);
+        }
+    }
+}
+
+void TextureLibrary::setPaths(AssetPaths paths) {
+    paths_ = std::move(paths);
+}
+
+Texture& TextureLibrary::slot(const std::string& name) {
+    auto& t = textures_[name];
+    if (!t) {
+        t = std::make_unique<Texture>();
+        t->name = name;
+    }
+    return *t;
+}
+
+void TextureLibrary::replace(Texture& t, Image image, bool placeholder) {
+    t.image = std::move(image);
+    t.placeholder = placeholder;
+    t.id = nextTextureId();
+}
+
+void TextureLibrary::warnOnce(const std::string& key, const std::string& line) {
+    if (warned_.insert(key).second) Log::warning(line);
+}
+
+void TextureLibrary::ensurePictures() {
+    if (!picturesLoaded_) loadPictures();
+}
+
+void TextureLibrary::loadPictures() {
+    picturesLoaded_ = true;
+    const std::filesystem::path indexPath = paths_.generated / "pictures.index";
+    const std::filesystem::path atlasPath = paths_.generated / "pictures.png";
+
+    std::optional<AtlasIndex> index;
+    std::optional<Image> atlas;
+    if (auto text = readTextFile(indexPath)) {
+        std::vector<std::string> errors;
+        index = parseAtlasIndex(*text, &errors);
+        for (const std::string& e : errors) Log::warning("assets: ", indexPath.string(), ": ", e);
+    }
+    if (!index) {
+        warnOnce("atlas", "assets: picture atlas index " + indexPath.string() +
+                              " is missing or unreadable; pictures are placeholders");
+    } else if (codec_) {
+        atlas = codec_->loadImage(atlasPath);
+        if (!atlas)
+            warnOnce("atlas", "assets: picture atlas " + atlasPath.string() +
+                                  " is missing or unreadable; pictures are placeholders");
+    }
+
+    for (const PictureEntry& e : pictureCatalogue()) {
+        Texture& t = slot(e.name);
+        t.kind = TextureKind::Picture;
+        t.category = e.category;
+        const AtlasRect* rect = nullptr;
+        if (index) {
+            for (const AtlasRect& r : index->rects)
+                if (r.name == e.name) rect = &r;
+            if (!rect)
+                warnOnce("picture:" + e.name, "assets: the picture atlas has no emoji for \"" +
+                                                  e.name + "\"; showing a placeholder");
+        }
+        if (atlas && rect) {
+            replace(t, atlas->crop(rect->x, rect->y, rect->width, rect->height), false);
+        } else {
+            replace(t, Image::placeholder(e.name, kPicturePlaceholderSize, kPicturePlaceholderSize),
+                    true);
+        }
+    }
+}
+
+Texture* TextureLibrary::ensureScene(std::string_view name) {
+    bool known = false;
+    for (const std::string& n : scenePictureNames()) known |= n == name;
+    if (!known) return nullptr;
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
+    ensurePictures();
+    Texture& t = slot(std::string(name));
+    t.kind = TextureKind::Scene;
+    t.category = "scene";
+    replace(t,
+            composeScenePicture(name,
+                                [this](std::string_view n) -> const Image* {
+                                    auto it = textures_.find(n);
+                                    return it != textures_.end() &&
+                                                   it->second->kind == TextureKind::Picture
+                                               ? &it->second->image
+                                               : nullptr;
+                                }),
+            false);
+    return &t;
+}
+
+void TextureLibrary::loadArt(Texture& t, const ArtPiece& piece, int width, int height) {
+    const std::filesystem::path file = paths_.source / "art" / std::string(piece.file);
+    // Slice borders scale with the raster, so a sliced button keeps its proportions.
+    const float sx = static_cast<float>(width) / piece.width;
+    const float sy = static_cast<float>(height) / piece.height;
+    t.slice = {static_cast<int>(piece.slice.left * sx + 0.5f),
+               static_cast<int>(piece.slice.top * sy + 0.5f),
+               static_cast<int>(piece.slice.right * sx + 0.5f),
+               static_cast<int>(piece.slice.bottom * sy + 0.5f)};
+    if (!std::filesystem::exists(file)) {
+        warnOnce("art:" + std::string(piece.name), "assets: art file " + file.string() + " for \"" +
+                                                       std::string(piece.name) +
+                                                       "\" is missing; showing a placeholder");
+    } else if (codec_) {
+        if (auto img = codec_->loadSvg(file, width, height)) {
+            // The rasteriser keeps the aspect; pad to the asked size so layouts stay exact.
+            if (img->width() != width || img->height() != height) {
+                Image padded(width, height);
+                padded.drawImage(*img, (width - img->width()) / 2.0f,
+                                 (height - img->height()) / 2.0f, static_cast<float>(img->width()),
+                                 static_cast<float>(img->height()));
+                img = std::move(padded);
+            }
+            replace(t, std::move(*img), false);
+            return;
+        }
+        warnOnce("art:" + std::string(piece.name), "assets: art file " + file.string() + " for \"" +
+                                                       std::string(piece.name) +
+                                                       "\" cannot be read; showing a placeholder");
+    }
+    replace(t, Image::placeholder(piece.name, width, height), true);
+}
+
+Texture* TextureLibrary::ensureArt(std::string_view name) {
+    const ArtPiece* piece = findArtPiece(name);
+    if (!piece) return nullptr;
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
+    Texture& t = slot(std::string(name));
+    t.kind = TextureKind::Art;
+    t.category = "art";
+    loadArt(t, *piece, piece->width, piece->height);
+    return &t;
+}
+
+void TextureLibrary::preload() {
+    ensurePictures();
+    for (const std::string& name : scenePictureNames()) ensureScene(name);
+    for (const ArtPiece& piece : artPieces()) ensureArt(piece.name);
+}
+
+const Texture* TextureLibrary::find(std::string_view name) {
+    ensurePictures();
+    if (auto it = textures_.find(name);
+        it != textures_.end() && it->second->kind != TextureKind::Missing)
+        return it->second.get();
+    if (Texture* t = ensureArt(name)) return t;
+    if (Texture* t = ensureScene(name)) return t;
+    return nullptr;
+}
+
+const Texture& TextureLibrary::get(std::string_view name) {
+    if (const Texture* t = find(name)) return *t;
+    Texture& t = slot(std::string(name));
+    if (t.image.empty()) {
+        Log::warning("assets: no picture or art named \"", name, "\"; showing a placeholder");
+        t.kind = TextureKind::Missing;
+        t.category.clear();
+        replace(t, Image::placeholder(name, kPicturePlaceholderSize, kPicturePlaceholderSize),
+                true);
+    }
+    return t;
+}
+
+const Texture& TextureLibrary::art(std::string_view name, int width, int height) {
+    const ArtPiece* piece = findArtPiece(name);
+    if (!piece || width <= 0 || height <= 0) return get(name);
+    if (width == piece->width && height == piece->height) return *ensureArt(name);
+    const std::string key =
+        std::string(name) + "@" + std::to_string(width) + "x" + std::to_string(height);
+    auto& t = sizedArt_[key];
+    if (!t) {
+        t = std::make_unique<Texture>();
+        t->name = std::string(name);
+        t->kind = TextureKind::Art;
+        t->category = "art";
+        loadArt(*t, *piece, width, height);
+    }
+    return *t;
+}
+
+std::vector<const Texture*> TextureLibrary::pictures(std::string_view category) {
+    ensurePictures();
+    std::vector<const Texture*> out;
+    for (const PictureEntry& e : pictureCatalogue())
+        if (category.empty() || e.category == category)
+            out.push_back(textures_.find(e.name)->second.get());
+    return out;
+}
+
+std::vector<std::string> TextureLibrary::pictureNames(std::string_view category) const {
+    std::vector<std::string> out;
+    for (const PictureEntry& e : pictureCatalogue())
+        if (category.empty() || e.category == category) out.push_back(e.name);
+    return out;
+}
+
+std::vector<std::string> TextureLibrary::pictureCategories() const {
+    std::vector<std::string> out;
+    for (const PictureEntry& e : pictureCatalogue())
+        if (std::find(out.begin(), out.end(), e.category) == out.end()) out.push_back(e.category);
+    return out;
+}
+
+std::vector<const Texture*> TextureLibrary::scenePictures() {
+    std::vector<const Texture*> out;
+    for (const std::string& name : scenePictureNames()) out.push_back(ensureScene(name));
+    return out;
+}
+
+std::vector<std::string> TextureLibrary::artNames() const {
+    std::vector<std::string> out;
+    for (const ArtPiece& piece : artPieces()) out.emplace_back(piece.name);
+    return out;
+}
+
+size_t TextureLibrary::textureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [name, t] : textures_) bytes += t->image.byteSize();
+    for (const auto& [key, t] : sizedArt_) bytes += t->image.byteSize();
+    return bytes;
+}
+
+}  // namespace engine

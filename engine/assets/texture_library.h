@@ -1,0 +1,121 @@
+// The one place that hands out textures and sprites by name: emoji pictures from the atlas,
+// composed scene pictures for the jigsaw, and SVG art rasterised at the size asked for.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/image.h"
+
+namespace engine {
+
+// Borders (pixels of the texture) that stay unscaled when a sprite is drawn sliced.
+struct NineSlice {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+    friend bool operator==(const NineSlice&, const NineSlice&) = default;
+};
+
+enum class TextureKind { Picture, Scene, Art, Missing };
+
+struct Texture {
+    std::string name;
+    std::string category;  // picture category, "scene" or "art"
+    TextureKind kind = TextureKind::Missing;
+    Image image;
+    NineSlice slice;
+    // Unique in the process for this content: a renderer caches its GPU copy under it. A
+    // texture whose pixels are replaced (a late decoder, a reload) gets a new id.
+    uint64_t id = 0;
+    bool placeholder = false;  // a stand-in for something that could not be loaded
+
+    int width() const { return image.width(); }
+    int height() const { return image.height(); }
+};
+
+// Decoders the platform supplies (SDL2_image on desktop and Android). Without one, every
+// picture and art piece is a coloured placeholder, which is what headless tests want.
+class ImageCodec {
+  public:
+    virtual ~ImageCodec() = default;
+    // A PNG (or any raster format) as RGBA8; nullopt when it cannot be read.
+    virtual std::optional<Image> loadImage(const std::filesystem::path& file) = 0;
+    // An SVG rasterised to fit width × height (aspect kept); nullopt when it cannot be read.
+    virtual std::optional<Image> loadSvg(const std::filesystem::path& file, int width,
+                                         int height) = 0;
+};
+
+struct AssetPaths {
+    std::filesystem::path source;     // authored assets (assets/ of the source tree)
+    std::filesystem::path generated;  // made at build time (picture atlas, spoken names)
+    // The build's own folders; MINDORA_ASSETS_DIR and MINDORA_GENERATED_DIR override them.
+    static AssetPaths defaults();
+};
+
+class TextureLibrary {
+  public:
+    // The library the game uses. Main thread only, like the rest of the engine.
+    static TextureLibrary& global();
+
+    TextureLibrary();
+    ~TextureLibrary();
+    TextureLibrary(const TextureLibrary&) = delete;
+    TextureLibrary& operator=(const TextureLibrary&) = delete;
+
+    // Installing a decoder reloads what was loaded before (same Texture objects, new ids).
+    void setCodec(std::shared_ptr<ImageCodec> codec);
+    bool hasCodec() const { return codec_ != nullptr; }
+    void setPaths(AssetPaths paths);
+    const AssetPaths& paths() const { return paths_; }
+
+    // Loads everything now (the atlas, the scene pictures, the art at its default sizes)
+    // instead of on first use.
+    void preload();
+
+    // A picture, scene picture or art piece by name; nullptr when no asset has that name.
+    // Pointers stay valid for the library's life.
+    const Texture* find(std::string_view name);
+    // As find(), but never null: an unknown name logs one line (once per name) and gets a
+    // coloured placeholder texture of that name.
+    const Texture& get(std::string_view name);
+    // An art piece rasterised for width × height pixels (cached per size), for crisp drawing at
+    // large sizes; the slice borders scale with it. Unknown names behave as in get().
+    const Texture& art(std::string_view name, int width, int height);
+
+    // Emoji pictures in catalogue order, optionally of one category.
+    std::vector<const Texture*> pictures(std::string_view category = {});
+    std::vector<std::string> pictureNames(std::string_view category = {}) const;
+    std::vector<std::string> pictureCategories() const;
+    // The composed 1024 × 1024 scene pictures (the jigsaw pool).
+    std::vector<const Texture*> scenePictures();
+    std::vector<std::string> artNames() const;
+
+    // Bytes of pixel data held by the textures loaded so far.
+    size_t textureBytes() const;
+
+  private:
+    Texture& slot(const std::string& name);
+    void replace(Texture& t, Image image, bool placeholder);
+    void ensurePictures();
+    void loadPictures();
+    Texture* ensureScene(std::string_view name);
+    Texture* ensureArt(std::string_view name);
+    void loadArt(Texture& t, const struct ArtPiece& piece, int width, int height);
+    void warnOnce(const std::string& key, const std::string& line);
+
+    std::shared_ptr<ImageCodec> codec_;
+    AssetPaths paths_;
+    bool picturesLoaded_ = false;
+    std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
+    std::map<std::string, std::unique_ptr<Texture>, std::less<>> sizedArt_;  // "name@WxH"
+    std::set<std::string, std::less<>> warned_;
+};
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+// The texture library: lookups by name, one log line and a placeholder for anything missing,
+// and reloading in place when a decoder arrives late.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/assets/art.h"
+#include "engine/assets/picture_catalogue.h"
+#include "engine/assets/texture_library.h"
+#include "engine/core/log.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Decodes any atlas to a given image and any SVG to a solid image of the asked size.
+class FakeCodec : public ImageCodec {
+  public:
+    Image atlas;
+    int svgCalls = 0;
+    std::optional<Image> loadImage(const fs::path&) override {
+        if (atlas.empty()) return std::nullopt;
+        return atlas;
+    }
+    std::optional<Image> loadSvg(const fs::path&, int w, int h) override {
+        ++svgCalls;
+        return Image(w, h, {10, 200, 10, 255});
+    }
+};
+
+class TextureLibraryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "mindora-assets-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        fs::create_directories(dir / "src" / "art");
+        fs::create_directories(dir / "gen");
+        library.setPaths({dir / "src", dir / "gen"});
+        Log::setQuiet(true);
+        Log::clearCaptured();
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        Log::setQuiet(false);
+    }
+    void write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+    int warnings() const {
+        int n = 0;
+        for (const LogLine& l : Log::captured()) n += l.level == LogLevel::Warning;
+        return n;
+    }
+
+    fs::path dir;
+    TextureLibrary library;
+};
+
+}  // namespace
+
+TEST_F(TextureLibraryTest, MissingAtlasGivesEveryPictureAPlaceholderWithOneLogLine) {
+    const auto pictures = library.pictures();
+    ASSERT_EQ(pictures.size(), pictureCatalogue().size());
+    for (const Texture* t : pictures) {
+        EXPECT_TRUE(t->placeholder) << t->name;
+        EXPECT_EQ(t->kind, TextureKind::Picture);
+        EXPECT_FALSE(t->image.empty());
+    }
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_TRUE(Log::contains("pictures.index"));
+    // Names and categories still come through, so picture pools work.
+    EXPECT_EQ(library.find("cat")->category, "animals");
+    EXPECT_EQ(library.pictureNames("fruit").front(), "apple");
+    library.find("dog");
+    EXPECT_EQ(warnings(), 1);
+}
+
+TEST_F(TextureLibraryTest, UnknownNameLogsOnceAndGetsANamedPlaceholder) {
+    EXPECT_EQ(library.find("no such picture"), nullptr);
+    Log::clearCaptured();
+    const Texture& t = library.get("no such picture");
+    EXPECT_TRUE(t.placeholder);
+    EXPECT_EQ(t.name, "no such picture");
+    EXPECT_EQ(t.kind, TextureKind::Missing);
+    EXPECT_EQ(&library.get("no such picture"), &t);
+    ASSERT_EQ(Log::captured().size(), 1u);
+    EXPECT_NE(Log::captured()[0].text.find("\"no such picture\""), std::string::npos);
+    // A missing name never turns into a real asset by being asked for.
+    EXPECT_EQ(library.find("no such picture"), nullptr);
+}
+
+TEST_F(TextureLibraryTest, MissingSvgLogsItsFileOnceAndFallsBackAtTheRightSize) {
+    auto codec = std::make_shared<FakeCodec>();
+    library.setCodec(codec);
+    write(dir / "src" / "art" / "cup.svg", "<svg/>");
+    Log::clearCaptured();
+
+    const Texture* cup = library.find("cup");
+    ASSERT_NE(cup, nullptr);
+    EXPECT_FALSE(cup->placeholder);
+    EXPECT_EQ(cup->image.at(5, 5), (Rgba8{10, 200, 10, 255}));
+
+    const Texture* ball = library.find("ball");  // no ball.svg in this folder
+    ASSERT_NE(ball, nullptr);
+    EXPECT_TRUE(ball->placeholder);
+    EXPECT_EQ(ball->width(), findArtPiece("ball")->width);
+    library.art("ball", 300, 300);
+    library.find("ball");
+    int ballLines = 0;
+    for (const LogLine& l : Log::captured())
+        ballLines += l.text.find("ball.svg") != std::string::npos;
+    EXPECT_EQ(ballLines, 1);
+}
+
+TEST_F(TextureLibraryTest, SizedArtScalesItsSliceBordersAndIsCachedPerSize) {
+    library.setCodec(std::make_shared<FakeCodec>());
+    write(dir / "src" / "art" / "button_green.svg", "<svg/>");
+    const Texture* base = library.find("button_green");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->slice, (NineSlice{44, 44, 44, 44}));
+    const Texture& big = library.art("button_green", 480, 192);
+    EXPECT_EQ(big.width(), 480);
+    EXPECT_EQ(big.slice, (NineSlice{88, 88, 88, 88}));
+    EXPECT_EQ(&library.art("button_green", 480, 192), &big);
+    EXPECT_EQ(&library.art("button_green", 240, 96), base);
+    EXPECT_NE(big.id, base->id);
+}
+
+TEST_F(TextureLibraryTest, AtlasRectanglesBecomePicturesAndALateCodecReloadsInPlace) {
+    // A two-picture atlas: cat red, dog blue. Every other catalogue name is absent.
+    write(dir / "gen" / "pictures.index",
+          "@atlas\t20\t10\ncat\tanimals\t0\t0\t10\t10\ndog\tanimals\t10\t0\t10\t10\n");
+    Image atlas(20, 10, {255, 0, 0, 255});
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x) atlas.set(x, y, {0, 0, 255, 255});
+
+    const Texture* cat = library.find("cat");  // no codec yet: a placeholder
+    ASSERT_NE(cat, nullptr);
+    EXPECT_TRUE(cat->placeholder);
+    const uint64_t oldId = cat->id;
+
+    auto codec = std::make_shared<FakeCodec>();
+    codec->atlas = atlas;
+    library.setCodec(codec);
+    EXPECT_EQ(library.find("cat"), cat);  // same object, new pixels and id
+    EXPECT_FALSE(cat->placeholder);
+    EXPECT_NE(cat->id, oldId);
+    EXPECT_EQ(cat->width(), 10);
+    EXPECT_EQ(cat->image.at(9, 9), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(library.find("dog")->image.at(0, 0), (Rgba8{0, 0, 255, 255}));
+    EXPECT_TRUE(library.find("mouse")->placeholder);
+    EXPECT_TRUE(Log::contains("no emoji for \"mouse\""));
+}
+
+TEST_F(TextureLibraryTest, ScenePicturesAreSquareNamedAndCountedInTextureMemory) {
+    const size_t before = library.textureBytes();
+    const auto scenes = library.scenePictures();
+    ASSERT_GE(scenes.size(), 6u);
+    for (const Texture* t : scenes) {
+        EXPECT_EQ(t->width(), 1024);
+        EXPECT_EQ(t->height(), 1024);
+        EXPECT_EQ(t->kind, TextureKind::Scene);
+        EXPECT_EQ(library.find(t->name), t);
+    }
+    EXPECT_GE(library.textureBytes() - before, scenes.size() * 1024u * 1024u * 4u);
+}
