@@ -122,20 +122,18 @@ TEST(BoardCreator, OneLetterFilterWordNeverAppears) {
     }
 }
 
-// Dense filters over a small alphabet, so the filter check rejects many letters and directions.
+// Dense filters over a small alphabet, so the filter check turns down many letters and
+// directions, both while placing and while filling.
 TEST(BoardCreator, NoFilterWordReadableAnywhere) {
-    engine::Log::setQuiet(true);
-    int made = 0;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
-        BoardConfig cfg = config(7, 7, {u"abcab", u"cabca", u"bcd", u"adcb"},
-                                 {u"aa", u"bb", u"abc", u"dd"}, u"abcd", 5);
+        BoardConfig cfg = config(7, 7, {u"acbd", u"cadb", u"dacb", u"bdac"},
+                                 {u"aa", u"bb", u"abc", u"dd"}, u"abcde", 50);
         cfg.seed = seed;
         const auto board = BoardCreator::GenerateBoard(cfg);
-        if (!board) continue;  // the fill may find no letter here; that case is tested below
-        ++made;
+        ASSERT_TRUE(board) << "seed " << seed;
         EXPECT_TRUE(isValidBoard(*board, cfg.filterWords)) << "seed " << seed;
+        EXPECT_EQ(board->usedWords.size(), 4u) << "seed " << seed;
     }
-    EXPECT_GT(made, 20);
 }
 
 TEST(BoardCreator, FillFailsWhenEveryLetterCompletesAFilterWord) {
