@@ -5,6 +5,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/input/touch_input.h"
+#include "engine/render/display.h"
+#include "engine/render/offscreen.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+
 namespace engine {
 
 SceneRunner::SceneRunner() : SceneRunner(Options{}) {}
@@ -25,10 +31,13 @@ SceneRunner::SceneRunner(Options options) : options_(std::move(options)) {
     wo.dataDir = dataDir_;
     wo.clock = &clock_;
     world_ = std::make_unique<World>(wo);
+    installUi(*world_);
+    world_->system<Display>()->setSize(options_.screenSize);
 }
 
 SceneRunner::~SceneRunner() {
     world_.reset();
+    offscreen_.reset();
     if (ownsDataDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
@@ -58,6 +67,74 @@ void SceneRunner::frames(int n) {
 
 void SceneRunner::seconds(double s) {
     frames(static_cast<int>(std::ceil(s / options_.dt - 1e-9)));
+}
+
+TouchInput& SceneRunner::touches() {
+    return *world_->system<TouchInput>();
+}
+
+UiSystem& SceneRunner::ui() {
+    return *world_->system<UiSystem>();
+}
+
+void SceneRunner::touchBegin(Vec2 point, int finger, bool runFrame) {
+    touches().pushDown(finger, point);
+    if (runFrame) frame();
+}
+
+void SceneRunner::touchMove(Vec2 point, int finger, bool runFrame) {
+    touches().pushMove(finger, point);
+    if (runFrame) frame();
+}
+
+void SceneRunner::touchEnd(Vec2 point, int finger, bool runFrame) {
+    touches().pushUp(finger, point);
+    if (runFrame) frame();
+}
+
+void SceneRunner::press(Vec2 point, bool runFrame) {
+    touchBegin(point, 0, runFrame);
+}
+
+void SceneRunner::drag(Vec2 point, bool runFrame) {
+    touchMove(point, 0, runFrame);
+}
+
+void SceneRunner::release(Vec2 point, bool runFrame) {
+    touchEnd(point, 0, runFrame);
+}
+
+std::optional<Vec2> SceneRunner::centreOf(std::string_view path) {
+    SceneObject* o = find(path);
+    if (!o || !o->rect()) return std::nullopt;
+    ui().layoutNow(*world_);
+    return o->rect()->worldCenter();
+}
+
+bool SceneRunner::click(std::string_view path) {
+    const std::optional<Vec2> at = centreOf(path);
+    if (!at) {
+        Log::error("click: no UI object at \"", path, "\"");
+        return false;
+    }
+    press(*at);
+    release(*at);
+    return true;
+}
+
+bool SceneRunner::screenshot(const std::filesystem::path& png) {
+    Display& display = *world_->system<Display>();
+    if (!offscreen_) {
+        const Vec2 size = display.size();
+        offscreen_ = makeOffscreenRenderer(static_cast<int>(size.x), static_cast<int>(size.y));
+        if (!offscreen_) {
+            Log::error("screenshot: no offscreen renderer (the platform installs one)");
+            return false;
+        }
+        display.setTextMeasurer(&offscreen_->textMeasurer());
+    }
+    display.drawWith(*world_, *offscreen_);
+    return offscreen_->savePng(png);
 }
 
 }  // namespace engine

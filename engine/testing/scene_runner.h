@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@
 #include "engine/core/world.h"
 
 namespace engine {
+
+class OffscreenRenderer;
+class TouchInput;
+class UiSystem;
 
 class SceneRunner {
   public:
@@ -21,6 +26,8 @@ class SceneRunner {
         std::filesystem::path dataDir;
         // Keep log lines off stderr (they are still captured).
         bool quiet = true;
+        // The screen the scene is laid out for, in pixels.
+        Vec2 screenSize{1280, 720};
     };
 
     SceneRunner();
@@ -50,6 +57,32 @@ class SceneRunner {
         return o ? o->getComponent<T>() : nullptr;
     }
 
+    // Input, in screen pixels (y up, origin bottom-left). Each call queues one finger event
+    // and runs a frame, so its effect is there on return; with runFrame false it only queues,
+    // to put several fingers into one frame (the next frame() delivers them). A finger
+    // changes phase once per frame, so queued events of one finger spread over frames.
+    // press, drag and release use finger 0, the pointer.
+    void press(Vec2 point, bool runFrame = true);
+    void drag(Vec2 point, bool runFrame = true);
+    void release(Vec2 point, bool runFrame = true);
+    void touchBegin(Vec2 point, int finger, bool runFrame = true);
+    void touchMove(Vec2 point, int finger, bool runFrame = true);
+    void touchEnd(Vec2 point, int finger, bool runFrame = true);
+    // Press and release at the centre of the object's rectangle (two frames). False, with an
+    // error line, when there is no such object or it has no rectangle.
+    bool click(std::string_view path);
+    // The centre of an object's rectangle in screen pixels after a layout pass (nullopt when
+    // the object or its rectangle is missing).
+    std::optional<Vec2> centreOf(std::string_view path);
+
+    // Lays out and draws the current frame into a PNG with the platform's offscreen renderer
+    // (see setOffscreenRendererFactory); false, logged, when there is none or writing fails.
+    // From the first screenshot on, text is measured with the platform's fonts.
+    bool screenshot(const std::filesystem::path& png);
+
+    TouchInput& touches();
+    UiSystem& ui();
+
     const std::vector<LogLine>& log() const { return Log::captured(); }
     bool logged(std::string_view fragment) const { return Log::contains(fragment); }
 
@@ -59,6 +92,7 @@ class SceneRunner {
     bool ownsDataDir_ = false;
     ManualClock clock_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<OffscreenRenderer> offscreen_;
 };
 
 }  // namespace engine

@@ -1,0 +1,81 @@
+// Buttons (click listeners with bound arguments) and a component that forwards pointer events.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+// Clicks when a press that began on it is released over it, if it is interactable and every
+// transparency group above lets it. Listeners run in the order they were added. While
+// pressed, the widgets on its object are drawn darker by pressedTint.
+class Button : public Component {
+  public:
+    using Listener = std::function<void()>;
+
+    bool interactable = true;
+    Color pressedTint{0.8f, 0.8f, 0.8f, 1};
+
+    Button() = default;
+    Button(const Button& o)
+        : Component(o),
+          interactable(o.interactable),
+          pressedTint(o.pressedTint),
+          listeners_(o.listeners_) {}
+
+    void addListener(Listener f) { listeners_.push_back(std::move(f)); }
+    // A member function of `target` with its arguments bound now:
+    // addListener(this, &Game::onClickCarta, 7).
+    template <class C, class... P, class... A>
+    void addListener(C* target, void (C::*fn)(P...), A&&... args) {
+        addListener([target, fn, ... bound = std::forward<A>(args)]() { (target->*fn)(bound...); });
+    }
+    void removeAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
+
+    // Runs the listeners, as a click does, when the button is interactable.
+    void click();
+    bool isInteractable() const;
+    bool pressed() const { return pressed_; }
+
+    bool handlesPointer() const override { return true; }
+    void onPointerDown(const PointerEvent&) override { pressed_ = true; }
+    void onPointerUp(const PointerEvent&) override { pressed_ = false; }
+    void onPointerClick(const PointerEvent&) override { click(); }
+    void onDisable() override { pressed_ = false; }
+    void describeFields(Description& out) const override { out.add("interactable", interactable); }
+    std::string typeName() const override { return "Button"; }
+
+  private:
+    std::vector<Listener> listeners_;
+    bool pressed_ = false;
+};
+
+// Forwards the UI pointer events of its object to plain callbacks, for scenes that bind a
+// press and a release (a hold-to-open gate) without a component of their own.
+class PointerEvents : public Component {
+  public:
+    using Handler = std::function<void(const PointerEvent&)>;
+    Handler down, drag, up, click;
+
+    bool handlesPointer() const override { return true; }
+    void onPointerDown(const PointerEvent& e) override {
+        if (down) down(e);
+    }
+    void onDrag(const PointerEvent& e) override {
+        if (drag) drag(e);
+    }
+    void onPointerUp(const PointerEvent& e) override {
+        if (up) up(e);
+    }
+    void onPointerClick(const PointerEvent& e) override {
+        if (click) click(e);
+    }
+    std::string typeName() const override { return "PointerEvents"; }
+};
+
+}  // namespace engine

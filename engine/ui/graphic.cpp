@@ -1,0 +1,22 @@
+// The base of every drawn UI widget: a colour, the raycast-target flag and drawing in its rect.
+#include "engine/ui/graphic.h"
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+Color Graphic::drawColor(const UiDrawContext& ctx) const {
+    return {color_.r * ctx.tint.r, color_.g * ctx.tint.g, color_.b * ctx.tint.b,
+            color_.a * ctx.tint.a * ctx.alpha};
+}
+
+void Graphic::submit(UiDrawContext& ctx, const Texture* texture) const {
+    if (ctx.scratch.empty()) return;
+    const Transform& t = transform();
+    const Mat3 m = t.worldLinear();
+    const Vec3 origin = t.position();
+    mesh::transformPositions(ctx.scratch, 0, [&](Vec2 p) { return (m * Vec3(p) + origin).xy(); });
+    ctx.renderer.drawTriangles(texture, ctx.scratch.vertices, ctx.scratch.indices);
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+// UI rectangles: placement relative to the parent rectangle and the transform's derived position.
+#include "engine/ui/ui_rect.h"
+
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+UiRect::UiRect(const UiRect& o)
+    : Component(o),
+      anchorMin(o.anchorMin),
+      anchorMax(o.anchorMax),
+      pivot(o.pivot),
+      sizeDelta(o.sizeDelta),
+      anchoredPosition_(o.anchoredPosition_),
+      writtenLocal_(o.writtenLocal_),
+      fresh_(false) {}
+
+void UiRect::onAttached() {
+    object().rect_ = this;
+    // A new rectangle starts at anchored (0, 0) whatever the transform held; a copy keeps the
+    // pair it was copied with, so the copy's transform (copied too) agrees with it.
+    if (fresh_) writtenLocal_ = transform().localPosition.xy();
+    fresh_ = false;
+}
+
+void UiRect::onDestroy() {
+    if (object().rect_ == this) object().rect_ = nullptr;
+}
+
+RectPlacement UiRect::placement() const {
+    return {anchorMin, anchorMax, pivot, anchoredPosition_, sizeDelta};
+}
+
+UiRect* UiRect::parentRect() const {
+    SceneObject* p = object().parent();
+    return p ? p->rect() : nullptr;
+}
+
+Canvas* UiRect::canvas() const {
+    return object().getComponentInParent<Canvas>();
+}
+
+Rect UiRect::parentLocalRect() const {
+    if (UiRect* p = parentRect()) return p->rect();
+    return {};
+}
+
+void UiRect::adoptTransformPosition() const {
+    const Vec2 local = transform().localPosition.xy();
+    if (local == writtenLocal_) return;
+    anchoredPosition_ = layout::anchoredFromLocal(parentLocalRect(), placement(), local);
+    writtenLocal_ = local;
+}
+
+void UiRect::applyPosition() const {
+    adoptTransformPosition();
+    const Vec2 local = layout::pivotInParent(parentLocalRect(), placement());
+    Transform& t = transform();
+    t.localPosition.x = local.x;
+    t.localPosition.y = local.y;
+    writtenLocal_ = local;
+}
+
+void UiRect::syncChain() const {
+    if (UiRect* p = parentRect()) p->syncChain();
+    applyPosition();
+}
+
+Vec2 UiRect::anchoredPosition() const {
+    adoptTransformPosition();
+    return anchoredPosition_;
+}
+
+void UiRect::setAnchoredPosition(Vec2 p) {
+    anchoredPosition_ = p;
+    writtenLocal_ = transform().localPosition.xy();  // nothing to adopt any more
+    applyPosition();
+}
+
+void UiRect::stretchToParent() {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    sizeDelta = {0, 0};
+    setAnchoredPosition({0, 0});
+}
+
+Vec2 UiRect::offsetMin() const {
+    adoptTransformPosition();
+    return layout::offsetMin(placement());
+}
+
+Vec2 UiRect::offsetMax() const {
+    adoptTransformPosition();
+    return layout::offsetMax(placement());
+}
+
+void UiRect::setOffsetMin(Vec2 v) {
+    RectPlacement p = placement();
+    p.anchoredPosition = anchoredPosition();
+    layout::setOffsetMin(p, v);
+    sizeDelta = p.sizeDelta;
+    setAnchoredPosition(p.anchoredPosition);
+}
+
+void UiRect::setOffsetMax(Vec2 v) {
+    RectPlacement p = placement();
+    p.anchoredPosition = anchoredPosition();
+    layout::setOffsetMax(p, v);
+    sizeDelta = p.sizeDelta;
+    setAnchoredPosition(p.anchoredPosition);
+}
+
+Vec2 UiRect::size() const {
+    const UiRect* p = parentRect();
+    const Vec2 parentSize = p ? p->size() : Vec2{};
+    return layout::rectSize(parentSize, anchorMin, anchorMax, sizeDelta);
+}
+
+void UiRect::setSize(Vec2 s) {
+    sizeDelta += s - size();
+}
+
+Rect UiRect::rect() const {
+    return layout::localRect(size(), pivot);
+}
+
+std::array<Vec2, 4> UiRect::worldCorners() const {
+    syncChain();
+    const Rect r = rect();
+    const Transform& t = transform();
+    return {t.transformPoint(Vec3(r.x, r.y)).xy(), t.transformPoint(Vec3(r.x + r.width, r.y)).xy(),
+            t.transformPoint(Vec3(r.x + r.width, r.y + r.height)).xy(),
+            t.transformPoint(Vec3(r.x, r.y + r.height)).xy()};
+}
+
+Vec2 UiRect::worldCenter() const {
+    syncChain();
+    const Rect r = rect();
+    return transform().transformPoint(Vec3(r.center())).xy();
+}
+
+Vec2 UiRect::screenToLocal(Vec2 screen) const {
+    syncChain();
+    const Vec3 p = transform().position();
+    return transform().inverseTransformPoint(Vec3(screen, p.z)).xy();
+}
+
+bool UiRect::containsScreenPoint(Vec2 screen) const {
+    const Vec3 s = transform().lossyScale();
+    if (s.x == 0 || s.y == 0) return false;  // collapsed to nothing: nothing to hit
+    return rect().contains(screenToLocal(screen));
+}
+
+void UiRect::describeFields(Description& out) const {
+    out.add("anchoredPosition", anchoredPosition());
+    out.add("size", size());
+}
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+// The UI's part of the frame: pointer routing from touches, the layout pass and canvas drawing.
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/input/touch_input.h"
+#include "engine/render/display.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/transparency_group.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+namespace {
+
+void layoutNode(SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    if (UiRect* r = o.rect()) {
+        for (TextLabel* t : o.getComponents<TextLabel>())
+            if (t->enabled()) t->fitToText();
+        r->applyPosition();
+        for (LayoutGroup* g : o.getComponents<LayoutGroup>())
+            if (g->enabled()) g->setLayout();
+    }
+    for (size_t i = 0; i < o.childCount(); ++i) layoutNode(*o.child(i));
+}
+
+void deliver(SceneObject& target, const PointerEvent& e,
+             void (Component::*hook)(const PointerEvent&)) {
+    std::vector<Component*> handlers;
+    for (const auto& c : target.components())
+        if (c->isActiveAndEnabled() && c->handlesPointer()) handlers.push_back(c.get());
+    for (Component* c : handlers) (c->*hook)(e);
+}
+
+SceneObject* handlerObject(SceneObject* hit) {
+    for (SceneObject* o = hit; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (c->isActiveAndEnabled() && c->handlesPointer()) return o;
+    return nullptr;
+}
+
+std::weak_ptr<const char> lifeOf(SceneObject& target, SceneObject& hit) {
+    if (UiRect* r = target.rect()) return r->lifeToken();
+    return hit.rect()->lifeToken();
+}
+
+}  // namespace
+
+std::vector<Canvas*> UiSystem::canvases(World& world) const {
+    std::vector<Canvas*> out;
+    for (const auto& r : world.roots()) {
+        if (!r->activeInHierarchy()) continue;
+        if (Canvas* c = r->getComponent<Canvas>(); c && c->enabled()) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return out;
+}
+
+void UiSystem::layoutNow(World& world) {
+    const Display* d = Display::of(world);
+    const Vec2 screen = d ? d->size() : Display::kDefaultSize;
+    std::vector<SceneObject*> roots;
+    for (const auto& r : world.roots()) roots.push_back(r.get());
+    for (SceneObject* r : roots) {
+        if (!r->activeInHierarchy()) continue;
+        if (Canvas* c = r->getComponent<Canvas>(); c && c->enabled()) c->fitScreen(screen);
+        layoutNode(*r);
+    }
+}
+
+void UiSystem::collectGraphics(SceneObject& o, std::vector<Graphic*>& out) const {
+    if (!o.activeInHierarchy()) return;
+    if (o.rect())
+        for (Graphic* g : o.getComponents<Graphic>())
+            if (g->enabled()) out.push_back(g);
+    for (size_t i = 0; i < o.childCount(); ++i) collectGraphics(*o.child(i), out);
+}
+
+SceneObject* UiSystem::raycast(World& world, Vec2 screen) const {
+    std::vector<Canvas*> list = canvases(world);
+    std::vector<Graphic*> graphics;
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        graphics.clear();
+        collectGraphics((*it)->object(), graphics);
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+            SceneObject& o = (*g)->object();
+            if (!(*g)->raycastTarget || !TransparencyGroup::blocksInputAt(o)) continue;
+            if (o.rect()->containsScreenPoint(screen)) return &o;
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* UiSystem::pressTargetAt(World& world, Vec2 screen) const {
+    return handlerObject(raycast(world, screen));
+}
+
+SceneObject* UiSystem::pressedBy(int fingerId) const {
+    auto it = presses_.find(fingerId);
+    if (it == presses_.end() || it->second.alive.expired()) return nullptr;
+    return it->second.target;
+}
+
+bool UiSystem::isPressed(const SceneObject& o) const {
+    for (const auto& [id, p] : presses_)
+        if (p.target == &o && !p.alive.expired()) return true;
+    return false;
+}
+
+void UiSystem::dispatchInput(World& world) {
+    TouchInput* input = world.system<TouchInput>();
+    if (!input || input->touchCount() == 0) return;
+    const std::vector<Touch> touches = input->touches();
+    if (std::any_of(touches.begin(), touches.end(),
+                    [](const Touch& t) { return t.phase == TouchPhase::Began; }))
+        layoutNow(world);  // hit what is on screen now, even in a scene's first frame
+
+    for (const Touch& t : touches) {
+        PointerEvent e;
+        e.position = t.position;
+        e.delta = t.deltaPosition;
+        e.fingerId = t.fingerId;
+        switch (t.phase) {
+            case TouchPhase::Began: {
+                presses_.erase(t.fingerId);
+                SceneObject* hit = raycast(world, t.position);
+                SceneObject* target = handlerObject(hit);
+                if (!target) break;
+                presses_[t.fingerId] = {target, lifeOf(*target, *hit), t.position, t.position};
+                e.pressPosition = t.position;
+                e.delta = {};
+                deliver(*target, e, &Component::onPointerDown);
+                break;
+            }
+            case TouchPhase::Moved: {
+                auto it = presses_.find(t.fingerId);
+                if (it == presses_.end()) break;
+                if (it->second.alive.expired()) {
+                    presses_.erase(it);
+                    break;
+                }
+                e.pressPosition = it->second.pressPosition;
+                e.delta = t.position - it->second.lastPosition;
+                it->second.lastPosition = t.position;
+                deliver(*it->second.target, e, &Component::onDrag);
+                break;
+            }
+            case TouchPhase::Ended:
+            case TouchPhase::Cancelled: {
+                auto it = presses_.find(t.fingerId);
+                if (it == presses_.end()) break;
+                const Press p = it->second;
+                presses_.erase(it);
+                if (p.alive.expired()) break;
+                e.pressPosition = p.pressPosition;
+                e.delta = t.position - p.lastPosition;
+                deliver(*p.target, e, &Component::onPointerUp);
+                if (t.phase == TouchPhase::Ended && !p.alive.expired() &&
+                    pressTargetAt(world, t.position) == p.target)
+                    deliver(*p.target, e, &Component::onPointerClick);
+                break;
+            }
+            case TouchPhase::Stationary:
+                break;
+        }
+    }
+}
+
+void UiSystem::drawCanvases(World& world, Renderer& renderer) {
+    Mesh scratch;
+    UiDrawContext ctx{renderer, Display::measurerOf(world), scratch};
+    struct Walker {
+        const UiSystem& ui;
+        UiDrawContext& ctx;
+        void node(SceneObject& o, float alpha) {
+            if (!o.activeInHierarchy()) return;
+            for (const TransparencyGroup* g : o.getComponents<TransparencyGroup>())
+                if (g->enabled()) alpha *= g->alpha;
+            if (alpha <= 0) return;  // nothing below can show
+            if (o.rect()) {
+                Color tint = Color::white();
+                if (const Button* b = o.getComponent<Button>();
+                    b && b->isInteractable() && ui.isPressed(o))
+                    tint = b->pressedTint;
+                for (const Graphic* g : o.getComponents<Graphic>()) {
+                    if (!g->enabled()) continue;
+                    ctx.alpha = alpha;
+                    ctx.tint = tint;
+                    g->draw(ctx);
+                }
+            }
+            for (size_t i = 0; i < o.childCount(); ++i) node(*o.child(i), alpha);
+        }
+    } walker{*this, ctx};
+    for (Canvas* c : canvases(world)) walker.node(c->object(), 1);
+}
+
+UiSystem& installUi(World& world) {
+    if (!world.system<TouchInput>()) world.addSystem(std::make_unique<TouchInput>());
+    UiSystem* ui = world.system<UiSystem>();
+    if (!ui) ui = world.addSystem(std::make_unique<UiSystem>());
+    if (!world.system<Display>()) world.addSystem(std::make_unique<Display>());
+    return *ui;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// The UI's part of the frame: pointer routing from touches, the layout pass and canvas drawing.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class Graphic;
+class Canvas;
+
+// Input: every touch is a pointer. A touch that begins goes to the topmost raycast-target
+// widget under it (later-drawn wins; inactive objects, disabled widgets, widgets with
+// raycastTarget off and subtrees of a group with blocksInput off are skipped); the press is
+// taken by that widget's object or its nearest ancestor with a pointer-handling component
+// (Component::handlesPointer). Drags and the release go to the object that took the press,
+// and a release over that same object is also a click.
+// Layout: once per frame before drawing, top-down: canvases fit the screen, labels size to
+// their text, rectangles place themselves, then layout groups place their children.
+class UiSystem : public EngineSystem {
+  public:
+    void dispatchInput(World& world) override;
+    void layout(World& world) override { layoutNow(world); }
+    void sceneUnloaded(World&) override { presses_.clear(); }
+
+    void layoutNow(World& world);
+    void drawCanvases(World& world, Renderer& renderer);
+
+    // The topmost widget the pointer would hit at `screen`, or nullptr.
+    SceneObject* raycast(World& world, Vec2 screen) const;
+    // The object a press at `screen` would go to, or nullptr.
+    SceneObject* pressTargetAt(World& world, Vec2 screen) const;
+    // The object finger `fingerId` is pressing, or nullptr.
+    SceneObject* pressedBy(int fingerId) const;
+
+    // Root canvases in drawing order.
+    std::vector<Canvas*> canvases(World& world) const;
+
+  private:
+    struct Press {
+        SceneObject* target = nullptr;
+        std::weak_ptr<const char> alive;
+        Vec2 pressPosition;
+        Vec2 lastPosition;
+    };
+    bool isPressed(const SceneObject& o) const;
+    void collectGraphics(SceneObject& o, std::vector<Graphic*>& out) const;
+
+    std::map<int, Press> presses_;
+};
+
+// Adds the touch state, the UI system and the display to a world that lacks them (in that
+// order, so touches are fresh when the UI reads them). The runner and the app call it.
+UiSystem& installUi(World& world);
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// The orthographic camera of world space: what part of the world the screen shows.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+// Looks along +z from its object's position; its rotation is not used. orthographicSize is
+// half the visible height in world units; the visible width follows the aspect.
+class Camera : public Component {
+  public:
+    float orthographicSize = 5;
+    Color backgroundColor = Color::hex(0x31344A);
+
+    // Width over height: the screen's, unless set.
+    float aspect() const;
+    void setAspect(float a) { aspect_ = a; }
+    void resetAspect() { aspect_.reset(); }
+
+    // Screen pixels per world unit.
+    float pixelsPerUnit() const;
+    Vec2 screenSize() const;
+    // Screen pixels (y up) to world (z of the camera plane's point: `screen.z`, 0 if unset).
+    Vec3 screenToWorldPoint(Vec3 screen) const;
+    Vec3 worldToScreenPoint(Vec3 world) const;
+
+    // The first enabled camera on an active object, or nullptr.
+    static Camera* main(const World& world);
+
+    void describeFields(Description& out) const override {
+        out.add("orthographicSize", orthographicSize);
+        out.add("aspect", aspect());
+    }
+    std::string typeName() const override { return "Camera"; }
+
+  private:
+    std::optional<float> aspect_;
+};
+
+}  // namespace engine

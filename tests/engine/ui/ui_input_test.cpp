@@ -1,0 +1,225 @@
+// Pointer routing: hit testing order and filters, press/drag/release targets, button clicks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/touch_input.h"
+#include "engine/testing/scene_runner.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image_widget.h"
+#include "engine/ui/transparency_group.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+
+using namespace engine;
+
+namespace {
+
+// Records the pointer events its object receives.
+class PointerLog : public Component {
+  public:
+    std::vector<std::string>* out = nullptr;
+    bool handlesPointer() const override { return true; }
+    void onPointerDown(const PointerEvent&) override { note("down"); }
+    void onDrag(const PointerEvent&) override { note("drag"); }
+    void onPointerUp(const PointerEvent&) override { note("up"); }
+    void onPointerClick(const PointerEvent&) override { note("click"); }
+
+  private:
+    void note(const char* what) {
+        if (out) out->push_back(object().name() + "." + what);
+    }
+};
+
+SceneObject* widget(World& w, const std::string& name, SceneObject* parent, Vec2 at, Vec2 size) {
+    SceneObject* o = createUiObject(w, name, parent);
+    o->rect()->sizeDelta = size;
+    o->rect()->setAnchoredPosition(at);
+    o->addComponent<ImageWidget>();
+    return o;
+}
+
+// A 1280 x 720 canvas: a full-screen back button, a 200 x 200 front button in the middle,
+// and over the middle, in drawing order: an inactive button, a widget that is not a raycast
+// target, and a button inside a group that lets input through.
+class UiInputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SceneRegistry::add("UiInputTest", [this](World& w) {
+            SceneObject* canvas = createCanvas(w, "Canvas");
+            for (const char* name : {"Back", "Front", "Hidden", "Ghost"}) {
+                const bool back = std::string(name) == "Back";
+                SceneObject* o =
+                    widget(w, name, canvas, {0, 0}, back ? Vec2{1280, 720} : Vec2{200, 200});
+                o->addComponent<Button>()->addListener([this, name] { clicks.push_back(name); });
+                o->addComponent<PointerLog>()->out = &events;
+            }
+            w.find("Canvas/Hidden")->setActive(false);
+            w.find("Canvas/Ghost")->getComponent<ImageWidget>()->raycastTarget = false;
+            SceneObject* pass = createUiObject(w, "Pass", canvas);
+            pass->addComponent<TransparencyGroup>()->blocksInput = false;
+            SceneObject* inner = widget(w, "Inner", pass, {0, 0}, {200, 200});
+            inner->addComponent<Button>()->addListener([this] { clicks.push_back("Inner"); });
+        });
+        ASSERT_TRUE(runner.load("UiInputTest"));
+        runner.frame();
+    }
+    std::string targetAt(Vec2 p) {
+        SceneObject* o = runner.ui().pressTargetAt(runner.world(), p);
+        return o ? o->name() : "";
+    }
+    SceneRunner runner;
+    std::vector<std::string> clicks;
+    std::vector<std::string> events;
+    const Vec2 centre{640, 360};
+    const Vec2 corner{20, 20};
+};
+
+TEST_F(UiInputTest, TopmostHitWinsAndFilteredWidgetsAreSkipped) {
+    EXPECT_EQ(targetAt(corner), "Back");
+    // Hidden is inactive, Ghost no raycast target, Pass lets input through: Front is hit.
+    EXPECT_EQ(targetAt(centre), "Front");
+
+    struct Step {
+        const char* change;
+        std::function<void(World&)> apply;
+        const char* want;
+    };
+    const Step steps[] = {
+        {"group blocks input again",
+         [](World& w) {
+             w.find("Canvas/Pass")->getComponent<TransparencyGroup>()->blocksInput = true;
+         },
+         "Inner"},
+        {"group disabled: its flags no longer count",
+         [](World& w) {
+             w.find("Canvas/Pass")->getComponent<TransparencyGroup>()->setEnabled(false);
+         },
+         "Inner"},
+        {"topmost deactivated", [](World& w) { w.find("Canvas/Pass")->setActive(false); }, "Front"},
+        {"ghost becomes a raycast target",
+         [](World& w) {
+             w.find("Canvas/Ghost")->getComponent<ImageWidget>()->raycastTarget = true;
+         },
+         "Ghost"},
+        {"its widget disabled",
+         [](World& w) { w.find("Canvas/Ghost")->getComponent<ImageWidget>()->setEnabled(false); },
+         "Front"},
+        {"hidden shown again", [](World& w) { w.find("Canvas/Hidden")->setActive(true); },
+         "Hidden"},
+        {"front moved to the top of the order",
+         [](World& w) { w.find("Canvas/Front")->setAsLastSibling(); }, "Front"},
+    };
+    for (const Step& s : steps) {
+        s.apply(runner.world());
+        EXPECT_EQ(targetAt(centre), s.want) << s.change;
+    }
+    EXPECT_EQ(targetAt({-5, 360}), "");  // off the canvas
+}
+
+TEST_F(UiInputTest, ButtonClicksOnReleaseOverItselfOnly) {
+    runner.press(centre);
+    EXPECT_TRUE(clicks.empty());
+    runner.release(centre);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Front"}));
+
+    clicks.clear();
+    runner.press(centre);
+    runner.drag(corner);
+    runner.release(corner);  // released over Back, which did not take the press
+    EXPECT_TRUE(clicks.empty());
+
+    runner.press(corner);
+    runner.release(centre);  // Front never saw the press
+    EXPECT_TRUE(clicks.empty());
+
+    runner.press(centre);
+    runner.drag(corner);
+    runner.drag(centre + Vec2{50, 50});
+    runner.release(centre + Vec2{50, 50});  // wandered off and came back: still a click
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Front"}));
+
+    clicks.clear();
+    Button* front = runner.component<Button>("Canvas/Front");
+    front->interactable = false;
+    runner.press(centre);
+    runner.release(centre);
+    front->interactable = true;
+    runner.find("Canvas")->addComponent<TransparencyGroup>()->interactable = false;
+    ASSERT_TRUE(runner.click("Canvas/Front"));
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(UiInputTest, DragAndReleaseGoToTheObjectThatTookThePress) {
+    runner.press(centre);
+    runner.drag(corner);
+    runner.drag(corner + Vec2{5, 0});
+    runner.release(corner + Vec2{5, 0});
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"Front.down", "Front.drag", "Front.drag", "Front.up"}));
+
+    // A cancelled touch releases without a click.
+    events.clear();
+    runner.touchBegin(centre, 3);
+    runner.touches().pushCancel(3);
+    runner.frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"Front.down", "Front.up"}));
+}
+
+TEST_F(UiInputTest, FingersPressIndependentlyInOneFrame) {
+    runner.touchBegin(centre, 1, false);
+    runner.touchBegin(corner, 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"Front.down", "Back.down"}));
+    EXPECT_EQ(runner.ui().pressedBy(2), runner.find("Canvas/Back"));
+    runner.touchEnd(centre, 1, false);
+    runner.touchEnd(corner, 2);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Front", "Back"}));
+}
+
+TEST_F(UiInputTest, PressedObjectDestroyedBeforeTheReleaseIsForgotten) {
+    runner.press(centre);
+    runner.world().destroy(runner.find("Canvas/Front"));
+    runner.frame();
+    runner.release(centre);
+    EXPECT_EQ(events, (std::vector<std::string>{"Front.down"}));
+    EXPECT_EQ(runner.ui().pressedBy(0), nullptr);
+}
+
+TEST(TouchInput, EachFingerChangesPhaseOncePerFrame) {
+    TouchInput in;
+    auto phases = [&] {
+        std::string s;
+        for (const Touch& t : in.touches())
+            s += std::to_string(t.fingerId) + ":" + toString(t.phase) + " ";
+        return s;
+    };
+    // A tap between two frames is a begin in one frame and an end in the next.
+    in.pushDown(0, {10, 10});
+    in.pushUp(0, {10, 10});
+    in.pushDown(1, {50, 50});
+    in.advance();
+    EXPECT_EQ(phases(), "0:began 1:began ");
+    in.advance();
+    EXPECT_EQ(phases(), "0:ended 1:stationary ");
+    // Moves merge into one, with the whole distance as the delta.
+    in.pushMove(1, {55, 50});
+    in.pushMove(1, {60, 52});
+    in.advance();
+    EXPECT_EQ(phases(), "1:moved ");
+    EXPECT_EQ(in.find(1)->position, (Vec2{60, 52}));
+    EXPECT_EQ(in.find(1)->deltaPosition, (Vec2{10, 2}));
+    in.cancelAll();
+    in.advance();
+    EXPECT_EQ(phases(), "1:cancelled ");
+    in.advance();
+    EXPECT_EQ(in.touchCount(), 0);
+    // Events of fingers that are not down are dropped.
+    in.pushMove(7, {1, 1});
+    in.pushUp(7, {1, 1});
+    in.advance();
+    EXPECT_EQ(in.touchCount(), 0);
+}
+
+}  // namespace
