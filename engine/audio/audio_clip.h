@@ -1,0 +1,39 @@
+// Sound clips: named mono 16-bit PCM, shared cheaply between components that play them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+  public:
+    // An empty clip: playing it does nothing (an unset field in a scene).
+    AudioClip() = default;
+    AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples);
+
+    bool valid() const { return data_ != nullptr; }
+    explicit operator bool() const { return valid(); }
+    const std::string& name() const;
+    int sampleRate() const { return data_ ? data_->sampleRate : 0; }
+    const std::vector<int16_t>& samples() const;
+    double length() const;  // seconds
+    // Unique per clip in the process: backends cache their converted copy under it.
+    uint64_t id() const { return data_ ? data_->id : 0; }
+
+    // Two clips are the same when they share their sound (copies of one clip).
+    friend bool operator==(const AudioClip& a, const AudioClip& b) { return a.data_ == b.data_; }
+
+  private:
+    struct Data {
+        std::string name;
+        int sampleRate = 0;
+        std::vector<int16_t> samples;
+        uint64_t id = 0;
+    };
+    std::shared_ptr<const Data> data_;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// Audio systems and the recording backend.
+#include "engine/audio/audio_system.h"
+
+namespace engine {
+
+namespace {
+// Long headless runs must not grow without bound; tests stay far below this.
+constexpr size_t kMaxRecorded = 100000;
+}  // namespace
+
+void RecordingAudioBackend::playOneShot(const SoundEvent& e, const AudioClip&) {
+    if (played_.size() < kMaxRecorded) played_.push_back(e);
+}
+
+int RecordingAudioBackend::startVoice(const SoundEvent& e, const AudioClip&) {
+    if (played_.size() < kMaxRecorded) played_.push_back(e);
+    voices_.push_back({e, e.effectiveVolume(), true});
+    return static_cast<int>(voices_.size() - 1);
+}
+
+void RecordingAudioBackend::setVoiceVolume(int voice, float volume) {
+    if (voice >= 0 && voice < static_cast<int>(voices_.size())) voices_[voice].volume = volume;
+}
+
+void RecordingAudioBackend::stopVoice(int voice) {
+    if (voice >= 0 && voice < static_cast<int>(voices_.size())) voices_[voice].playing = false;
+}
+
+void RecordingAudioBackend::stopAll() {
+    for (Voice& v : voices_) v.playing = false;
+}
+
+int RecordingAudioBackend::count(const std::string& clip) const {
+    int n = 0;
+    for (const SoundEvent& e : played_) n += e.clip == clip;
+    return n;
+}
+
+void RecordingAudioBackend::clear() {
+    played_.clear();
+    voices_.clear();
+}
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
+    : backend_(backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>()) {}
+
+AudioSystem::~AudioSystem() {
+    backend_->stopAll();
+}
+
+RecordingAudioBackend* AudioSystem::recorder() {
+    return dynamic_cast<RecordingAudioBackend*>(backend_.get());
+}
+
+RecordingAudioBackend* AudioSystem::installRecorder(World& world) {
+    if (AudioSystem* s = world.system<AudioSystem>()) return s->recorder();
+    return world.addSystem(std::make_unique<AudioSystem>())->recorder();
+}
+
+}  // namespace engine

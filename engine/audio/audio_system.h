@@ -1,0 +1,94 @@
+// Audio playback for a world: the backend interface (SDL_mixer in the window build), a silent
+// backend, a recording backend for headless runs and tests, and the frame system that owns one.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+// One request to play a sound, as the backend sees it.
+struct SoundEvent {
+    std::string clip;        // the clip's name
+    float volume = 1;        // the one-shot volume asked for (playOneShot's second argument)
+    float sourceVolume = 1;  // the playing AudioSource's own volume
+    double time = 0;         // world time in seconds
+    std::string source;      // path of the AudioSource's object
+    bool loop = false;
+    float effectiveVolume() const { return volume * sourceVolume; }
+};
+
+class AudioBackend {
+  public:
+    virtual ~AudioBackend() = default;
+    // Fire and forget.
+    virtual void playOneShot(const SoundEvent& e, const AudioClip& clip) = 0;
+    // A voice that can be stopped or turned down later (AudioSource::play); -1 when none.
+    virtual int startVoice(const SoundEvent& e, const AudioClip& clip) = 0;
+    virtual void setVoiceVolume(int voice, float volume) = 0;
+    virtual void stopVoice(int voice) = 0;
+    // Everything quiet at once (shutting down, losing the device).
+    virtual void stopAll() = 0;
+};
+
+// Plays nothing: the fallback when no sound device can be had.
+class SilentAudioBackend final : public AudioBackend {
+  public:
+    void playOneShot(const SoundEvent&, const AudioClip&) override {}
+    int startVoice(const SoundEvent&, const AudioClip&) override { return -1; }
+    void setVoiceVolume(int, float) override {}
+    void stopVoice(int) override {}
+    void stopAll() override {}
+};
+
+// Plays nothing and remembers every request, for headless runs and tests.
+class RecordingAudioBackend final : public AudioBackend {
+  public:
+    struct Voice {
+        SoundEvent event;
+        float volume = 1;  // the latest volume set
+        bool playing = true;
+    };
+
+    void playOneShot(const SoundEvent& e, const AudioClip& clip) override;
+    int startVoice(const SoundEvent& e, const AudioClip& clip) override;
+    void setVoiceVolume(int voice, float volume) override;
+    void stopVoice(int voice) override;
+    void stopAll() override;
+
+    // Every sound asked for, one-shots and voices, in order.
+    const std::vector<SoundEvent>& played() const { return played_; }
+    // How many times a clip of that name was played.
+    int count(const std::string& clip) const;
+    const std::vector<Voice>& voices() const { return voices_; }
+    void clear();
+
+  private:
+    std::vector<SoundEvent> played_;
+    std::vector<Voice> voices_;
+};
+
+class AudioSystem final : public EngineSystem {
+  public:
+    // nullptr: a recording backend.
+    explicit AudioSystem(std::unique_ptr<AudioBackend> backend = nullptr);
+    ~AudioSystem() override;
+
+    AudioBackend& backend() { return *backend_; }
+    // The recorder when this system records (headless), else nullptr.
+    RecordingAudioBackend* recorder();
+
+    // Adds an AudioSystem with a recording backend unless the world has an AudioSystem
+    // already; returns the world's recorder (nullptr if its system plays to a device).
+    // Call it before the scene loads, outside the frame.
+    static RecordingAudioBackend* installRecorder(World& world);
+
+  private:
+    std::unique_ptr<AudioBackend> backend_;
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+// The sound bank.
+#include "engine/audio/sound_bank.h"
+
+#include "engine/assets/texture_library.h"
+#include "engine/audio/synth.h"
+#include "engine/audio/wav.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+// Generated at build time from assets/sounds/bank.txt.
+extern const char* const kSoundBankRecipes;
+
+SoundBank& SoundBank::global() {
+    static SoundBank bank;
+    return bank;
+}
+
+SoundBank::SoundBank() : SoundBank(std::string(kSoundBankRecipes)) {}
+
+SoundBank::SoundBank(std::string recipes)
+    : recipes_(std::move(recipes)), voiceFolder_(AssetPaths::defaults().generated / "voice") {}
+
+void SoundBank::ensure() {
+    if (built_) return;
+    built_ = true;
+    std::vector<std::string> errors;
+    for (const Recipe& r : parseRecipes(recipes_, &errors))
+        clips_.emplace(r.name, AudioClip(r.name, kSampleRate, synthesize(r, kSampleRate)));
+    for (const std::string& e : errors) Log::warning("audio: sound recipes, ", e);
+}
+
+void SoundBank::preload() {
+    ensure();
+    for (int i = 1; i <= 3; ++i) languageName(i);
+}
+
+const AudioClip* SoundBank::find(std::string_view name) {
+    ensure();
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : &it->second;
+}
+
+const AudioClip& SoundBank::clip(std::string_view name) {
+    if (const AudioClip* c = find(name)) return *c;
+    auto it = missing_.find(name);
+    if (it == missing_.end()) {
+        Log::warning("audio: no sound named \"", name, "\"; playing silence instead");
+        it = missing_.emplace(std::string(name), AudioClip(std::string(name), kSampleRate, {}))
+                 .first;
+    }
+    return it->second;
+}
+
+std::vector<std::string> SoundBank::names() {
+    ensure();
+    std::vector<std::string> out;
+    for (const auto& [name, c] : clips_) out.push_back(name);
+    return out;
+}
+
+void SoundBank::setVoiceFolder(std::filesystem::path folder) {
+    voiceFolder_ = std::move(folder);
+    voices_.clear();
+}
+
+const AudioClip& SoundBank::languageName(int idioma) {
+    static const char* const stems[] = {"english", "spanish", "portuguese"};
+    const int index = idioma == 2 ? 1 : idioma == 3 ? 2 : 0;
+    auto it = voices_.find(index);
+    if (it != voices_.end()) return it->second;
+    const std::string stem = stems[index];
+    const std::filesystem::path file = voiceFolder_ / (stem + ".wav");
+    AudioClip clip;
+    if (auto bytes = readTextFile(file)) {
+        std::string why;
+        if (auto pcm = decodeWav(*bytes, &why)) {
+            clip = AudioClip("voice_" + stem, pcm->sampleRate, std::move(pcm->samples));
+        } else {
+            Log::warning("audio: spoken name ", file.string(), " cannot be read (", why,
+                         "); playing a chime");
+        }
+    } else {
+        static bool told = false;  // expected without espeak-ng at build time: say it once
+        if (!told)
+            Log::info("audio: no spoken language names in ", voiceFolder_.string(),
+                      "; playing chimes");
+        told = true;
+    }
+    if (!clip) clip = this->clip("chime_" + stem);
+    return voices_.emplace(index, clip).first->second;
+}
+
+size_t SoundBank::bytes() {
+    ensure();
+    size_t total = 0;
+    for (const auto& [name, c] : clips_) total += c.samples().size() * sizeof(int16_t);
+    for (const auto& [i, c] : voices_)
+        if (c.name().starts_with("voice_")) total += c.samples().size() * sizeof(int16_t);
+    return total;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// The sound bank: every clip the games need exists and sounds sane; missing ones are silent.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/sound_bank.h"
+#include "engine/core/log.h"
+
+using namespace engine;
+
+TEST(SoundBank, HasEveryGameClipAudibleShortAndUnclipped) {
+    Log::setQuiet(true);
+    Log::clearCaptured();
+    SoundBank bank;
+    const char* needed[] = {"tap",      "card_flip", "correct", "wrong", "tick", "time_up",
+                            "whoosh",   "swap",      "lift",    "land",  "win",  "lose",
+                            "complete", "hint",      "pop",     "tune"};
+    for (const char* name : needed) {
+        const AudioClip* c = bank.find(name);
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_EQ(c->name(), name);
+        EXPECT_EQ(c->sampleRate(), SoundBank::kSampleRate);
+        const bool tune = std::string(name) == "tune";
+        EXPECT_GT(c->length(), 0.01) << name;
+        EXPECT_LT(c->length(), tune ? 20.0 : 2.0) << name;
+        int peak = 0, atFullScale = 0;
+        for (int16_t v : c->samples()) {
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+            atFullScale += std::abs(static_cast<int>(v)) >= 32000;
+        }
+        EXPECT_GT(peak, 3000) << name << " is too quiet to hear";
+        EXPECT_LE(atFullScale, 10) << name << " clips";
+    }
+    EXPECT_NEAR(bank.find("tune")->length(), 9.6, 1e-3);  // loops on its bar
+    EXPECT_TRUE(Log::captured().empty()) << Log::captured().front().text;
+    Log::setQuiet(false);
+}
+
+TEST(SoundBank, UnknownClipIsSilentNamedAndLoggedOnce) {
+    Log::setQuiet(true);
+    Log::clearCaptured();
+    SoundBank bank("clip beep\ntone freq=1000 dur=0.1\n");
+    EXPECT_EQ(bank.names(), std::vector<std::string>{"beep"});
+    const AudioClip& c = bank.clip("trumpet");
+    EXPECT_TRUE(c.valid());
+    EXPECT_EQ(c.name(), "trumpet");
+    EXPECT_TRUE(c.samples().empty());
+    EXPECT_EQ(&bank.clip("trumpet"), &c);
+    ASSERT_EQ(Log::captured().size(), 1u);
+    EXPECT_NE(Log::captured()[0].text.find("\"trumpet\""), std::string::npos);
+    Log::setQuiet(false);
+}
+
+TEST(SoundBank, LanguageNamesAreSpokenWhenMadeAndDistinctChimesOtherwise) {
+    Log::setQuiet(true);
+    SoundBank bank;
+    bank.setVoiceFolder("/nonexistent/voice");
+    const AudioClip& en = bank.languageName(1);
+    const AudioClip& es = bank.languageName(2);
+    const AudioClip& pt = bank.languageName(3);
+    EXPECT_EQ(en.name(), "chime_english");
+    EXPECT_EQ(pt.name(), "chime_portuguese");
+    EXPECT_NE(en.samples(), es.samples());
+    EXPECT_NE(es.samples(), pt.samples());
+    EXPECT_EQ(bank.languageName(7).name(), "chime_english");
+
+    SoundBank spoken;  // the build's own folder: espeak-ng voices when it was installed
+    const AudioClip& voice = spoken.languageName(2);
+    EXPECT_TRUE(voice.name() == "voice_spanish" || voice.name() == "chime_spanish") << voice.name();
+    if (voice.name() == "voice_spanish") {
+        EXPECT_GT(voice.length(), 0.3);
+    }
+    Log::setQuiet(false);
+}
