@@ -1,0 +1,13 @@
+// The "AssetGallery" scene: every picture with its name and silhouette, every art piece, the
+// scene pictures, and text in the three languages, for checking the assets by eye.
+#pragma once
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+void buildAssetGallery(World& world);
+// Adds "AssetGallery" to the scene table.
+void registerAssetGallery();
+
+}  // namespace engine
