@@ -174,12 +174,13 @@ void AnimationPlayer::writeProperty(SceneObject& o, AnimProperty p, float v) {
             break;
         case AnimProperty::ColorR:
         case AnimProperty::ColorG:
-        case AnimProperty::ColorB: {
-            Color c = animated::colour(o);
-            (p == AnimProperty::ColorR ? c.r : p == AnimProperty::ColorG ? c.g : c.b) = v;
-            animated::setColour(o, c);
+        case AnimProperty::ColorB:
+            animated::setColourChannel(o,
+                                       p == AnimProperty::ColorR   ? 0
+                                       : p == AnimProperty::ColorG ? 1
+                                                                   : 2,
+                                       v);
             break;
-        }
         case AnimProperty::Alpha:
             animated::setAlpha(o, v);
             break;

@@ -3,6 +3,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/testing/scene_runner.h"
+#include "engine/ui/ui.h"
 
 using namespace engine;
 
@@ -154,6 +155,46 @@ TEST_F(AnimationPlayerTest, EventsFireOnceAsPlaybackPassesThemAndLoopsRepeatThem
     runner.frames(2);
     EXPECT_EQ(player->currentClip(), "Blink") << "a finished clip goes on with its next one";
     EXPECT_EQ(sink->heard.size(), 1u);
+}
+
+TEST_F(AnimationPlayerTest, UiTracksMoveTheAnchoredPositionAndFadeWidgetsOrTheirGroup) {
+    World& w = runner.world();
+    SceneObject* canvas = createCanvas(w, "Canvas");
+    SceneObject* pipe = createUiObject(w, "Pipe", canvas);
+    pipe->rect()->setAnchors({0, 0}, {0, 0});  // anchored to the lower-left corner
+    pipe->rect()->setAnchoredPosition({50, 60});
+    auto* image = pipe->addComponent<ImageWidget>();
+    image->setColor({1, 0, 0, 1});
+    auto* label = pipe->addComponent<TextLabel>();
+    label->setColor({0, 0, 1, 1});
+    SceneObject* panel = createUiObject(w, "Panel", canvas);
+    panel->addComponent<ImageWidget>();
+    auto* group = panel->addComponent<TransparencyGroup>();
+
+    auto* p = canvas->addComponent<AnimationPlayer>();
+    p->addClip(AnimationClip("Show", 1)
+                   .track("Pipe", AnimProperty::PositionX, {{0, 50}, {1, 150}})
+                   .track("Pipe", AnimProperty::Alpha, {{0, 1}, {1, 0}})
+                   .track("Pipe", AnimProperty::ColorG, {{0, 0}, {1, 1}})
+                   .track("Panel", AnimProperty::Alpha, {{0, 0}, {1, 1}}));
+    p->play("Show");
+    runner.frames(5);
+    EXPECT_NEAR(pipe->rect()->anchoredPosition().x, 100, 1e-3f);
+    EXPECT_FLOAT_EQ(pipe->rect()->anchoredPosition().y, 60);
+    // Each graphic keeps the channels the clip does not touch.
+    EXPECT_NEAR(image->color().a, 0.5f, 1e-4f);
+    EXPECT_NEAR(image->color().g, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(image->color().r, 1);
+    EXPECT_FLOAT_EQ(label->color().b, 1);
+    EXPECT_NEAR(label->color().a, 0.5f, 1e-4f);
+    // With a transparency group the alpha is the group's, and the widget stays opaque.
+    EXPECT_NEAR(group->alpha, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(panel->getComponent<ImageWidget>()->color().a, 1);
+
+    p->resetToInitialPose();
+    EXPECT_FLOAT_EQ(pipe->rect()->anchoredPosition().x, 50);
+    EXPECT_FLOAT_EQ(image->color().a, 1);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
 }
 
 }  // namespace
