@@ -7,6 +7,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/mesh.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ uint32_t fnv1a(const std::string& s) {
 }  // namespace
 
 ParticleEmitter::ParticleEmitter(const ParticleEmitter& o)
-    : Component(o),
+    : Graphic(o),
       looping(o.looping),
       playOnEnable(o.playOnEnable),
       duration(o.duration),
@@ -42,6 +43,7 @@ ParticleEmitter::ParticleEmitter(const ParticleEmitter& o)
       shape(o.shape),
       startColors(o.startColors),
       colorOverLife(o.colorOverLife),
+      texture(o.texture),
       seed(o.seed) {}
 
 void ParticleEmitter::forEachEmitter(bool withChildren, void (ParticleEmitter::*fn)()) {
@@ -87,18 +89,24 @@ void ParticleEmitter::update() {
     simulate(Time::deltaTime());
 }
 
+float ParticleEmitter::unitScale() const {
+    const float k = std::fabs(transform().lossyScale().x);
+    return k > 0 ? k : 1.0f;
+}
+
 void ParticleEmitter::emit(int count) {
     const Vec2 origin = transform().position().xy();
+    const float k = unitScale();
     const Color fallback = Color::white();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         Particle p;
-        p.position =
-            origin + Vec2{rng_.range(-emitArea.x, emitArea.x), rng_.range(-emitArea.y, emitArea.y)};
+        const Vec2 offset{rng_.range(-emitArea.x, emitArea.x), rng_.range(-emitArea.y, emitArea.y)};
+        p.position = origin + offset * k;
         const float angle = (direction + rng_.range(-spread, spread)) * kDegToRad;
-        const float v = rng_.range(speed.x, speed.y);
+        const float v = rng_.range(speed.x, speed.y) * k;
         p.velocity = {std::cos(angle) * v, std::sin(angle) * v};
         p.lifetime = std::max(rng_.range(lifetime.x, lifetime.y), 1e-3f);
-        p.size = rng_.range(size.x, size.y);
+        p.size = rng_.range(size.x, size.y) * k;
         p.rotation = rng_.range(0.0f, 360.0f);
         p.spin = rng_.range(spin.x, spin.y);
         p.color = startColors.empty()
@@ -112,9 +120,10 @@ void ParticleEmitter::simulate(float dt) {
     if (dt <= 0) return;
     // Age and move what is alive first, so particles born this step start at the emitter.
     const float damping = drag > 0 ? std::exp(-drag * dt) : 1.0f;
+    const Vec2 g = gravity * unitScale();
     for (Particle& p : particles_) {
         p.age += dt;
-        p.velocity += gravity * dt;
+        p.velocity += g * dt;
         p.velocity = p.velocity * damping;
         p.position += p.velocity * dt;
         p.rotation += p.spin * dt;
@@ -170,6 +179,45 @@ Color ParticleEmitter::colorOf(const Particle& p) const {
 float ParticleEmitter::sizeOf(const Particle& p) const {
     const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     return p.size * (1 + (endSize - 1) * t);
+}
+
+void ParticleEmitter::draw(UiDrawContext& ctx) const {
+    if (particles_.empty()) return;
+    Mesh& m = ctx.scratch;
+    m.clear();
+    const Color base = drawColor(ctx);
+    constexpr int kCircleSegments = 12;
+    for (const Particle& p : particles_) {
+        const Color c0 = colorOf(p);
+        const Color c{c0.r * base.r, c0.g * base.g, c0.b * base.b, c0.a * base.a};
+        if (c.a <= 0) continue;
+        const float half = sizeOf(p) * 0.5f;
+        const float a = p.rotation * kDegToRad;
+        const Vec2 ax{std::cos(a), std::sin(a)};
+        const Vec2 ay{-ax.y, ax.x};
+        auto at = [&](float x, float y) { return p.position + ax * x + ay * y; };
+        if (texture || shape == ParticleShape::Square) {
+            mesh::addQuad(m, {at(-half, -half), at(half, -half), at(half, half), at(-half, half)},
+                          Rect{0, 0, 1, 1}, c);
+            continue;
+        }
+        // A fan around the centre: a circle, or a five-pointed star (inner radius 0.45).
+        const int centre = static_cast<int>(m.vertices.size());
+        m.vertices.push_back({p.position, {0.5f, 0.5f}, c});
+        const int n = shape == ParticleShape::Circle ? kCircleSegments : 10;
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(n) * 2 * kPi + kPi / 2;
+            const float r = (shape == ParticleShape::Star && i % 2 == 1) ? half * 0.45f : half;
+            m.vertices.push_back({at(std::cos(t) * r, std::sin(t) * r), {0.5f, 0.5f}, c});
+        }
+        for (int i = 0; i < n; ++i) {
+            m.indices.push_back(centre);
+            m.indices.push_back(centre + 1 + i);
+            m.indices.push_back(centre + 1 + (i + 1) % n);
+        }
+    }
+    if (!m.empty()) ctx.renderer.drawTriangles(texture, m.vertices, m.indices);
+    m.clear();
 }
 
 std::string ParticleEmitter::describe() const {

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 
@@ -30,7 +31,13 @@ struct Particle {
 // cycle, a one-shot emitter stops emitting. Stopping only ends the emission; live particles
 // run out their lifetimes. Draws come from the emitter's own generator, so an effect never
 // shifts the game's random sequence. Ranges are (min, max), both ends included.
-class ParticleEmitter : public Component {
+//
+// Speeds, sizes, the emission area and gravity are in the emitter's own scaled units (canvas
+// units on a canvas), turned into world units by the object's scale when a particle is born.
+// On a canvas the emitter is a widget: its particles are drawn where it sits in the hierarchy,
+// over what comes before it, faded by transparency groups above it and tinted by its colour.
+// It never takes the pointer.
+class ParticleEmitter : public Graphic {
   public:
     struct Burst {
         float time;
@@ -59,10 +66,12 @@ class ParticleEmitter : public Component {
     std::vector<Color> startColors{Color::white()};
     // Multiplies the start colour over a particle's life (time 0 to 1); empty: no change.
     std::vector<std::pair<float, Color>> colorOverLife;
+    // A picture for every particle instead of the plain shape (nullptr: the shape).
+    const Texture* texture = nullptr;
     // 0: a seed derived from the object's name, so the same scene replays the same effect.
     uint32_t seed = 0;
 
-    ParticleEmitter() = default;
+    ParticleEmitter() { raycastTarget = false; }
     // A copy has the settings but no particles, and is not playing.
     ParticleEmitter(const ParticleEmitter& o);
 
@@ -82,9 +91,12 @@ class ParticleEmitter : public Component {
 
     void onEnable() override;
     void update() override;
+    void draw(UiDrawContext& ctx) const override;
     std::string describe() const override;
+    std::string typeName() const override { return "ParticleEmitter"; }
 
   private:
+    float unitScale() const;
     void emit(int count);
     void forEachEmitter(bool withChildren, void (ParticleEmitter::*fn)());
     void playSelf();

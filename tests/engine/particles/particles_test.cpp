@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/particles/particles.h"
+#include "engine/render/renderer.h"
 #include "engine/testing/scene_runner.h"
+#include "engine/ui/ui.h"
 
 using namespace engine;
 
@@ -115,6 +117,50 @@ TEST_F(ParticlesTest, EffectsDrawFromTheirOwnGeneratorAndReplayTheSame) {
     EXPECT_EQ(quiet.first, first.first);
     EXPECT_FALSE(first.second.empty());
     EXPECT_EQ(first.second, second.second);
+}
+
+// Keeps the triangles of one frame.
+class TriangleRecorder : public Renderer {
+  public:
+    std::vector<Vertex> vertices;
+    size_t triangles = 0;
+    Vec2 outputSize() const override { return {1280, 720}; }
+    void beginFrame(Color) override {}
+    void endFrame() override {}
+    void drawTriangles(const Texture*, std::span<const Vertex> v,
+                       std::span<const int> indices) override {
+        vertices.insert(vertices.end(), v.begin(), v.end());
+        triangles += indices.size() / 3;
+    }
+    void drawTextLine(std::string_view, std::string_view, int, Color,
+                      const std::array<Vec2, 4>&) override {}
+    TextMeasurer& textMeasurer() override { return measurer; }
+    ApproximateTextMeasurer measurer;
+};
+
+TEST_F(ParticlesTest, OnACanvasParticlesAreDrawnAsShapesFadedByTheirGroup) {
+    World& w = runner.world();
+    SceneObject* canvas = createCanvas(w, "Canvas");
+    SceneObject* overlay = createUiObject(w, "Overlay", canvas);
+    overlay->addComponent<TransparencyGroup>()->alpha = 0.5f;
+    SceneObject* fx = createUiObject(w, "Confetti", overlay);
+    auto* e = fx->addComponent<ParticleEmitter>();
+    e->rate = 0;
+    e->bursts = {{0, 3}};
+    e->shape = ParticleShape::Star;
+    e->startColors = {Color{1, 0, 0, 0.8f}};
+    e->play();
+    runner.frame();
+    ASSERT_EQ(e->particleCount(), 3u);
+
+    TriangleRecorder r;
+    w.system<UiSystem>()->drawCanvases(w, r);
+    EXPECT_EQ(r.triangles, 3u * 10u);  // a star is a fan of ten triangles
+    ASSERT_FALSE(r.vertices.empty());
+    EXPECT_FLOAT_EQ(r.vertices[0].color.a, 0.4f);
+    EXPECT_FLOAT_EQ(r.vertices[0].color.r, 1);
+    // The emitter never takes a press.
+    EXPECT_EQ(w.system<UiSystem>()->raycast(w, fx->rect()->worldCenter()), nullptr);
 }
 
 }  // namespace
