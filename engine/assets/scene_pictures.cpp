@@ -227,8 +227,12 @@ void hill(Image& img, const Hill& h) {
         for (int y = start; y < img.height(); ++y) {
             const float t =
                 std::clamp((y - line) / std::max(1.0f, img.height() - line), 0.0f, 1.0f);
-            const float cover = y == start ? 1.0f - (line - start) : 1.0f;
-            img.blend(x, y, mix(h.top, h.bottom, t), cover);
+            const Rgba8 c = mix(h.top, h.bottom, t);
+            // Only the edge pixel blends; hills are opaque, so the rest is a plain write.
+            if (y == start)
+                img.blend(x, y, c, 1.0f - (line - start));
+            else
+                img.set(x, y, c);
         }
     }
 }
@@ -310,7 +314,7 @@ Image composeScenePicture(std::string_view name, const PictureLookup& pictures, 
             break;
     }
     for (int i = 0; i < recipe->clouds; ++i)
-        cloud(img, (0.15f + 0.3f * i + 0.08f * rng.next()) * s, (0.1f + 0.1f * rng.next()) * s,
+        cloud(img, (0.12f + 0.25f * i + 0.06f * rng.next()) * s, (0.1f + 0.1f * rng.next()) * s,
               (0.05f + 0.02f * rng.next()) * s);
     if (name == "town") townHouses(img);
     for (const Hill& h : recipe->hills) hill(img, h);
