@@ -20,4 +20,4 @@ ctest --preset asan -j "$jobs"
 echo "== thread sanitizer build (threaded tests only)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target thread_tests
-ctest --preset tsan -j "$jobs" -L thread
+ctest --preset tsan -j "$jobs" -L thread --no-tests=error

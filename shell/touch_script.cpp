@@ -11,45 +11,43 @@ TouchEvent TouchScript::OnTouchEnd;
 
 TouchEvent::TouchEvent() : list_(std::make_shared<const List>()) {}
 
+std::shared_ptr<const TouchEvent::List> TouchEvent::snapshot() const {
+    std::lock_guard lock(mutex_);
+    return list_;
+}
+
 void TouchEvent::add(const OnClickEvent& h) {
-    std::shared_ptr<const List> current = list_.load();
-    for (;;) {
-        auto next = std::make_shared<List>(*current);
-        next->push_back(h);
-        if (list_.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next))))
-            return;
-    }
+    std::lock_guard lock(mutex_);
+    auto next = std::make_shared<List>(*list_);
+    next->push_back(h);
+    list_ = std::move(next);
 }
 
 void TouchEvent::remove(const OnClickEvent& h) {
-    std::shared_ptr<const List> current = list_.load();
-    for (;;) {
-        auto next = std::make_shared<List>(*current);
-        auto it = next->end();
-        while (it != next->begin()) {
-            --it;
-            if (it->sameAs(h)) break;
-        }
-        if (it == next->end() || !it->sameAs(h)) return;  // not subscribed: nothing changes
-        next->erase(it);
-        if (list_.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next))))
-            return;
+    std::lock_guard lock(mutex_);
+    for (size_t i = list_->size(); i-- > 0;) {
+        if (!(*list_)[i].sameAs(h)) continue;
+        auto next = std::make_shared<List>(*list_);
+        next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+        list_ = std::move(next);
+        return;
     }
 }
 
 void TouchEvent::invoke(SendObject& args) const {
-    const std::shared_ptr<const List> snapshot = list_.load();
-    for (const auto& h : *snapshot) h.call(args);
+    const std::shared_ptr<const List> handlers = snapshot();
+    for (const auto& h : *handlers) h.call(args);
 }
 
 bool TouchEvent::empty() const {
-    return list_.load()->empty();
+    return snapshot()->empty();
 }
 size_t TouchEvent::size() const {
-    return list_.load()->size();
+    return snapshot()->size();
 }
 void TouchEvent::clear() {
-    list_.store(std::make_shared<const List>());
+    std::lock_guard lock(mutex_);
+    list_ = std::make_shared<const List>();
 }
 
 void TouchScript::update() {

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <variant>
 #include <vector>
 
@@ -41,9 +41,10 @@ struct OnClickEvent {
     bool sameAs(const OnClickEvent& o) const { return target == o.target && method == o.method; }
 };
 
-// A multicast list of handlers. Adding and removing replace the whole list with one atomic
-// compare-and-swap (retried on conflict), so subscribers may change it from any thread while
-// the main thread dispatches from a snapshot.
+// A multicast list of handlers. Adding and removing build a new list and swap it in whole,
+// under a short lock that only guards the swap, so subscribers may change it from any thread
+// while the main thread dispatches from the snapshot it took. (libstdc++'s lock-free
+// atomic<shared_ptr> is not understood by the thread sanitizer, so the swap takes a mutex.)
 class TouchEvent {
   public:
     TouchEvent();
@@ -67,7 +68,9 @@ class TouchEvent {
 
   private:
     using List = std::vector<OnClickEvent>;
-    std::atomic<std::shared_ptr<const List>> list_;
+    std::shared_ptr<const List> snapshot() const;
+    mutable std::mutex mutex_;
+    std::shared_ptr<const List> list_;
 };
 
 class TouchScript : public engine::Component {
