@@ -9,6 +9,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/touch_input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
+#include "engine/world2d/camera.h"
 
 namespace engine {
 
@@ -174,6 +178,7 @@ void PhysicsSystem::setUnitsPerMetre(float units) {
 void PhysicsSystem::addBody(PhysicsBody& b) {
     if (std::find(bodies_.begin(), bodies_.end(), &b) == bodies_.end()) bodies_.push_back(&b);
     ++bodyVersion_;
+    layoutStale_ = true;
 }
 
 void PhysicsSystem::removeBody(PhysicsBody& b) {
@@ -186,6 +191,7 @@ void PhysicsSystem::addCollider(Collider& c) {
     if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end())
         colliders_.push_back(&c);
     c.hasOwner_.value = false;
+    layoutStale_ = true;
 }
 
 void PhysicsSystem::removeCollider(Collider& c) {
@@ -523,6 +529,13 @@ void PhysicsSystem::sync() {
 
 void PhysicsSystem::fixedStep(World& world, double dt) {
     world_ = &world;
+    // UI objects get their places in the layout pass at the end of a frame; shapes that joined
+    // since then (a board just built, its cells not yet placed by their grid) would otherwise
+    // enter the simulation where their transforms were before layout.
+    if (layoutStale_) {
+        layoutStale_ = false;
+        if (UiSystem* ui = world.system<UiSystem>()) ui->layoutNow(world);
+    }
     sync();
     impl_->world.Step(static_cast<float>(dt), kVelocityIterations, kPositionIterations);
     ++steps_;
@@ -579,13 +592,57 @@ Collider* PhysicsSystem::colliderAt(Vec2 p) const {
     return best;
 }
 
-SceneObject* PhysicsSystem::pressAt(Vec2 worldPoint) {
-    Collider* c = colliderAt(worldPoint);
+Collider* PhysicsSystem::colliderAtScreen(Vec2 screen) const {
+    if (!world_) return nullptr;
+    // Canvas colliders first: the UI is drawn over the world. Canvases draw by sorting order,
+    // then by hierarchy.
+    Collider* best = nullptr;
+    std::pair<int, std::vector<int>> bestKey;
+    for (Collider* c : colliders_) {
+        if (!c->isActiveAndEnabled() || !c->object().rect() || !c->overlapPoint(screen)) continue;
+        const SceneObject* root = &c->object();
+        while (root->parent()) root = root->parent();
+        const Canvas* canvas = root->getComponent<Canvas>();
+        std::pair<int, std::vector<int>> key{canvas ? canvas->sortingOrder : 0,
+                                             drawPath(c->object())};
+        if (!best || bestKey <= key) {
+            best = c;
+            bestKey = std::move(key);
+        }
+    }
+    if (best) return best;
+    if (const UiSystem* ui = world_->system<UiSystem>(); ui && ui->raycast(*world_, screen))
+        return nullptr;
+    Vec2 p = screen;
+    if (const Camera* cam = Camera::main(*world_)) p = cam->screenToWorldPoint(Vec3(screen)).xy();
+    best = nullptr;
+    float bestZ = 0;
+    for (Collider* c : colliders_) {
+        if (!c->isActiveAndEnabled() || c->object().rect() || !c->overlapPoint(p)) continue;
+        const float z = c->transform().position().z;
+        if (!best || z < bestZ ||
+            (z == bestZ && drawPath(best->object()) <= drawPath(c->object()))) {
+            best = c;
+            bestZ = z;
+        }
+    }
+    return best;
+}
+
+SceneObject* PhysicsSystem::press(Collider* c) {
     if (!c) return nullptr;
     SceneObject* o = &c->object();
     for (Component* comp : o->getComponents<Component>())
         if (comp->isActiveAndEnabled()) comp->onMouseDown();
     return o;
+}
+
+SceneObject* PhysicsSystem::pressAt(Vec2 worldPoint) {
+    return press(colliderAt(worldPoint));
+}
+
+SceneObject* PhysicsSystem::pressAtScreen(Vec2 screenPoint) {
+    return press(colliderAtScreen(screenPoint));
 }
 
 void PhysicsSystem::queuePress(Vec2 screenPoint) {
@@ -595,8 +652,12 @@ void PhysicsSystem::queuePress(Vec2 screenPoint) {
 void PhysicsSystem::dispatchInput(World& world) {
     world_ = &world;
     std::vector<Vec2> presses;
-    presses.swap(pendingPresses_);
-    for (Vec2 p : presses) pressAt(screenToWorld_ ? screenToWorld_(p) : p);
+    if (const TouchInput* input = world.system<TouchInput>())
+        for (const Touch& t : input->touches())
+            if (t.phase == TouchPhase::Began) presses.push_back(t.position);
+    presses.insert(presses.end(), pendingPresses_.begin(), pendingPresses_.end());
+    pendingPresses_.clear();
+    for (Vec2 p : presses) pressAtScreen(p);
 }
 
 // --- PhysicsBody ------------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -238,13 +237,17 @@ class PhysicsSystem : public EngineSystem {
     // The topmost enabled collider at a world point (triggers included): the nearest to the
     // viewer (smallest z), and among equals the one drawn last. nullptr when none.
     Collider* colliderAt(Vec2 worldPoint) const;
-    // A press at a world point: onMouseDown of every enabled component on the topmost
-    // collider's object. Returns that object, or nullptr when the point hits no collider.
+    // The collider a press at a screen point reaches: colliders on a canvas are hit in screen
+    // pixels, the topmost in drawing order; otherwise, unless a UI widget covers the point,
+    // colliders in world space at the point seen through the main camera.
+    Collider* colliderAtScreen(Vec2 screenPoint) const;
+    // A press: onMouseDown of every enabled component on the hit collider's object. Returns
+    // that object, or nullptr when the press hit no collider.
     SceneObject* pressAt(Vec2 worldPoint);
-    // A press in screen pixels, handled in the input step of the frame (after the UI) through
-    // the screen-to-world mapping (the identity for UI space).
+    SceneObject* pressAtScreen(Vec2 screenPoint);
+    // Every touch that begins is a press; a queued press (screen pixels) joins them in the
+    // frame's input step, after the UI's.
     void queuePress(Vec2 screenPoint);
-    void setScreenToWorld(std::function<Vec2(Vec2)> map) { screenToWorld_ = std::move(map); }
 
     size_t colliderCount() const { return colliders_.size(); }
     size_t bodyCount() const { return bodies_.size(); }
@@ -280,6 +283,7 @@ class PhysicsSystem : public EngineSystem {
     void writeBack();
     void deliverTriggers();
     void queueTrigger(Collider* a, Collider* b, bool enter);
+    SceneObject* press(Collider* c);
 
     std::unique_ptr<Impl> impl_;
     World* world_ = nullptr;
@@ -291,10 +295,10 @@ class PhysicsSystem : public EngineSystem {
     std::vector<TriggerEvent> triggers_;
     std::vector<TriggerEvent> batch_;  // the events being delivered
     std::vector<Vec2> pendingPresses_;
-    std::function<Vec2(Vec2)> screenToWorld_;
     uint64_t bodyVersion_ = 1;
     long long steps_ = 0;
     bool delivering_ = false;
+    bool layoutStale_ = false;  // something joined since the last step
 };
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 
 #include "engine/physics/physics.h"
 #include "engine/testing/scene_runner.h"
+#include "engine/ui/ui.h"
+#include "engine/world2d/camera.h"
 
 using namespace engine;
 
@@ -299,12 +301,73 @@ TEST_F(PhysicsTest, APressGoesToTheTopmostColliderUnderIt) {
     EXPECT_EQ(laterPress->presses, 1);
     EXPECT_EQ(sleeping->presses, 0);
 
-    // A disabled collider is not pressed; queued presses arrive in the frame's input step.
+    // A disabled collider is not pressed; queued presses (screen pixels; without a camera the
+    // world is seen one to one) arrive in the frame's input step.
     front->getComponent<CircleCollider>()->setEnabled(false);
     ps.queuePress({0.5f, 0.5f});
     EXPECT_EQ(backPress->presses, 1);
     runner.frame();
     EXPECT_EQ(backPress->presses, 2);
+}
+
+TEST_F(PhysicsTest, TouchesPressCanvasCollidersInPixelsAndWorldCollidersThroughTheCamera) {
+    World& w = world();
+    SceneObject* cam = w.createObject("Camera");
+    cam->addComponent<Camera>()->orthographicSize = 5;  // 72 pixels per unit on 1280 x 720
+    SceneObject* target = box("Target", {2, 0}, {1, 1});
+    auto* targetPress = target->addComponent<PressCounter>();
+    SceneObject* canvas = createCanvas(w, "Canvas");
+    SceneObject* ball = createUiObject(w, "Ball", canvas);
+    ball->addComponent<CircleCollider>(30.0f);
+    auto* ballPress = ball->addComponent<PressCounter>();
+    runner.frame();
+
+    struct Case {
+        Vec2 screen;
+        int ball, target;
+    } cases[] = {
+        {{640 + 20, 360}, 1, 0},   // on the canvas ball
+        {{640 + 144, 360}, 1, 1},  // world point (2, 0)
+        {{640 + 200, 360}, 1, 1},  // beside both
+    };
+    for (const Case& c : cases) {
+        runner.press(c.screen);
+        runner.release(c.screen);
+        EXPECT_EQ(ballPress->presses, c.ball);
+        EXPECT_EQ(targetPress->presses, c.target);
+    }
+
+    // A widget over the world point takes the touch; the world behind it is not pressed.
+    SceneObject* cover = createUiObject(w, "Cover", canvas);
+    cover->rect()->setAnchoredPosition({144, 0});
+    cover->addComponent<ImageWidget>();
+    runner.press({640 + 144, 360});
+    EXPECT_EQ(targetPress->presses, 1);
+}
+
+TEST_F(PhysicsTest, ShapesOnAGridEnterTheSimulationWhereTheLayoutPutsThem) {
+    // Two cells of a grid, the right one solid. Before the layout pass both sit at the board's
+    // centre, where the ball is; laid out, the solid cell is clear of it.
+    SceneRegistry::add("PhysicsGrid", [](World& w) {
+        PhysicsSystem::of(w).setUnitsPerMetre(PhysicsSystem::kUiUnitsPerMetre);
+        PhysicsSystem::of(w).setGravity({0, 0});
+        SceneObject* canvas = createCanvas(w, "Canvas");
+        SceneObject* board = createUiObject(w, "Board", canvas);
+        board->rect()->setSize({200, 100});
+        board->addComponent<GridLayout>();
+        createUiObject(w, "Open", board);
+        createUiObject(w, "Solid", board)->addComponent<BoxCollider>(Vec2{100, 100});
+        SceneObject* ball = createUiObject(w, "Ball", canvas);
+        ball->rect()->setAnchoredPosition({-40, 0});
+        ball->addComponent<PhysicsBody>();
+        ball->addComponent<CircleCollider>(5.0f);
+    });
+    // Frames as long as a physics step, so the very first frame steps before any layout.
+    SceneRunner steps(SceneRunner::Options{.dt = World::kFixedStep});
+    ASSERT_TRUE(steps.load("PhysicsGrid"));
+    steps.frames(10);
+    EXPECT_NEAR(steps.find("Canvas/Ball")->transform().position().x, 600, 0.01f);
+    EXPECT_NEAR(steps.find("Canvas/Board/Solid")->rect()->worldCenter().x, 690, 0.01f);
 }
 
 }  // namespace
