@@ -68,7 +68,15 @@ std::vector<PictureEntry> parsePictureCatalogue(std::string_view text,
             note(errors, lineNo, "repeated picture name \"" + std::string(f[0]) + "\"");
             return;
         }
-        out.push_back({std::string(f[0]), std::string(f[1]), static_cast<uint32_t>(cp)});
+        bool round = false;
+        if (f.size() > 3 && !f[3].empty()) {
+            if (f[3] != "round") {
+                note(errors, lineNo, "unknown flag \"" + std::string(f[3]) + "\"");
+                return;
+            }
+            round = true;
+        }
+        out.push_back({std::string(f[0]), std::string(f[1]), static_cast<uint32_t>(cp), round});
     });
     return out;
 }

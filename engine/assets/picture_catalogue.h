@@ -13,13 +13,16 @@ struct PictureEntry {
     std::string name;      // plain English, unique: the texture's name
     std::string category;  // "animals", "fruit", "food", "vehicles", "toys", "nature"
     uint32_t codepoint = 0;
+    // Its black silhouette is a plain disc (a ball, a kiwi): useless where silhouettes are matched.
+    bool roundSilhouette = false;
 };
 
 // The catalogue compiled into the program from assets/pictures/catalogue.tsv, in file order.
 // It is there even when the atlas is not, so the games always get their named pictures.
 const std::vector<PictureEntry>& pictureCatalogue();
 
-// Parses catalogue text: name<TAB>category<TAB>hex codepoint per line, '#' starts a comment.
+// Parses catalogue text: name<TAB>category<TAB>hex codepoint[<TAB>round] per line, '#' starts a
+// comment.
 // Bad lines and repeated names are skipped and described in `errors`.
 std::vector<PictureEntry> parsePictureCatalogue(std::string_view text,
                                                 std::vector<std::string>* errors = nullptr);

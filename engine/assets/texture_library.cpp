@@ -269,6 +269,15 @@ std::vector<const Texture*> TextureLibrary::pictures(std::string_view category) 
     return out;
 }
 
+std::vector<const Texture*> TextureLibrary::silhouettePictures(std::string_view category) {
+    ensurePictures();
+    std::vector<const Texture*> out;
+    for (const PictureEntry& e : pictureCatalogue())
+        if (!e.roundSilhouette && (category.empty() || e.category == category))
+            out.push_back(textures_.find(e.name)->second.get());
+    return out;
+}
+
 std::vector<std::string> TextureLibrary::pictureNames(std::string_view category) const {
     std::vector<std::string> out;
     for (const PictureEntry& e : pictureCatalogue())

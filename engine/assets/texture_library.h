@@ -92,6 +92,8 @@ class TextureLibrary {
     // Emoji pictures in catalogue order, optionally of one category.
     std::vector<const Texture*> pictures(std::string_view category = {});
     std::vector<std::string> pictureNames(std::string_view category = {}) const;
+    // The pictures whose black silhouettes tell apart (no plain discs), for silhouette games.
+    std::vector<const Texture*> silhouettePictures(std::string_view category = {});
     std::vector<std::string> pictureCategories() const;
     // The composed 1024 × 1024 scene pictures (the jigsaw pool).
     std::vector<const Texture*> scenePictures();

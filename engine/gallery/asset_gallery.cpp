@@ -88,49 +88,50 @@ void buildAssetGallery(World& w) {
     const auto& art = artPieces();
     for (size_t i = 0; i < art.size(); ++i) {
         const Texture& t = lib.get(art[i].name);
-        const float cx = ax + static_cast<float>(i % 6) * 55,
-                    cy = 32 + static_cast<float>(i / 6) * 62;
-        SceneObject* cell = placed(w, std::string(art[i].name), canvas, cx, cy, 54, 60);
+        const float cx = ax + static_cast<float>(i % 5) * 66;
+        const float cy = 30 + static_cast<float>(i / 5) * 58;
+        SceneObject* cell = placed(w, std::string(art[i].name), canvas, cx, cy, 66, 58);
         float x, y, iw, ih;
-        fitInto(t, 50, 40, x, y, iw, ih);
-        image(w, "Art", cell, &t, 2 + x, y, iw, ih);
-        label(w, "Name", cell, t.name, 0, 41, 54, 20, 8, Alignment::UpperCenter);
+        fitInto(t, 58, 42, x, y, iw, ih);
+        image(w, "Art", cell, &t, 4 + x, y, iw, ih);
+        label(w, "Name", cell, t.name, 0, 44, 66, 14, 7, Alignment::UpperCenter);
     }
 
     // Sliced drawing: a wide button and a long bar keep their round ends.
-    const float sy = 350;
-    auto* button = image(w, "SlicedButton", canvas, &lib.get("button_green"), ax, sy, 200, 44);
+    const float sy = 384;
+    auto* button = image(w, "SlicedButton", canvas, &lib.get("button_green"), ax, sy, 190, 40);
     button->type = ImageType::Sliced;
-    label(w, "Label", &button->object(), "Sliced button", 0, 0, 200, 40, 16,
+    label(w, "Label", &button->object(), "Sliced button", 0, 0, 190, 36, 15,
           Alignment::MiddleCenter)
         ->setColor(Color::white());
     auto* frame =
-        image(w, "TimeBarFrame", canvas, &lib.get("time_bar_frame"), ax + 206, sy + 8, 124, 24);
+        image(w, "TimeBarFrame", canvas, &lib.get("time_bar_frame"), ax + 198, sy + 8, 132, 24);
     frame->type = ImageType::Sliced;
     auto* fill =
-        image(w, "TimeBarFill", canvas, &lib.get("time_bar_fill"), ax + 206, sy + 8, 124, 24);
+        image(w, "TimeBarFill", canvas, &lib.get("time_bar_fill"), ax + 198, sy + 8, 132, 24);
     fill->type = ImageType::Filled;
     fill->setFillAmount(0.6f);
 
     // Scene pictures for the jigsaw.
     const auto scenes = lib.scenePictures();
-    label(w, "ScenesTitle", canvas, "Jigsaw pictures", ax, 400, 330, 20, 14);
+    label(w, "ScenesTitle", canvas, "Jigsaw pictures", ax, 430, 330, 20, 14);
     for (size_t i = 0; i < scenes.size(); ++i) {
-        const float cx = ax + static_cast<float>(i % 4) * 83,
-                    cy = 420 + static_cast<float>(i / 4) * 68;
-        image(w, scenes[i]->name, canvas, scenes[i], cx, cy, 50, 50);
-        label(w, scenes[i]->name + "Name", canvas, scenes[i]->name, cx - 10, cy + 51, 70, 14, 9,
+        const float cx = ax + static_cast<float>(i) * 41.5f;
+        image(w, scenes[i]->name, canvas, scenes[i], cx, 450, 40, 40);
+        label(w, scenes[i]->name + "Name", canvas, scenes[i]->name, cx - 4, 491, 48, 12, 8,
               Alignment::UpperCenter);
     }
 
     // Text in the three languages, small and large, with every accented letter they use.
-    const float ty = 560;
+    const float ty = 510;
     label(w, "English", canvas, "English: Good job! Let's play again.", ax, ty, 330, 18, 13);
     label(w, "Spanish", canvas, "Español: ¡Muy bien! ¿Jugamos? á é í ó ú ü ñ", ax, ty + 18, 330, 18,
           13);
     label(w, "Portuguese", canvas, "Português: Muito bem! ç ã õ â ê ô à", ax, ty + 36, 330, 18, 13);
-    label(w, "Large", canvas, "¡Ñandú! ¿Açaí? Ótimo, pingüino", ax, ty + 58, 330, 36, 26);
-    label(w, "Large2", canvas, "ÁÉÍÓÚ Ü Ç ÃÕ ÂÊÔ À", ax, ty + 96, 330, 36, 26);
+    label(w, "Large1", canvas, "¡Olá! ¿Qué tal? ñ ü ç", ax, ty + 60, 330, 30, 24);
+    label(w, "Large2", canvas, "á é í ó ú à â ê ô ã õ", ax, ty + 92, 330, 30, 24);
+    label(w, "Large3", canvas, "ÁÉÍÓÚ Ü Ñ Ç ÃÕ ÂÊÔ À", ax, ty + 124, 330, 30, 24);
+    label(w, "Large4", canvas, "Pingüino, corazón, maçã", ax, ty + 156, 330, 30, 24);
 }
 
 void registerAssetGallery() {

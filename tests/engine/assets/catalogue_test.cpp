@@ -1,6 +1,7 @@
 // The picture catalogue and the atlas index format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/assets/art.h"
@@ -25,6 +26,11 @@ TEST(PictureCatalogue, HasEnoughUniquelyNamedPicturesInKnownCategories) {
         used.insert(e.category);
     }
     EXPECT_EQ(used, categories);
+    // The silhouette game needs 35 pictures whose silhouettes are not plain discs.
+    const auto distinct = std::count_if(entries.begin(), entries.end(),
+                                        [](const PictureEntry& e) { return !e.roundSilhouette; });
+    EXPECT_GE(distinct, 35);
+    EXPECT_LT(distinct, static_cast<long>(entries.size()));
     // Pictures, scene pictures and art share one namespace of texture names.
     for (const std::string& s : scenePictureNames()) EXPECT_TRUE(names.insert(s).second) << s;
     for (const ArtPiece& a : artPieces())
@@ -35,13 +41,17 @@ TEST(PictureCatalogue, ParserSkipsBadLinesAndRepeatsWithReasons) {
     std::vector<std::string> errors;
     const auto entries = parsePictureCatalogue(
         "# comment\ncat\tanimals\t1F408\r\ndog\tanimals\n"
-        "cat\tanimals\t1F431\nbus\tvehicles\tzz\n\nsun\tnature\t2600\n",
+        "cat\tanimals\t1F431\nbus\tvehicles\tzz\n\nsun\tnature\t2600\n"
+        "ball\ttoys\t26BD\tround\nkite\ttoys\t1FA81\tshiny\n",
         &errors);
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, "cat");
     EXPECT_EQ(entries[0].codepoint, 0x1F408u);
     EXPECT_EQ(entries[1].name, "sun");
-    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_FALSE(entries[1].roundSilhouette);
+    EXPECT_TRUE(entries[2].roundSilhouette);
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_NE(errors[3].find("shiny"), std::string::npos);
     EXPECT_NE(errors[0].find("line 3"), std::string::npos);
     EXPECT_NE(errors[1].find("repeated picture name \"cat\""), std::string::npos);
     EXPECT_NE(errors[2].find("line 5"), std::string::npos);
