@@ -4,7 +4,9 @@
 #include "engine/core/world.h"
 
 void buildDemoScene(engine::World& world);
+void buildUiGalleryScene(engine::World& world);
 
 void registerAllScenes() {
     engine::SceneRegistry::add("Demo", buildDemoScene);
+    engine::SceneRegistry::add("UiGallery", buildUiGalleryScene);
 }

@@ -1,0 +1,112 @@
+// The command line of the game executable.
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view s, T& out) {
+    if (s.empty()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        std::string copy(s);
+        char* end = nullptr;
+        const double v = std::strtod(copy.c_str(), &end);
+        if (end != copy.c_str() + copy.size() || !std::isfinite(v)) return false;
+        out = static_cast<T>(v);
+        return true;
+    } else {
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    }
+}
+
+// "WxH" with both sides within what a screen can be.
+bool parseSize(std::string_view s, int& w, int& h) {
+    const size_t x = s.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    if (!parseNumber(s.substr(0, x), w) || !parseNumber(s.substr(x + 1), h)) return false;
+    return w >= 1 && h >= 1 && w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "usage: mindora [--headless] [--scene NAME] [--frames N] [--seconds S]\n"
+           "               [--window WxH] [--screenshot FILE.png] [--seed N]\n"
+           "  Without --headless a resizable window opens (1280x720 unless --window says\n"
+           "  otherwise) and runs until it is closed, or for --frames / --seconds.\n"
+           "  --headless runs fixed 1/60 s frames without a window (180 by default) on a\n"
+           "  screen of --window size; --screenshot draws the last frame into a PNG.\n";
+}
+
+bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        std::string_view value;
+        auto takeValue = [&]() {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--scene") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--scene needs a scene name";
+                return false;
+            }
+            out.scene = std::string(value);
+        } else if (a == "--frames") {
+            int n = 0;
+            if (!takeValue()) return false;
+            if (!parseNumber(value, n) || n < 0) {
+                error =
+                    "--frames needs a whole number of frames, not \"" + std::string(value) + "\"";
+                return false;
+            }
+            out.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!takeValue()) return false;
+            if (!parseNumber(value, s) || s < 0) {
+                error = "--seconds needs a number of seconds, not \"" + std::string(value) + "\"";
+                return false;
+            }
+            out.seconds = s;
+        } else if (a == "--window") {
+            if (!takeValue()) return false;
+            if (!parseSize(value, out.width, out.height)) {
+                error = "--window needs WIDTHxHEIGHT (for example 1280x720), not \"" +
+                        std::string(value) + "\"";
+                return false;
+            }
+        } else if (a == "--screenshot") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+            out.screenshot = std::string(value);
+        } else if (a == "--seed") {
+            if (!takeValue()) return false;
+            if (!parseNumber(value, out.seed)) {
+                error = "--seed needs a whole number, not \"" + std::string(value) + "\"";
+                return false;
+            }
+        } else {
+            error = "unknown option " + std::string(a);
+            return false;
+        }
+    }
+    return true;
+}

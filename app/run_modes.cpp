@@ -1,0 +1,86 @@
+// The two ways the game runs: headless fixed-step frames, or a desktop window.
+#include "app/run_modes.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/render/display.h"
+#include "engine/render/offscreen.h"
+#include "engine/testing/scene_runner.h"
+#include "engine/ui/ui_system.h"
+#include "platform/sdl/sdl_display.h"
+
+namespace {
+
+constexpr int kDefaultHeadlessFrames = 180;
+
+bool writeScreenshot(engine::World& world, const AppOptions& o) {
+    const engine::Vec2 size = engine::Display::of(world)->size();
+    auto r = engine::makeOffscreenRenderer(static_cast<int>(size.x), static_cast<int>(size.y));
+    if (!r) {
+        engine::Log::error("screenshot: no offscreen renderer");
+        return false;
+    }
+    engine::Display::of(world)->drawWith(world, *r);
+    if (!r->savePng(o.screenshot)) return false;
+    engine::Log::info("screenshot written to ", o.screenshot.string());
+    return true;
+}
+
+}  // namespace
+
+int runHeadless(const AppOptions& o) {
+    engine::SceneRunner::Options ro;
+    ro.seed = o.seed;
+    ro.quiet = false;
+    ro.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
+    engine::SceneRunner runner(ro);
+    if (!runner.load(o.scene)) return 1;
+    if (o.seconds) runner.seconds(*o.seconds);
+    if (o.frames) runner.frames(*o.frames);
+    if (!o.frames && !o.seconds) runner.frames(kDefaultHeadlessFrames);
+    if (!o.screenshot.empty()) {
+        if (!runner.screenshot(o.screenshot)) return 1;
+        engine::Log::info("screenshot written to ", o.screenshot.string());
+    }
+    return 0;
+}
+
+int runWindow(const AppOptions& o) {
+    // The window outlives the world: the world's systems draw into it until the world is gone.
+    std::unique_ptr<platform::sdl::Window> window =
+        platform::sdl::Window::open(o.width, o.height, "Mindora");
+    if (!window) return 1;
+    engine::World::Options wo;
+    wo.seed = o.seed;
+    engine::World world(wo);
+    engine::installUi(world);
+    window->attach(world);
+    world.loadScene(o.scene);
+    world.applyPendingLoad();
+    if (world.activeSceneName() != o.scene) return 1;
+
+    using Clock = std::chrono::steady_clock;
+    const auto frameBudget = std::chrono::microseconds(16667);
+    auto last = Clock::now();
+    long long frames = 0;
+    while (!world.quitRequested()) {
+        if (o.frames && frames >= *o.frames) break;
+        if (o.seconds && world.time() >= *o.seconds) break;
+        const auto now = Clock::now();
+        // A stall (a dragged window, a debugger) becomes one slow frame, not a burst.
+        const double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+        last = now;
+        world.frame(dt);
+        ++frames;
+        // Without vsync (the software renderer) keep to about 60 frames a second.
+        if (!window->accelerated()) {
+            const auto spent = Clock::now() - now;
+            if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+        }
+    }
+    if (!o.screenshot.empty() && !writeScreenshot(world, o)) return 1;
+    return 0;
+}

@@ -1,0 +1,44 @@
+// Fonts for text: SIL Andika located by one loader, opened with SDL2_ttf at each pixel size.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/render/renderer.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform::sdl {
+
+// The one place that knows where font files are: fontconfig on Linux; an Android build puts
+// its bundled file here. nullopt (after one clear error line) when the family is missing.
+std::optional<std::filesystem::path> findFontFile(std::string_view family);
+
+// Open fonts by family and pixel size, and text measuring that matches what they draw.
+// Text that cannot be measured with a real font (no font file) falls back to the
+// approximate measurer, so layout still works.
+class SdlFonts final : public engine::TextMeasurer {
+  public:
+    SdlFonts();
+    ~SdlFonts() override;
+    SdlFonts(const SdlFonts&) = delete;
+    SdlFonts& operator=(const SdlFonts&) = delete;
+
+    // nullptr when the family has no font file.
+    TTF_Font* font(std::string_view family, int pixelSize);
+
+    engine::Vec2 measure(std::string_view utf8, std::string_view font, float size) override;
+    float lineHeight(std::string_view font, float size) override;
+
+  private:
+    std::map<std::pair<std::string, int>, TTF_Font*> open_;
+    std::map<std::string, std::optional<std::filesystem::path>, std::less<>> files_;
+    engine::ApproximateTextMeasurer fallback_;
+    bool ttfReady_ = false;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,216 @@
+// The engine's drawing interface on SDL_Renderer, on screen or into a surface, y flipped here.
+#include "platform/sdl/sdl_renderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/assets/texture_library.h"
+#include "engine/core/log.h"
+#include "platform/sdl/sdl_display.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// Frames an unused texture stays uploaded.
+constexpr long long kKeepFrames = 600;
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_Color toSdl(engine::Color c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, bool presentAtEnd)
+    : renderer_(renderer), fonts_(fonts), presentAtEnd_(presentAtEnd) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [k, c] : textures_) SDL_DestroyTexture(c.texture);
+    for (auto& [k, c] : texts_) SDL_DestroyTexture(c.texture);
+}
+
+engine::Vec2 SdlRenderer::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderer::beginFrame(engine::Color clear) {
+    ++frame_;
+    const SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+    if (presentAtEnd_) SDL_RenderPresent(renderer_);
+    if (frame_ % 60 == 0) evictUnused();
+}
+
+void SdlRenderer::evictUnused() {
+    auto sweep = [&](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (frame_ - it->second.lastUsed > kKeepFrames) {
+                SDL_DestroyTexture(it->second.texture);
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(textures_);
+    sweep(texts_);
+}
+
+SDL_Texture* SdlRenderer::upload(const engine::Texture& t) {
+    if (t.image.empty()) return nullptr;
+    auto it = textures_.find(t.id);
+    if (it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    // Image bytes are R, G, B, A, top row first: SDL's RGBA32 on any byte order.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                         SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+    if (!tex) {
+        engine::Log::error("render: cannot upload texture \"", t.name, "\": ", SDL_GetError());
+        textures_[t.id] = {nullptr, frame_};
+        return nullptr;
+    }
+    SDL_UpdateTexture(tex, nullptr, t.image.data(), t.width() * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    textures_[t.id] = {tex, frame_};
+    return tex;
+}
+
+void SdlRenderer::drawTriangles(const engine::Texture* texture,
+                                std::span<const engine::Vertex> vertices,
+                                std::span<const int> indices) {
+    if (indices.empty()) return;
+    SDL_Texture* tex = texture ? upload(*texture) : nullptr;
+    const float h = outputSize().y;
+    vertices_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const engine::Vertex& v = vertices[i];
+        vertices_[i].position = {v.position.x, h - v.position.y};
+        vertices_[i].color = toSdl(v.color);
+        vertices_[i].tex_coord = {v.uv.x, 1.0f - v.uv.y};
+    }
+    SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
+SDL_Texture* SdlRenderer::textTexture(std::string_view utf8, std::string_view font, int pixelSize) {
+    std::string key(font);
+    key += '\x1f';
+    key += std::to_string(pixelSize);
+    key += '\x1f';
+    key += utf8;
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    SDL_Texture* tex = nullptr;
+    if (TTF_Font* f = fonts_.font(font, pixelSize)) {
+        const std::string s(utf8);
+        if (SDL_Surface* surf =
+                TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255})) {
+            tex = SDL_CreateTextureFromSurface(renderer_, surf);
+            SDL_FreeSurface(surf);
+            if (tex) {
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            }
+        }
+    }
+    texts_[key] = {tex, frame_};  // a failure is remembered too, so it is not retried each frame
+    return tex;
+}
+
+void SdlRenderer::drawTextLine(std::string_view utf8, std::string_view font, int pixelSize,
+                               engine::Color color, const std::array<engine::Vec2, 4>& box) {
+    SDL_Texture* tex = textTexture(utf8, font, pixelSize);
+    if (!tex) return;
+    const float h = outputSize().y;
+    const SDL_Color c = toSdl(color);
+    static constexpr float kU[4] = {0, 1, 1, 0};
+    static constexpr float kV[4] = {1, 1, 0, 0};  // SDL's v runs down
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {box[static_cast<size_t>(i)].x, h - box[static_cast<size_t>(i)].y};
+        v[i].color = c;
+        v[i].tex_coord = {kU[i], kV[i]};
+    }
+    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex, v, 4, kIdx, 6);
+}
+
+// --- Offscreen -----------------------------------------------------------------------------
+
+SdlOffscreenRenderer::SdlOffscreenRenderer(int width, int height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                              SDL_PIXELFORMAT_RGBA32);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        engine::Log::error("render: no software renderer: ", SDL_GetError());
+        return;
+    }
+    inner_ = std::make_unique<SdlRenderer>(renderer_, fonts_, false);
+}
+
+SdlOffscreenRenderer::~SdlOffscreenRenderer() {
+    inner_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+engine::Image SdlOffscreenRenderer::pixels() const {
+    engine::Image img(surface_->w, surface_->h);
+    SDL_LockSurface(surface_);
+    for (int y = 0; y < surface_->h; ++y)
+        std::memcpy(img.data() + static_cast<size_t>(y) * surface_->w * 4,
+                    static_cast<const uint8_t*>(surface_->pixels) +
+                        static_cast<size_t>(y) * surface_->pitch,
+                    static_cast<size_t>(surface_->w) * 4);
+    SDL_UnlockSurface(surface_);
+    return img;
+}
+
+bool SdlOffscreenRenderer::savePng(const std::filesystem::path& file) {
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    if (IMG_SavePNG(surface_, tmp.string().c_str()) != 0) {
+        engine::Log::error("screenshot: cannot write ", file.string(), ": ", IMG_GetError());
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        engine::Log::error("screenshot: cannot write ", file.string(), ": ", ec.message());
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+void installOffscreenRendering() {
+    engine::setOffscreenRendererFactory(
+        [](int w, int h) -> std::unique_ptr<engine::OffscreenRenderer> {
+            auto r = std::make_unique<SdlOffscreenRenderer>(w, h);
+            if (!r->ok()) return nullptr;
+            return r;
+        });
+}
+
+}  // namespace platform::sdl

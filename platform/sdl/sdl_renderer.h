@@ -1,0 +1,92 @@
+// The engine's drawing interface on SDL_Renderer, on screen or into a surface (platform-internal).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/image.h"
+#include "engine/render/offscreen.h"
+#include "platform/sdl/sdl_fonts.h"
+
+namespace platform::sdl {
+
+// Draws through an SDL_Renderer it does not own. Engine coordinates are y-up; SDL's are
+// y-down, so every vertex is flipped here and nowhere else. Textures are uploaded once per
+// texture id, text lines once per font, size and text (rendered white and tinted by the
+// vertex colour); entries unused for a while are dropped.
+class SdlRenderer : public engine::Renderer {
+  public:
+    SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, bool presentAtEnd);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    engine::Vec2 outputSize() const override;
+    void beginFrame(engine::Color clear) override;
+    void endFrame() override;
+    void drawTriangles(const engine::Texture* texture, std::span<const engine::Vertex> vertices,
+                       std::span<const int> indices) override;
+    void drawTextLine(std::string_view utf8, std::string_view font, int pixelSize,
+                      engine::Color color, const std::array<engine::Vec2, 4>& box) override;
+    engine::TextMeasurer& textMeasurer() override { return fonts_; }
+
+    size_t cachedTextures() const { return textures_.size(); }
+    size_t cachedTexts() const { return texts_.size(); }
+
+  private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        long long lastUsed = 0;
+    };
+    SDL_Texture* upload(const engine::Texture& t);
+    SDL_Texture* textTexture(std::string_view utf8, std::string_view font, int pixelSize);
+    void evictUnused();
+
+    SDL_Renderer* renderer_;
+    SdlFonts& fonts_;
+    bool presentAtEnd_;
+    long long frame_ = 0;
+    std::unordered_map<uint64_t, Cached> textures_;
+    std::unordered_map<std::string, Cached> texts_;
+    std::vector<SDL_Vertex> vertices_;
+};
+
+// Software rendering into an RGBA surface, for screenshots without a window.
+class SdlOffscreenRenderer final : public engine::OffscreenRenderer {
+  public:
+    // Check ok() afterwards: surface or renderer creation may fail.
+    SdlOffscreenRenderer(int width, int height);
+    ~SdlOffscreenRenderer() override;
+    bool ok() const { return renderer_ != nullptr; }
+
+    engine::Vec2 outputSize() const override { return inner_->outputSize(); }
+    void beginFrame(engine::Color clear) override { inner_->beginFrame(clear); }
+    void endFrame() override { inner_->endFrame(); }
+    void drawTriangles(const engine::Texture* t, std::span<const engine::Vertex> v,
+                       std::span<const int> i) override {
+        inner_->drawTriangles(t, v, i);
+    }
+    void drawTextLine(std::string_view s, std::string_view f, int px, engine::Color c,
+                      const std::array<engine::Vec2, 4>& box) override {
+        inner_->drawTextLine(s, f, px, c, box);
+    }
+    engine::TextMeasurer& textMeasurer() override { return fonts_; }
+
+    // The last frame, top row first.
+    engine::Image pixels() const;
+    // Written to a temporary file first and renamed, so a reader never sees half a PNG.
+    bool savePng(const std::filesystem::path& file) override;
+
+  private:
+    SdlFonts fonts_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> inner_;
+};
+
+}  // namespace platform::sdl

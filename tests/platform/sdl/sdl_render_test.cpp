@@ -1,0 +1,127 @@
+// Software drawing through the SDL renderer: y flip, colours, texture orientation, text, PNGs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/assets/texture_library.h"
+#include "engine/render/mesh.h"
+#include "engine/render/offscreen.h"
+#include "engine/testing/scene_runner.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image_widget.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_rect.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_renderer.h"
+
+using namespace engine;
+using platform::sdl::SdlOffscreenRenderer;
+
+namespace {
+
+// The pixel at (x, y) counted from the image's top-left corner.
+Rgba8 at(const Image& img, int x, int y) {
+    return img.at(x, y);
+}
+
+TEST(SdlRender, EngineCoordinatesAreYUpAndTexturesKeepTheirTopRowOnTop) {
+    SdlOffscreenRenderer r(64, 32);
+    ASSERT_TRUE(r.ok());
+    r.beginFrame(Color::black());
+    Mesh m;
+    mesh::addRect(m, {0, 0, 32, 16}, {0, 0, 1, 1}, Color{1, 0, 0, 1});  // the lower-left quarter
+    r.drawTriangles(nullptr, m.vertices, m.indices);
+    r.endFrame();
+    Image img = r.pixels();
+    EXPECT_EQ(at(img, 5, 28), (Rgba8{255, 0, 0, 255}));  // bottom rows of the image
+    EXPECT_EQ(at(img, 5, 3).r, 0);
+    EXPECT_EQ(at(img, 40, 28).r, 0);
+
+    // A 4 x 4 texture, rows top first, in quarters: red green / blue white. Drawn over the
+    // whole surface at half alpha on black, each quarter shows its colour at half strength.
+    // (SDL's software renderer samples a 2 x 2 texture as one texel, hence 4 x 4.)
+    Texture t;
+    t.name = "quarters";
+    t.id = 0x5eed0001;
+    t.image = Image(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const bool right = x >= 2, bottom = y >= 2;
+            t.image.set(x, y,
+                        bottom ? (right ? Rgba8{255, 255, 255, 255} : Rgba8{0, 0, 255, 255})
+                               : (right ? Rgba8{0, 255, 0, 255} : Rgba8{255, 0, 0, 255}));
+        }
+    m.clear();
+    mesh::addRect(m, {0, 0, 64, 32}, {0, 0, 1, 1}, Color{1, 1, 1, 0.5f});
+    r.beginFrame(Color::black());
+    r.drawTriangles(&t, m.vertices, m.indices);
+    r.endFrame();
+    img = r.pixels();
+    auto near = [](Rgba8 got, int rr, int g, int b) {
+        return std::abs(got.r - rr) <= 3 && std::abs(got.g - g) <= 3 && std::abs(got.b - b) <= 3;
+    };
+    EXPECT_TRUE(near(at(img, 8, 4), 128, 0, 0));        // upper-left: red
+    EXPECT_TRUE(near(at(img, 56, 4), 0, 128, 0));       // upper-right: green
+    EXPECT_TRUE(near(at(img, 8, 28), 0, 0, 128));       // lower-left: blue
+    EXPECT_TRUE(near(at(img, 56, 28), 128, 128, 128));  // lower-right: white
+}
+
+TEST(SdlRender, TextIsMeasuredAndDrawnWithAndika) {
+    SdlOffscreenRenderer r(200, 60);
+    ASSERT_TRUE(r.ok());
+    const Vec2 size = r.textMeasurer().measure("Hello", "Andika", 30);
+    ASSERT_GT(size.x, 30);
+    ASSERT_GT(size.y, 30);
+    r.beginFrame(Color::black());
+    // The box from (10, 10) up and right, y up: rows 60-10-h .. 50 of the image.
+    r.drawTextLine("Hello", "Andika", 30, Color::white(),
+                   {Vec2{10, 10}, Vec2{10 + size.x, 10}, Vec2{10 + size.x, 10 + size.y},
+                    Vec2{10, 10 + size.y}});
+    r.endFrame();
+    const Image img = r.pixels();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const bool in = x >= 10 && x < 10 + size.x && y >= 60 - 10 - size.y && y < 50;
+            if (img.at(x, y).r > 128) (in ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(SdlRender, RunnerScreenshotsNeedTheOffscreenRendererAndWriteAPng) {
+    SceneRegistry::add("ShotTest", [](World& w) {
+        SceneObject* c = createCanvas(w, "Canvas");
+        SceneObject* o = createUiObject(w, "Fill", c);
+        o->rect()->stretchToParent();
+        o->addComponent<ImageWidget>()->setColor(Color{0, 1, 0, 1});
+    });
+    const auto dir = std::filesystem::temp_directory_path() / "mindora-shot-test";
+    std::filesystem::create_directories(dir);
+    const auto png = dir / "shot.png";
+    std::filesystem::remove(png);
+
+    setOffscreenRendererFactory(nullptr);
+    {
+        SceneRunner runner;
+        ASSERT_TRUE(runner.load("ShotTest"));
+        EXPECT_FALSE(runner.screenshot(png));
+        EXPECT_TRUE(runner.logged("no offscreen renderer"));
+    }
+    platform::sdl::installOffscreenRendering();
+    SceneRunner::Options o;
+    o.screenSize = {160, 90};
+    SceneRunner runner(o);
+    ASSERT_TRUE(runner.load("ShotTest"));
+    runner.frame();
+    ASSERT_TRUE(runner.screenshot(png));
+    std::ifstream in(png, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png.tmp"));
+    EXPECT_FALSE(runner.screenshot(dir / "no-such-folder" / "shot.png"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
