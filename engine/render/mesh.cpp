@@ -89,30 +89,31 @@ void addFilled(Mesh& m, Rect r, Rect uv, FillMethod method, FillOrigin origin, f
         return;
     }
     // Radial: a fan around the centre from the start direction, through every corner the
-    // sweep passes, to the end direction.
+    // sweep passes, to the end direction. Angles are taken in the rectangle's own 0..1
+    // square, so a quarter always ends on a side's middle whatever the rectangle's shape.
     static constexpr float kStart[4] = {-kPi / 2, 0, kPi / 2, kPi};
     const float start = kStart[std::clamp(origin, 0, 3)];
-    const float sweep = 2 * kPi * amount * (clockwise ? -1.0f : 1.0f);
-    const Vec2 c = r.center();
+    const float dir = clockwise ? -1.0f : 1.0f;
+    const float sweep = 2 * kPi * amount;
+    const Rect unit{0, 0, 1, 1};
     std::vector<float> angles{start};
-    const float cornerAngles[4] = {std::atan2(r.height, r.width), std::atan2(r.height, -r.width),
-                                   std::atan2(-r.height, -r.width), std::atan2(-r.height, r.width)};
     std::vector<float> between;
-    for (float ca : cornerAngles) {
-        // Offset of the corner from the start, measured in the sweep's direction.
-        float d = (ca - start) * (clockwise ? -1.0f : 1.0f);
-        d = std::fmod(d, 2 * kPi);
+    for (float ca : {kPi / 4, 3 * kPi / 4, -3 * kPi / 4, -kPi / 4}) {
+        // How far the corner lies from the start, measured in the sweep's direction.
+        float d = std::fmod((ca - start) * dir, 2 * kPi);
         if (d < 0) d += 2 * kPi;
-        if (d > 1e-6f && d < std::fabs(sweep) - 1e-6f) between.push_back(d);
+        if (d > 1e-6f && d < sweep - 1e-6f) between.push_back(d);
     }
     std::sort(between.begin(), between.end());
-    for (float d : between) angles.push_back(start + d * (clockwise ? -1.0f : 1.0f));
-    angles.push_back(start + sweep);
+    for (float d : between) angles.push_back(start + d * dir);
+    angles.push_back(start + sweep * dir);
 
+    auto toRect = [&](Vec2 u) { return Vec2{r.x + u.x * r.width, r.y + u.y * r.height}; };
     const int base = static_cast<int>(m.vertices.size());
+    const Vec2 c = r.center();
     m.vertices.push_back({c, uvAt(r, uv, c), color});
     for (float a : angles) {
-        const Vec2 p = edgePoint(r, a);
+        const Vec2 p = toRect(edgePoint(unit, a));
         m.vertices.push_back({p, uvAt(r, uv, p), color});
     }
     for (size_t i = 1; i < angles.size(); ++i) {
