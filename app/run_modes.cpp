@@ -5,11 +5,13 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/render/display.h"
 #include "engine/render/offscreen.h"
 #include "engine/testing/scene_runner.h"
 #include "engine/ui/ui_system.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 
 namespace {
@@ -37,6 +39,7 @@ int runHeadless(const AppOptions& o) {
     ro.quiet = false;
     ro.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
     engine::SceneRunner runner(ro);
+    engine::AudioSystem::installRecorder(runner.world());  // sounds are listed, not played
     if (!runner.load(o.scene)) return 1;
     if (o.seconds) runner.seconds(*o.seconds);
     if (o.frames) runner.frames(*o.frames);
@@ -58,6 +61,7 @@ int runWindow(const AppOptions& o) {
     engine::World world(wo);
     engine::installUi(world);
     window->attach(world);
+    platform::sdl::installAudio(world);  // no device: one log line, then silence
     world.loadScene(o.scene);
     world.applyPendingLoad();
     if (world.activeSceneName() != o.scene) return 1;

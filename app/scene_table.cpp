@@ -2,6 +2,7 @@
 #include "app/scene_table.h"
 
 #include "engine/core/world.h"
+#include "engine/gallery/asset_gallery.h"
 
 void buildDemoScene(engine::World& world);
 void buildUiGalleryScene(engine::World& world);
@@ -9,4 +10,5 @@ void buildUiGalleryScene(engine::World& world);
 void registerAllScenes() {
     engine::SceneRegistry::add("Demo", buildDemoScene);
     engine::SceneRegistry::add("UiGallery", buildUiGalleryScene);
+    engine::registerAssetGallery();
 }

@@ -86,15 +86,19 @@ void buildAssetGallery(World& w) {
     const float ax = 940;
     label(w, "ArtTitle", canvas, "Art", ax, 6, 330, 24, 18);
     const auto& art = artPieces();
+    // Five to a row; rows shrink to keep the grid above the sliced samples however many
+    // pieces the table holds.
+    const size_t rows = (art.size() + 4) / 5;
+    const float cellH = std::min(58.0f, 350.0f / static_cast<float>(std::max<size_t>(rows, 1)));
     for (size_t i = 0; i < art.size(); ++i) {
         const Texture& t = lib.get(art[i].name);
         const float cx = ax + static_cast<float>(i % 5) * 66;
-        const float cy = 30 + static_cast<float>(i / 5) * 58;
-        SceneObject* cell = placed(w, std::string(art[i].name), canvas, cx, cy, 66, 58);
+        const float cy = 30 + static_cast<float>(i / 5) * cellH;
+        SceneObject* cell = placed(w, std::string(art[i].name), canvas, cx, cy, 66, cellH);
         float x, y, iw, ih;
-        fitInto(t, 58, 42, x, y, iw, ih);
+        fitInto(t, 58, cellH - 16, x, y, iw, ih);
         image(w, "Art", cell, &t, 4 + x, y, iw, ih);
-        label(w, "Name", cell, t.name, 0, 44, 66, 14, 7, Alignment::UpperCenter);
+        label(w, "Name", cell, t.name, 0, cellH - 14, 66, 14, 7, Alignment::UpperCenter);
     }
 
     // Sliced drawing: a wide button and a long bar keep their round ends.
