@@ -59,10 +59,15 @@ Button* bigButton(World& w, const std::string& name, SceneObject* parent, const 
     img->type = ImageType::Sliced;
     auto* button = o->addComponent<Button>();
 
-    ImageWidget* pic = decoration(w, "Icon", o, icon);
-    pic->object().rect()->setAnchors({0, 0.5f}, {0, 0.5f});
-    pic->object().rect()->sizeDelta = {76, 76};
-    pic->object().rect()->setAnchoredPosition({78, 0});
+    // The picture sits on a round yellow disc so it stands out from any button colour.
+    ImageWidget* disc = decoration(w, "Icon", o, "button_round");
+    disc->object().rect()->setAnchors({0, 0.5f}, {0, 0.5f});
+    disc->object().rect()->sizeDelta = {96, 96};
+    disc->object().rect()->setAnchoredPosition({74, 4});
+    ImageWidget* pic = decoration(w, "Picture", &disc->object(), icon);
+    const float aspect = static_cast<float>(pic->sprite->width()) /
+                         static_cast<float>(std::max(1, pic->sprite->height()));
+    pic->object().rect()->sizeDelta = aspect >= 1 ? Vec2{60, 60 / aspect} : Vec2{60 * aspect, 60};
 
     text = label(w, o, 56, kButtonText);
     UiRect* r = text->object().rect();
@@ -159,6 +164,12 @@ Overlay addOverlay(World& w, bool win) {
     ov.continueButton =
         bigButton(w, "Continue", ov.menu, "button_green", "arrow", -220, continueText);
     ov.exitButton = bigButton(w, "Exit", ov.menu, "button_orange", "door", 220, exitText);
+    if (win) {
+        // The reward stays on screen above the choice.
+        ImageWidget* star = decoration(w, "Star", ov.menu, "reward_star");
+        star->object().rect()->sizeDelta = {180, 180};
+        star->object().rect()->setAnchoredPosition({0, 200});
+    }
     ov.menu->setActive(false);
 
     ov.script = ov.layer->addComponent<WinScript>();
