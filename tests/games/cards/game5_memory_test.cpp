@@ -1,0 +1,304 @@
+// Memory pairs in its scene: the deal per difficulty, the pair and mismatch timelines, the lock,
+// covers that take no click once open, and the win overlay after the last pair.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/animation/animation.h"
+#include "engine/audio/audio_system.h"
+#include "engine/testing/scene_runner.h"
+#include "engine/ui/image_widget.h"
+#include "games/cards/card_scenes.h"
+#include "games/cards/game5_memory.h"
+#include "shell/game_helper.h"
+
+using namespace engine;
+
+namespace {
+
+class Game5MemoryTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { registerCardScenes(); }
+    void TearDown() override { GameHelper::DIFICULTAD = 1; }
+
+    void start(int dificultad, uint32_t seed = 7) {
+        GameHelper::DIFICULTAD = dificultad;
+        SceneRunner::Options o;
+        o.seed = seed;
+        runner = std::make_unique<SceneRunner>(o);
+        sounds = AudioSystem::installRecorder(runner->world());
+        ASSERT_TRUE(runner->load("Game5_Memory"));
+        runner->frame();
+        game = runner->component<Game5_Memory>("Game5_Memory");
+        ASSERT_NE(game, nullptr);
+    }
+
+    SceneObject* card(int k) const { return game->cartas().at(static_cast<size_t>(k)); }
+    std::string picture(int k) const {
+        const Texture* t =
+            card(k)->find("Interior/Imatge")->getComponent<RawImageWidget>()->texture;
+        return t ? t->name : "";
+    }
+    AnimationPlayer* player(int k, const char* part) const {
+        return card(k)->find(part)->getComponent<AnimationPlayer>();
+    }
+    // Clicks the card's cover the way a finger does (press and release on screen).
+    void tap(int k) { ASSERT_TRUE(runner->click(card(k)->path() + "/Tapa")); }
+    bool coverShown(int k) const { return card(k)->find("Tapa/Dors")->activeInHierarchy(); }
+
+    // Two cards with the same picture, and one with another.
+    struct Pick {
+        int a, b, other;
+    };
+    Pick pick(int firstPair = 0) const {
+        std::map<std::string, std::vector<int>> byName;
+        for (int k = 0; k < static_cast<int>(game->cartas().size()); ++k)
+            byName[picture(k)].push_back(k);
+        auto it = std::next(byName.begin(), firstPair);
+        const int a = it->second[0], b = it->second[1];
+        const int other =
+            std::next(it) != byName.end() ? std::next(it)->second[0] : byName.begin()->second[0];
+        return {a, b, other};
+    }
+    std::vector<std::vector<int>> pairs() const {
+        std::map<std::string, std::vector<int>> byName;
+        for (int k = 0; k < static_cast<int>(game->cartas().size()); ++k)
+            byName[picture(k)].push_back(k);
+        std::vector<std::vector<int>> out;
+        for (auto& [name, ks] : byName) out.push_back(ks);
+        return out;
+    }
+    // Runs frames until `t` seconds after `from`.
+    void until(double from, double t) {
+        while (runner->world().time() < from + t - 1e-9) runner->frame();
+    }
+    // The time of the first recorded play of a clip, after `from` (-1: none).
+    double playedAt(const std::string& clip, double from, float* volume = nullptr) const {
+        for (const SoundEvent& e : sounds->played())
+            if (e.clip == clip && e.time > from) {
+                if (volume) *volume = e.volume;
+                return e.time - from;
+            }
+        return -1;
+    }
+
+    std::unique_ptr<SceneRunner> runner;
+    RecordingAudioBackend* sounds = nullptr;
+    Game5_Memory* game = nullptr;
+};
+
+TEST_F(Game5MemoryTest, DealsEachOfTheFirstPairsManyShuffledPicturesOnExactlyTwoCards) {
+    struct Case {
+        int dificultad, cols, rows;
+    };
+    const Case cases[] = {{1, 4, 2}, {2, 5, 4}, {3, 9, 6}, {0, 9, 6}, {7, 9, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "DIFICULTAD " << c.dificultad);
+        start(c.dificultad);
+        const int cards = c.cols * c.rows, pairs = cards / 2;
+        EXPECT_EQ(game->COLS, c.cols);
+        EXPECT_EQ(game->ROWS, c.rows);
+        EXPECT_EQ(game->aciertoToWin(), pairs);
+        ASSERT_EQ(static_cast<int>(game->cartas().size()), cards);
+
+        std::map<std::string, int> seen;
+        for (int k = 0; k < cards; ++k) ++seen[picture(k)];
+        std::set<std::string> firstOfPool;
+        for (int i = 0; i < pairs; ++i) firstOfPool.insert(game->texturasCartas[i]->name);
+        EXPECT_EQ(static_cast<int>(firstOfPool.size()), pairs);  // distinct names in the pool
+        std::set<std::string> dealt;
+        for (const auto& [name, n] : seen) {
+            EXPECT_EQ(n, 2) << name;
+            dealt.insert(name);
+        }
+        EXPECT_EQ(dealt, firstOfPool);
+    }
+}
+
+TEST_F(Game5MemoryTest, PoolIsShuffledPerRoundAndPlacesDifferWithTheSeed) {
+    start(3, 1);
+    std::vector<std::string> pool1, cards1;
+    for (const Texture* t : game->texturasCartas) pool1.push_back(t->name);
+    for (int k = 0; k < 54; ++k) cards1.push_back(picture(k));
+    std::set<std::string> distinct(pool1.begin(), pool1.end());
+    EXPECT_GE(distinct.size(), 27u);
+    EXPECT_EQ(distinct.size(), pool1.size());
+
+    start(3, 2);
+    std::vector<std::string> pool2, cards2;
+    for (const Texture* t : game->texturasCartas) pool2.push_back(t->name);
+    for (int k = 0; k < 54; ++k) cards2.push_back(picture(k));
+    EXPECT_NE(pool1, pool2);
+    EXPECT_NE(cards1, cards2);
+    std::sort(pool1.begin(), pool1.end());
+    std::sort(pool2.begin(), pool2.end());
+    EXPECT_EQ(pool1, pool2);  // the same pool, another order
+}
+
+TEST_F(Game5MemoryTest, PairTimelineSoundAndBounceAtPointEightLockOffAtOne) {
+    start(1);
+    const Pick p = pick();
+    tap(p.a);
+    EXPECT_EQ(sounds->count("card_flip"), 1);
+    EXPECT_EQ(player(p.a, "Tapa")->currentClip(), "AbrirTapa");
+    EXPECT_EQ(player(p.a, "Interior")->currentClip(), "AbrirCarta");
+    EXPECT_EQ(game->touchIndex(), 1);
+    EXPECT_FALSE(game->stopGame());
+
+    tap(p.b);
+    const double t0 = runner->world().time();
+    EXPECT_TRUE(game->stopGame());
+    EXPECT_EQ(game->touchIndex(), 0);
+    EXPECT_EQ(game->aciertos(), 1);
+    EXPECT_EQ(sounds->count("card_flip"), 2);
+
+    until(t0, 0.8 - runner->dt());
+    EXPECT_EQ(sounds->count("correct"), 0);
+    EXPECT_EQ(player(p.a, "Interior")->currentClip(), "AbrirCarta");
+    until(t0, 0.8);
+    EXPECT_NEAR(playedAt("correct", t0), 0.8, 1e-6);
+    for (int k : {p.a, p.b}) EXPECT_EQ(player(k, "Interior")->currentClip(), "AciertoCarta");
+    EXPECT_EQ(sounds->count("wrong"), 0);
+
+    until(t0, 1.0 - runner->dt());
+    EXPECT_TRUE(game->stopGame());
+    until(t0, 1.0);
+    EXPECT_FALSE(game->stopGame());
+    // The pair stays open, faces up.
+    runner->seconds(1);
+    for (int k : {p.a, p.b}) {
+        EXPECT_FALSE(coverShown(k));
+        EXPECT_FLOAT_EQ(card(k)->find("Interior")->transform().localScale.x, 1.0f);
+    }
+}
+
+TEST_F(Game5MemoryTest,
+       MismatchTimelineShakeAtPointFourCoversCloseAtPointNineLockOffAtOnePointTwo) {
+    start(2);
+    const Pick p = pick();
+    tap(p.a);
+    tap(p.other);
+    const double t0 = runner->world().time();
+    EXPECT_TRUE(game->stopGame());
+    EXPECT_EQ(game->aciertos(), 0);
+
+    until(t0, 0.4 - runner->dt());
+    EXPECT_EQ(sounds->count("wrong"), 0);
+    until(t0, 0.4);
+    float volume = 0;
+    EXPECT_NEAR(playedAt("wrong", t0, &volume), 0.4, 1e-6);
+    EXPECT_FLOAT_EQ(volume, 0.5f);
+    for (int k : {p.a, p.other}) EXPECT_EQ(player(k, "Interior")->currentClip(), "FalloCarta");
+
+    until(t0, 0.9 - runner->dt());
+    EXPECT_EQ(player(p.a, "Tapa")->currentClip(), "AbrirTapa");
+    until(t0, 0.9);
+    for (int k : {p.a, p.other}) {
+        EXPECT_EQ(player(k, "Tapa")->currentClip(), "CerrarTapa");
+        EXPECT_EQ(player(k, "Interior")->currentClip(), "CerrarCarta");
+    }
+    EXPECT_EQ(sounds->count("correct"), 0);
+
+    until(t0, 1.2 - runner->dt());
+    EXPECT_TRUE(game->stopGame());
+    until(t0, 1.2);
+    EXPECT_FALSE(game->stopGame());
+    // Face down again: covers back and clickable, faces squashed away.
+    for (int k : {p.a, p.other}) {
+        EXPECT_TRUE(coverShown(k));
+        EXPECT_FLOAT_EQ(card(k)->find("Tapa")->transform().localScale.x, 1.0f);
+        EXPECT_FLOAT_EQ(card(k)->find("Interior")->transform().localScale.x, 0.0f);
+    }
+    // The first click of the next turn may be a card of the last one.
+    tap(p.a);
+    EXPECT_EQ(game->touchIndex(), 1);
+    EXPECT_EQ(sounds->count("card_flip"), 3);
+}
+
+TEST_F(Game5MemoryTest, ClicksDuringTheLockAreIgnoredEntirely) {
+    for (const bool pair : {true, false}) {
+        SCOPED_TRACE(pair ? "pair" : "mismatch");
+        start(3);
+        const Pick p = pick();
+        const Pick q = pick(2);
+        tap(p.a);
+        tap(pair ? p.b : p.other);
+        const double t0 = runner->world().time();
+        const int flips = sounds->count("card_flip");
+        // Other cards, early and late in the lock.
+        for (double at : {0.1, pair ? 0.95 : 1.15}) {
+            until(t0, at - 2 * runner->dt());
+            tap(q.a);
+            EXPECT_EQ(sounds->count("card_flip"), flips);
+            EXPECT_EQ(game->touchIndex(), 0);
+            EXPECT_TRUE(coverShown(q.a));
+            EXPECT_TRUE(player(q.a, "Tapa")->currentClip().empty());
+        }
+        EXPECT_TRUE(game->stopGame());
+    }
+}
+
+TEST_F(Game5MemoryTest, OpenAndMatchedCardsTakeNoClickBecauseTheirCoverFlippedAway) {
+    start(1);
+    const Pick p = pick();
+    tap(p.a);
+    runner->seconds(0.5);
+    EXPECT_FALSE(coverShown(p.a));
+    // The press lands on the open face: nothing under it handles a click.
+    tap(p.a);
+    EXPECT_EQ(sounds->count("card_flip"), 1);
+    EXPECT_FALSE(runner->logged("toca una carta diferente"));
+    EXPECT_EQ(game->touchIndex(), 1);
+
+    tap(p.b);
+    runner->seconds(1.5);
+    ASSERT_FALSE(game->stopGame());
+    for (int k : {p.a, p.b}) tap(k);  // a matched pair
+    EXPECT_EQ(game->touchIndex(), 0);
+    EXPECT_EQ(sounds->count("card_flip"), 2);
+}
+
+TEST_F(Game5MemoryTest, SameCardTwiceInATurnIsRefusedWithALogLineAndNothingElse) {
+    start(1);
+    const Pick p = pick();
+    game->onClickCarta(p.a);
+    game->onClickCarta(p.a);  // a second click that reached the handler before the cover moved
+    EXPECT_TRUE(runner->logged("toca una carta diferente... "));
+    EXPECT_EQ(sounds->count("card_flip"), 1);
+    EXPECT_EQ(game->touchIndex(), 1);
+    EXPECT_FALSE(game->stopGame());
+    // The turn still waits for its second card.
+    game->onClickCarta(p.b);
+    EXPECT_TRUE(game->stopGame());
+    EXPECT_EQ(game->aciertos(), 1);
+}
+
+TEST_F(Game5MemoryTest, WinOverlayOpensOneSecondAfterTheLastPair) {
+    start(1);
+    SceneObject* win = game->WinLayer;
+    ASSERT_NE(win, nullptr);
+    const auto all = pairs();
+    ASSERT_EQ(all.size(), 4u);
+    for (size_t i = 0; i + 1 < all.size(); ++i) {
+        tap(all[i][0]);
+        tap(all[i][1]);
+        runner->seconds(1.1);
+        EXPECT_FALSE(win->activeSelf());
+    }
+    tap(all.back()[0]);
+    tap(all.back()[1]);
+    const double t0 = runner->world().time();
+    EXPECT_EQ(game->aciertos(), 4);
+    until(t0, 1.0 - runner->dt());
+    EXPECT_FALSE(win->activeSelf());
+    EXPECT_NEAR(playedAt("correct", t0), 0.8, 1e-6);  // the last pair's bounce comes first
+    until(t0, 1.0);
+    EXPECT_TRUE(win->activeSelf());
+    EXPECT_FALSE(game->stopGame());
+}
+
+}  // namespace
