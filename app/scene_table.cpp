@@ -6,9 +6,11 @@
 
 void buildDemoScene(engine::World& world);
 void buildUiGalleryScene(engine::World& world);
+void buildMotionGalleryScene(engine::World& world);
 
 void registerAllScenes() {
     engine::SceneRegistry::add("Demo", buildDemoScene);
     engine::SceneRegistry::add("UiGallery", buildUiGalleryScene);
+    engine::SceneRegistry::add("MotionGallery", buildMotionGalleryScene);
     engine::registerAssetGallery();
 }
