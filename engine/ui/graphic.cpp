@@ -2,6 +2,7 @@
 #include "engine/ui/graphic.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/render/world_frame.h"
 
 namespace engine {
 
@@ -12,10 +13,8 @@ Color Graphic::drawColor(const UiDrawContext& ctx) const {
 
 void Graphic::submit(UiDrawContext& ctx, const Texture* texture) const {
     if (ctx.scratch.empty()) return;
-    const Transform& t = transform();
-    const Mat3 m = t.worldLinear();
-    const Vec3 origin = t.position();
-    mesh::transformPositions(ctx.scratch, 0, [&](Vec2 p) { return (m * Vec3(p) + origin).xy(); });
+    const WorldFrame f = worldFrame(transform());
+    mesh::transformPositions(ctx.scratch, 0, [&](Vec2 p) { return f.apply(p); });
     ctx.renderer.drawTriangles(texture, ctx.scratch.vertices, ctx.scratch.indices);
 }
 

@@ -24,6 +24,7 @@ void ImageWidget::draw(UiDrawContext& ctx) const {
     if (!rect) return;
     const Rect r = rect->rect();
     const Color c = drawColor(ctx);
+    if (c.a <= 0) return;  // an invisible hit area
     const Texture* tex = drawable(sprite);
     const Rect uv{0, 0, 1, 1};
     ctx.scratch.clear();
@@ -60,9 +61,10 @@ void ImageWidget::describeFields(Description& out) const {
 
 void RawImageWidget::draw(UiDrawContext& ctx) const {
     const UiRect* rect = object().rect();
-    if (!rect) return;
+    const Color c = drawColor(ctx);
+    if (!rect || c.a <= 0) return;
     ctx.scratch.clear();
-    mesh::addRect(ctx.scratch, rect->rect(), uvRect, drawColor(ctx));
+    mesh::addRect(ctx.scratch, rect->rect(), uvRect, c);
     submit(ctx, drawable(texture));
 }
 

@@ -17,6 +17,16 @@ Vec2 LayoutGroup::preferredSize() const {
     return groupSize();
 }
 
+void LayoutGroup::fitToContent() {
+    UiRect* r = object().rect();
+    if (!r || (!sizeToWidth && !sizeToHeight)) return;
+    const Vec2 want = preferredSize();
+    Vec2 s = r->size();
+    if (sizeToWidth) s.x = want.x;
+    if (sizeToHeight) s.y = want.y;
+    r->setSize(s);
+}
+
 Vec2 LayoutGroup::preferredSizeOf(const SceneObject& child) {
     for (const auto& c : child.components()) {
         if (!c->enabled()) continue;

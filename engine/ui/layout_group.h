@@ -26,8 +26,14 @@ class LayoutGroup : public Component, public LayoutElement {
   public:
     Padding padding;
     Alignment childAlignment = Alignment::UpperLeft;
+    // Before placing its children, the group sets its own size to its preferred size on
+    // these axes (a list that grows with its content).
+    bool sizeToWidth = false;
+    bool sizeToHeight = false;
 
     virtual void setLayout() = 0;
+    // Applies sizeToWidth / sizeToHeight (the layout pass calls it before setLayout()).
+    void fitToContent();
     // By default the group's current size.
     Vec2 preferredSize() const override;
 

@@ -5,38 +5,44 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/render/display.h"
+#include "engine/render/world_frame.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
 
 const TextBlock& TextLabel::lines(TextMeasurer& m, float maxWidth) const {
-    std::string key = font;
-    key += '\x1f';
-    key += std::to_string(fontSize);
-    key += '\x1f';
-    key += std::to_string(maxWidth);
-    key += '\x1f';
-    key += std::to_string(reinterpret_cast<uintptr_t>(&m));
-    key += '\x1f';
-    key += text;
-    if (key != cacheKey_) {
-        cache_ = layoutText(text, font, static_cast<float>(fontSize), maxWidth, m);
-        cacheKey_ = std::move(key);
+    Cache& c = cache_;
+    if (!c.valid || c.measurer != &m || c.fontSize != fontSize || c.maxWidth != maxWidth ||
+        c.text != text || c.font != font) {
+        c.block = layoutText(text, font, static_cast<float>(fontSize), maxWidth, m);
+        c.measurer = &m;
+        c.fontSize = fontSize;
+        c.maxWidth = maxWidth;
+        c.text = text;
+        c.font = font;
+        c.valid = true;
     }
-    return cache_;
+    return c.block;
 }
 
 Vec2 TextLabel::preferredSize() const {
-    TextMeasurer& m = Display::measurerOf(world());
+    return preferredSize(Display::measurerOf(world()));
+}
+
+Vec2 TextLabel::preferredSize(TextMeasurer& m) const {
     const UiRect* r = object().rect();
     const float maxWidth = (wrap && !sizeToWidth && r) ? r->width() : 0;
     return lines(m, maxWidth).size();
 }
 
 void TextLabel::fitToText() {
+    fitToText(Display::measurerOf(world()));
+}
+
+void TextLabel::fitToText(TextMeasurer& m) {
     UiRect* r = object().rect();
     if (!r || (!sizeToWidth && !sizeToHeight)) return;
-    const Vec2 want = preferredSize();
+    const Vec2 want = preferredSize(m);
     Vec2 s = r->size();
     if (sizeToWidth) s.x = want.x;
     if (sizeToHeight) s.y = want.y;
@@ -48,9 +54,10 @@ void TextLabel::draw(UiDrawContext& ctx) const {
     if (!rect || text.empty()) return;
     const Rect box = rect->rect();
     const TextBlock& block = lines(ctx.measurer, wrap && !sizeToWidth ? box.width : 0);
-    const Transform& t = transform();
-    const int pixelSize =
-        static_cast<int>(std::lround(static_cast<float>(fontSize) * std::fabs(t.lossyScale().y)));
+    const WorldFrame t = worldFrame(transform());
+    // Rendered at the size a line has on screen: the length of the frame's y axis.
+    const float scaleY = (t.linear * Vec3(0, 1, 0)).xy().length();
+    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * scaleY));
     if (pixelSize < 1) return;
     const Color c = drawColor(ctx);
     if (c.a <= 0) return;
@@ -60,10 +67,9 @@ void TextLabel::draw(UiDrawContext& ctx) const {
         if (line.text.empty()) continue;
         const float top = at[i].y + block.lineHeight;
         const float x0 = at[i].x, x1 = at[i].x + line.width, y0 = top - line.height;
-        ctx.renderer.drawTextLine(
-            line.text, font, pixelSize, c,
-            {t.transformPoint(Vec3(x0, y0)).xy(), t.transformPoint(Vec3(x1, y0)).xy(),
-             t.transformPoint(Vec3(x1, top)).xy(), t.transformPoint(Vec3(x0, top)).xy()});
+        ctx.renderer.drawTextLine(line.text, font, pixelSize, c,
+                                  {t.apply(Vec2{x0, y0}), t.apply(Vec2{x1, y0}),
+                                   t.apply(Vec2{x1, top}), t.apply(Vec2{x0, top})});
     }
 }
 

@@ -26,8 +26,10 @@ class TextLabel : public Graphic, public LayoutElement {
 
     // The size the text needs (unwrapped width unless the width is fixed and wraps).
     Vec2 preferredSize() const override;
+    Vec2 preferredSize(TextMeasurer& m) const;
     // Applies sizeToWidth / sizeToHeight to the rectangle (the layout pass calls it).
     void fitToText();
+    void fitToText(TextMeasurer& m);
 
     void draw(UiDrawContext& ctx) const override;
     std::string describe() const override { return text; }
@@ -38,8 +40,15 @@ class TextLabel : public Graphic, public LayoutElement {
     const TextBlock& lines(TextMeasurer& m, float maxWidth) const;
 
     // The last layout, reused while text, font, size and width stay the same.
-    mutable TextBlock cache_;
-    mutable std::string cacheKey_;
+    struct Cache {
+        bool valid = false;
+        const TextMeasurer* measurer = nullptr;
+        int fontSize = 0;
+        float maxWidth = 0;
+        std::string text, font;
+        TextBlock block;
+    };
+    mutable Cache cache_;
 };
 
 }  // namespace engine

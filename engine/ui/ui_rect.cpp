@@ -1,6 +1,9 @@
 // UI rectangles: placement relative to the parent rectangle and the transform's derived position.
 #include "engine/ui/ui_rect.h"
 
+#include <cmath>
+
+#include "engine/render/world_frame.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -127,28 +130,46 @@ Rect UiRect::rect() const {
 std::array<Vec2, 4> UiRect::worldCorners() const {
     syncChain();
     const Rect r = rect();
-    const Transform& t = transform();
-    return {t.transformPoint(Vec3(r.x, r.y)).xy(), t.transformPoint(Vec3(r.x + r.width, r.y)).xy(),
-            t.transformPoint(Vec3(r.x + r.width, r.y + r.height)).xy(),
-            t.transformPoint(Vec3(r.x, r.y + r.height)).xy()};
+    const WorldFrame f = worldFrame(transform());
+    return {f.apply(Vec2{r.x, r.y}), f.apply(Vec2{r.x + r.width, r.y}),
+            f.apply(Vec2{r.x + r.width, r.y + r.height}), f.apply(Vec2{r.x, r.y + r.height})};
 }
 
 Vec2 UiRect::worldCenter() const {
     syncChain();
-    const Rect r = rect();
-    return transform().transformPoint(Vec3(r.center())).xy();
+    return worldFrame(transform()).apply(rect().center());
 }
 
-Vec2 UiRect::screenToLocal(Vec2 screen) const {
+namespace {
+std::optional<Vec2> projectToLocal(const Transform& t, Vec2 screen) {
+    const WorldFrame f = worldFrame(t);
+    // Points of the rectangle's plane (z = 0) land on screen at linear * (x, y) + origin;
+    // invert the 2 x 2 part.
+    const float a = f.linear.m[0][0], b = f.linear.m[0][1];
+    const float c = f.linear.m[1][0], d = f.linear.m[1][1];
+    const float det = a * d - b * c;
+    // Compared with the unprojected area scale: what is left is the cosine of the tilt.
+    const Vec3 cx{a, c, f.linear.m[2][0]}, cy{b, d, f.linear.m[2][1]};
+    const Vec3 n{cx.y * cy.z - cx.z * cy.y, cx.z * cy.x - cx.x * cy.z, cx.x * cy.y - cx.y * cy.x};
+    if (std::fabs(det) <= 1e-4f * n.length()) return std::nullopt;
+    const float x = screen.x - f.origin.x, y = screen.y - f.origin.y;
+    return Vec2{(d * x - b * y) / det, (a * y - c * x) / det};
+}
+}  // namespace
+
+std::optional<Vec2> UiRect::screenToLocal(Vec2 screen) const {
     syncChain();
-    const Vec3 p = transform().position();
-    return transform().inverseTransformPoint(Vec3(screen, p.z)).xy();
+    return projectToLocal(transform(), screen);
 }
 
 bool UiRect::containsScreenPoint(Vec2 screen) const {
-    const Vec3 s = transform().lossyScale();
-    if (s.x == 0 || s.y == 0) return false;  // collapsed to nothing: nothing to hit
-    return rect().contains(screenToLocal(screen));
+    syncChain();
+    return containsScreenPointLaidOut(screen);
+}
+
+bool UiRect::containsScreenPointLaidOut(Vec2 screen) const {
+    const std::optional<Vec2> local = projectToLocal(transform(), screen);
+    return local && rect().contains(*local);
 }
 
 void UiRect::describeFields(Description& out) const {

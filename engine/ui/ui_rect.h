@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
@@ -65,9 +66,14 @@ class UiRect : public Component {
     // Corners in world space (screen pixels under a canvas): lower-left, lower-right,
     // upper-right, upper-left.
     std::array<Vec2, 4> worldCorners() const;
-    // The screen point in this rectangle's own space (origin at the pivot).
-    Vec2 screenToLocal(Vec2 screen) const;
+    // The screen point in this rectangle's own space (origin at the pivot), projected along
+    // the view axis; nullopt when the rectangle is seen edge-on (collapsed, or turned 90°
+    // about x or y).
+    std::optional<Vec2> screenToLocal(Vec2 screen) const;
     bool containsScreenPoint(Vec2 screen) const;
+    // containsScreenPoint without first bringing positions up to date: the hit test, which
+    // runs right after a layout pass.
+    bool containsScreenPointLaidOut(Vec2 screen) const;
     Vec2 worldCenter() const;
 
     // Writes the transform's local x, y from the anchored position (adopting any position set

@@ -17,16 +17,19 @@ namespace engine {
 
 namespace {
 
-void layoutNode(SceneObject& o) {
+void layoutNode(SceneObject& o, TextMeasurer& m) {
     if (!o.activeInHierarchy()) return;
     if (UiRect* r = o.rect()) {
+        const std::vector<LayoutGroup*> groups = o.getComponents<LayoutGroup>();
         for (TextLabel* t : o.getComponents<TextLabel>())
-            if (t->enabled()) t->fitToText();
+            if (t->enabled()) t->fitToText(m);
+        for (LayoutGroup* g : groups)
+            if (g->enabled()) g->fitToContent();
         r->applyPosition();
-        for (LayoutGroup* g : o.getComponents<LayoutGroup>())
+        for (LayoutGroup* g : groups)
             if (g->enabled()) g->setLayout();
     }
-    for (size_t i = 0; i < o.childCount(); ++i) layoutNode(*o.child(i));
+    for (size_t i = 0; i < o.childCount(); ++i) layoutNode(*o.child(i), m);
 }
 
 void deliver(SceneObject& target, const PointerEvent& e,
@@ -71,30 +74,38 @@ void UiSystem::layoutNow(World& world) {
     for (SceneObject* r : roots) {
         if (!r->activeInHierarchy()) continue;
         if (Canvas* c = r->getComponent<Canvas>(); c && c->enabled()) c->fitScreen(screen);
-        layoutNode(*r);
+        layoutNode(*r, Display::measurerOf(world));
     }
 }
 
-void UiSystem::collectGraphics(SceneObject& o, std::vector<Graphic*>& out) const {
-    if (!o.activeInHierarchy()) return;
-    if (o.rect())
-        for (Graphic* g : o.getComponents<Graphic>())
-            if (g->enabled()) out.push_back(g);
-    for (size_t i = 0; i < o.childCount(); ++i) collectGraphics(*o.child(i), out);
+namespace {
+
+// The last-drawn hit in the subtree: children from the last, then the object's own widgets
+// from the last. `blocks` is false inside a group that lets the pointer through.
+SceneObject* hitIn(SceneObject& o, Vec2 p, bool blocks) {
+    if (!o.activeInHierarchy()) return nullptr;
+    for (const auto& c : o.components())
+        if (const auto* g = dynamic_cast<const TransparencyGroup*>(c.get());
+            g && g->enabled() && !g->blocksInput)
+            blocks = false;
+    for (size_t i = o.childCount(); i-- > 0;)
+        if (SceneObject* hit = hitIn(*o.child(i), p, blocks)) return hit;
+    if (!blocks || !o.rect()) return nullptr;
+    const auto& comps = o.components();
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+        const auto* g = dynamic_cast<const Graphic*>(it->get());
+        if (g && g->enabled() && g->raycastTarget && o.rect()->containsScreenPointLaidOut(p))
+            return &o;
+    }
+    return nullptr;
 }
+
+}  // namespace
 
 SceneObject* UiSystem::raycast(World& world, Vec2 screen) const {
-    std::vector<Canvas*> list = canvases(world);
-    std::vector<Graphic*> graphics;
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        graphics.clear();
-        collectGraphics((*it)->object(), graphics);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
-            SceneObject& o = (*g)->object();
-            if (!(*g)->raycastTarget || !TransparencyGroup::blocksInputAt(o)) continue;
-            if (o.rect()->containsScreenPoint(screen)) return &o;
-        }
-    }
+    const std::vector<Canvas*> list = canvases(world);
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (SceneObject* hit = hitIn((*it)->object(), screen, true)) return hit;
     return nullptr;
 }
 

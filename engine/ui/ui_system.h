@@ -48,7 +48,6 @@ class UiSystem : public EngineSystem {
         Vec2 lastPosition;
     };
     bool isPressed(const SceneObject& o) const;
-    void collectGraphics(SceneObject& o, std::vector<Graphic*>& out) const;
 
     std::map<int, Press> presses_;
 };

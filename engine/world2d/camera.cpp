@@ -22,6 +22,14 @@ float Camera::pixelsPerUnit() const {
     return screenSize().y / (2 * size);
 }
 
+CameraView Camera::view() const {
+    const Vec2 s = screenSize();
+    const float size = orthographicSize > 0 ? orthographicSize : 1e-6f;
+    const float wx = 2 * size * aspect();
+    const Vec3 c = transform().position();
+    return {s, c.xy(), {wx > 0 ? s.x / wx : 0, s.y / (2 * size)}};
+}
+
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
     const Vec2 s = screenSize();
     const float ppu = pixelsPerUnit();
@@ -32,12 +40,8 @@ Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
-    const Vec2 s = screenSize();
-    const float ppu = pixelsPerUnit();
-    const Vec3 c = transform().position();
-    const float wx = 2 * orthographicSize * aspect();
-    const float px = wx > 0 ? s.x / wx : 0;
-    return {s.x / 2 + (world.x - c.x) * px, s.y / 2 + (world.y - c.y) * ppu, world.z - c.z};
+    const Vec2 p = view().toScreen(world);
+    return {p.x, p.y, world.z - transform().position().z};
 }
 
 Camera* Camera::main(const World& world) {

@@ -9,6 +9,18 @@
 
 namespace engine {
 
+// The camera's mapping from world to screen for one frame, computed once.
+struct CameraView {
+    Vec2 screen;   // pixels
+    Vec2 centre;   // world point at the screen's centre
+    Vec2 perUnit;  // pixels per world unit along x and y
+    Vec2 toScreen(Vec3 world) const {
+        return {screen.x / 2 + (world.x - centre.x) * perUnit.x,
+                screen.y / 2 + (world.y - centre.y) * perUnit.y};
+    }
+    float pixelsPerUnit() const { return perUnit.y; }
+};
+
 // Looks along +z from its object's position; its rotation is not used. orthographicSize is
 // half the visible height in world units; the visible width follows the aspect.
 class Camera : public Component {
@@ -23,6 +35,7 @@ class Camera : public Component {
 
     // Screen pixels per world unit.
     float pixelsPerUnit() const;
+    CameraView view() const;
     Vec2 screenSize() const;
     // Screen pixels (y up) to world (z of the camera plane's point: `screen.z`, 0 if unset).
     Vec3 screenToWorldPoint(Vec3 screen) const;

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/render/mesh.h"
 #include "engine/render/text_layout.h"
+#include "engine/render/world_frame.h"
 #include "engine/world2d/camera.h"
 
 namespace engine {
@@ -17,14 +18,13 @@ Vec2 SpriteRenderer::size() const {
     return {sprite->width() / pixelsPerUnit, sprite->height() / pixelsPerUnit};
 }
 
-void SpriteRenderer::draw(Renderer& r, const Camera& camera) const {
+void SpriteRenderer::draw(Renderer& r, const CameraView& camera) const {
     const Vec2 s = size();
     if (s.x <= 0 || s.y <= 0) return;
     Mesh m;
     mesh::addRect(m, {-s.x / 2, -s.y / 2, s.x, s.y}, {0, 0, 1, 1}, color_);
-    const Transform& t = transform();
-    mesh::transformPositions(
-        m, 0, [&](Vec2 p) { return camera.worldToScreenPoint(t.transformPoint(Vec3(p))).xy(); });
+    const WorldFrame f = worldFrame(transform());
+    mesh::transformPositions(m, 0, [&](Vec2 p) { return camera.toScreen(f.apply(Vec3(p))); });
     r.drawTriangles(sprite, m.vertices, m.indices);
 }
 
@@ -33,10 +33,10 @@ void SpriteRenderer::describeFields(Description& out) const {
     out.add("color", color_);
 }
 
-void WorldText::draw(Renderer& r, const Camera& camera) const {
+void WorldText::draw(Renderer& r, const CameraView& camera) const {
     if (text.empty() || color_.a <= 0) return;
-    const Transform& t = transform();
-    const float scale = std::fabs(t.lossyScale().y);
+    const WorldFrame t = worldFrame(transform());
+    const float scale = (t.linear * Vec3(0, 1, 0)).xy().length();
     const int pixelSize = static_cast<int>(std::lround(size * camera.pixelsPerUnit() * scale));
     if (pixelSize < 1) return;
     TextBlock block = layoutText(text, font, static_cast<float>(pixelSize), 0, r.textMeasurer());
@@ -51,9 +51,7 @@ void WorldText::draw(Renderer& r, const Camera& camera) const {
     const Rect box{-total.x * alignmentX(alignment), -total.y * (1 - alignmentFromTop(alignment)),
                    total.x, total.y};
     const std::vector<Vec2> at = placeLines(block, box, alignment);
-    auto toScreen = [&](float x, float y) {
-        return camera.worldToScreenPoint(t.transformPoint(Vec3(x, y))).xy();
-    };
+    auto toScreen = [&](float x, float y) { return camera.toScreen(t.apply(Vec3(x, y))); };
     for (size_t i = 0; i < block.lines.size(); ++i) {
         const TextLine& line = block.lines[i];
         if (line.text.empty()) continue;
@@ -68,15 +66,18 @@ void drawWorldSpace(World& world, Renderer& renderer) {
     const Camera* camera = Camera::main(world);
     if (!camera) return;
     std::vector<const WorldGraphic*> items;
-    for (const auto& root : world.roots())
+    for (const auto& root : world.roots()) {
+        if (root->rect()) continue;  // a canvas (or another UI tree) holds no world graphics
         for (const WorldGraphic* g : root->getComponentsInChildren<WorldGraphic>())
             if (g->enabled()) items.push_back(g);
+    }
     std::vector<std::pair<float, const WorldGraphic*>> byZ;
     byZ.reserve(items.size());
     for (const WorldGraphic* g : items) byZ.push_back({g->transform().position().z, g});
     std::stable_sort(byZ.begin(), byZ.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [z, g] : byZ) g->draw(renderer, *camera);
+    const CameraView view = camera->view();
+    for (const auto& [z, g] : byZ) g->draw(renderer, view);
 }
 
 }  // namespace engine

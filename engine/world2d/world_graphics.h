@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Camera;
+struct CameraView;
 
 // What sprites and world texts share: a colour, and drawing through a camera. A smaller
 // world z is nearer the viewer and drawn later (on top); equal z keeps hierarchy order.
@@ -19,7 +19,7 @@ class WorldGraphic : public Component {
     Color color() const { return color_; }
     void setColor(Color c) { color_ = c; }
 
-    virtual void draw(Renderer& r, const Camera& camera) const = 0;
+    virtual void draw(Renderer& r, const CameraView& camera) const = 0;
 
   protected:
     Color color_ = Color::white();
@@ -33,7 +33,7 @@ class SpriteRenderer : public WorldGraphic {
 
     // Size in world units before the transform's scale.
     Vec2 size() const;
-    void draw(Renderer& r, const Camera& camera) const override;
+    void draw(Renderer& r, const CameraView& camera) const override;
     void describeFields(Description& out) const override;
     std::string typeName() const override { return "SpriteRenderer"; }
 };
@@ -47,7 +47,7 @@ class WorldText : public WorldGraphic {
     float size = 0.5f;
     Alignment alignment = Alignment::MiddleCenter;
 
-    void draw(Renderer& r, const Camera& camera) const override;
+    void draw(Renderer& r, const CameraView& camera) const override;
     void describeFields(Description& out) const override {
         out.add("text", text);
         out.add("color", color_);

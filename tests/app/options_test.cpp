@@ -15,25 +15,42 @@ bool parse(std::vector<const char*> args, AppOptions& o, std::string& error) {
 TEST(AppOptions, ReadsEveryOption) {
     AppOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--headless", "--scene", "UiGallery", "--frames", "2", "--seconds", "1.5",
-                       "--window", "800x600", "--screenshot", "g.png", "--seed", "42"},
-                      o, error))
+    ASSERT_TRUE(
+        parse({"--headless", "--scene",      "UiGallery", "--frames",   "2",       "--window",
+               "800x600",    "--screenshot", "g.png",     "--seed",     "42",      "--difficulty",
+               "3",          "--language",   "2",         "--data-dir", "saves",   "--dt",
+               "0.02",       "--script",     "play.txt",  "--dump",     "out.json"},
+              o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, "UiGallery");
     EXPECT_EQ(o.frames, 2);
-    EXPECT_EQ(o.seconds, 1.5);
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 600);
     EXPECT_EQ(o.screenshot, "g.png");
     EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.difficulty, 3);
+    EXPECT_EQ(o.language, 2);
+    EXPECT_EQ(o.dataDir, "saves");
+    EXPECT_DOUBLE_EQ(o.dt, 0.02);
+    EXPECT_EQ(o.script, "play.txt");
+    EXPECT_EQ(o.dump, "out.json");
+
+    AppOptions s;
+    ASSERT_TRUE(parse({"--seconds", "1.5"}, s, error)) << error;
+    EXPECT_EQ(s.seconds, 1.5);
 
     AppOptions d;
     ASSERT_TRUE(parse({}, d, error));
     EXPECT_FALSE(d.headless);  // a window by default
+    EXPECT_EQ(d.scene, "MainMenu");
     EXPECT_EQ(d.width, 1280);
     EXPECT_EQ(d.height, 720);
     EXPECT_FALSE(d.frames);
+    EXPECT_FALSE(d.difficulty);
+    EXPECT_FALSE(d.language);
+    EXPECT_TRUE(d.dataDir.empty());
+    EXPECT_DOUBLE_EQ(d.dt, 1.0 / 60.0);
 }
 
 TEST(AppOptions, RejectsBadValuesWithAMessage) {
@@ -55,6 +72,17 @@ TEST(AppOptions, RejectsBadValuesWithAMessage) {
         {{"--scene", ""}, "--scene"},
         {{"--seed", "-3"}, "--seed"},
         {{"--fullscreen"}, "unknown option --fullscreen"},
+        {{"--difficulty", "0"}, "--difficulty needs 1, 2 or 3"},
+        {{"--difficulty", "4"}, "--difficulty needs 1, 2 or 3"},
+        {{"--language", "en"}, "--language needs 1, 2 or 3"},
+        {{"--language"}, "--language needs a value"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--dt", "0"}, "--dt"},
+        {{"--dt", "-0.1"}, "--dt"},
+        {{"--dt", "2"}, "--dt"},
+        {{"--dump", ""}, "--dump needs a file name"},
+        {{"--frames", "10", "--seconds", "1"}, "cannot be used together"},
+        {{"--script", "play.txt"}, "--script needs --headless"},
     };
     for (const Case& c : cases) {
         AppOptions o;

@@ -105,13 +105,20 @@ TEST_F(UiLayoutTest, ScreenPointsToTurnedAndScaledRectangles) {
     layout();
     UiRect* r = o->rect();
     // Centre at (740, 360); local x runs up the screen and is doubled.
-    expectNear(r->screenToLocal({740, 360}), {0, 0});
-    expectNear(r->screenToLocal({740, 560}), {100, 0});
-    expectNear(r->screenToLocal({690, 360}), {0, 50});
+    expectNear(*r->screenToLocal({740, 360}), {0, 0});
+    expectNear(*r->screenToLocal({740, 560}), {100, 0});
+    expectNear(*r->screenToLocal({690, 360}), {0, 50});
     EXPECT_TRUE(r->containsScreenPoint({740, 550}));   // 95 local units along x
     EXPECT_FALSE(r->containsScreenPoint({800, 360}));  // 60 px right is local y -60
     o->transform().localScale = {0, 1, 1};
     EXPECT_FALSE(r->containsScreenPoint({740, 360}));  // collapsed: nothing to hit
+    // Turned about y (a card halfway through a flip) it narrows on screen; edge-on it is gone.
+    o->transform().localScale = {1, 1, 1};
+    o->transform().localEulerAngles = {0, 60, 0};
+    expectNear(*r->screenToLocal({790, 360}), {100, 0});
+    EXPECT_FALSE(r->containsScreenPoint({800, 360}));
+    o->transform().localEulerAngles = {0, 90, 0};
+    EXPECT_FALSE(r->screenToLocal({740, 360}));
 }
 
 TEST_F(UiLayoutTest, GridPlacesActiveChildrenAndLeavesThemWhenDisabled) {
@@ -135,12 +142,17 @@ TEST_F(UiLayoutTest, GridPlacesActiveChildrenAndLeavesThemWhenDisabled) {
     expectNear(cells[2]->transform().position().xy(), {590, 510});  // takes the inactive's cell
     expectNear(cells[4]->transform().position().xy(), {490, 460});
     EXPECT_EQ(cells[0]->rect()->size(), (Vec2{100, 50}));
+    // Sized to its content: two rows of four active children.
+    g->sizeToHeight = true;
+    layout();
+    EXPECT_EQ(grid->rect()->size(), (Vec2{300, 100}));
+    expectNear(cells[0]->transform().position().xy(), {490, 410});
 
     g->setEnabled(false);
     cells[1]->setActive(true);
     g->cellSize = {10, 10};
     layout();
-    expectNear(cells[2]->transform().position().xy(), {590, 510});
+    expectNear(cells[2]->transform().position().xy(), {590, 410});
     EXPECT_EQ(cells[0]->rect()->size(), (Vec2{100, 50}));
 }
 

@@ -1,0 +1,144 @@
+// The game binary run headless from the command line: a script played to a dump, and bad input.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct RunResult {
+    int code = -1;
+    std::string output;  // stdout and stderr
+};
+
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+RunResult mindora(const std::string& args) {
+    RunResult r;
+    const std::string cmd = quoted(MINDORA_BINARY) + " " + args + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    const int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+json readJson(const fs::path& f) {
+    std::ifstream in(f);
+    return json::parse(in, nullptr, false);
+}
+
+const json* object(const json& dump, const std::string& path) {
+    for (const json& o : dump["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+class CliRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("mindora-cli-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    fs::path dir;
+};
+
+TEST_F(CliRunTest, AScriptPlaysTheStandInGameToTheWinOverlayAndBack) {
+    const fs::path script =
+        write("win.txt",
+              "# four answers fill the brain meter; the overlay opens a second after the last\n"
+              "0.5 click Canvas/Answer\n"
+              "3.5 click Canvas/Answer\n"
+              "6.5 click Canvas/Answer\n"
+              "9.5 click Canvas/Answer\n"
+              "15 dump " +
+                  (dir / "open.json").string() +
+                  "\n"
+                  "18.5 click Overlays/WinLayer/Menu/Continue\n");
+    const RunResult r = mindora(
+        "--headless --scene OverlayPreview --language 3 --difficulty 2 --seed 7 "
+        "--data-dir " +
+        quoted((dir / "data").string()) + " --script " + quoted(script.string()) + " --dump " +
+        quoted((dir / "end.json").string()));
+    ASSERT_EQ(r.code, 0) << r.output;
+
+    const json open = readJson(dir / "open.json");
+    ASSERT_FALSE(open.is_discarded());
+    EXPECT_EQ(open["scene"], "OverlayPreview");
+    EXPECT_NEAR(open["time"].get<double>(), 15.0, 0.02);
+    const json* text = object(open, "Overlays/WinLayer/Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ((*text)["text"], "BEM FEITO!");
+    EXPECT_EQ((*text)["activeInHierarchy"], true);
+    const json* game = object(open, "Game");
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ((*game)["answers"], 4);
+    EXPECT_EQ((*game)["brain"], 1.0);
+    ASSERT_EQ(open["sounds"].size(), 1u);
+    EXPECT_EQ(open["sounds"][0]["clip"], "win");
+    EXPECT_EQ(open["sounds"][0]["source"], "Overlays/WinLayer");
+    EXPECT_EQ(open["settings"]["LANGUAGE"], 3);
+    EXPECT_EQ(open["settings"]["DIFICULTAD"], 2);
+    // Every dumped path can be found again (and so clicked by a script).
+    for (const json& o : open["objects"]) EXPECT_FALSE(o["path"].get<std::string>().empty());
+
+    const json end = readJson(dir / "end.json");
+    ASSERT_FALSE(end.is_discarded());
+    EXPECT_EQ(end["scene"], "OverlayPreview");
+    EXPECT_EQ((*object(end, "Game"))["answers"], 0) << "continue starts the game over";
+    EXPECT_EQ((*object(end, "Overlays/WinLayer"))["active"], false);
+    bool advertShown = false;
+    for (const json& l : end["log"]) advertShown |= l["text"] == "*** ShowIntestitial";
+    EXPECT_TRUE(advertShown);
+    EXPECT_TRUE(fs::exists(dir / "data" / "settings.json"));
+}
+
+TEST_F(CliRunTest, BadInputEndsWithAClearMessageAndItsExitCode) {
+    struct Case {
+        std::string script;  // empty: no script
+        std::string args;
+        int code;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"0.5 click Canvas/Answer\n1 jump 3 4\n", "", 2, "line 2"},
+        {"0.5 press 10\n", "", 2, "line 1"},
+        {"0.5 click Canvas/Nothing\n", "", 1, "no UI object \"Canvas/Nothing\""},
+        {"0.5 click Overlays/WinLayer/Menu/Exit\n", "", 1, "is not active"},
+        {"0.5 load Nowhere\n", "", 1, "no scene \"Nowhere\""},
+        {"", "--scene Nowhere", 1, "Nowhere"},
+        {"", "--language 5", 2, "--language needs 1, 2 or 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script + c.args);
+        std::string args = "--headless --scene OverlayPreview --frames 2 ";
+        if (!c.script.empty())
+            args = "--headless --scene OverlayPreview --script " +
+                   quoted(write("s.txt", c.script).string()) + " ";
+        const RunResult r = mindora(args + c.args);
+        EXPECT_EQ(r.code, c.code) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+}
+
+}  // namespace
