@@ -35,12 +35,20 @@ bool parseSize(std::string_view s, int& w, int& h) {
 }  // namespace
 
 std::string usageText() {
-    return "usage: mindora [--headless] [--scene NAME] [--frames N] [--seconds S]\n"
-           "               [--window WxH] [--screenshot FILE.png] [--seed N]\n"
+    return "usage: mindora [--scene NAME] [--difficulty N] [--language N] [--seed N]\n"
+           "               [--data-dir DIR] [--window WxH] [--headless]\n"
+           "               [--seconds S | --frames N] [--dt SECONDS] [--script FILE]\n"
+           "               [--dump FILE] [--screenshot FILE.png]\n"
+           "  Starts at the scene \"MainMenu\" unless --scene names another.\n"
+           "  --difficulty 1|2|3 (easy, normal, hard) and --language 1|2|3 (English, Spanish,\n"
+           "  Portuguese) are set as if chosen in the menu.\n"
            "  Without --headless a resizable window opens (1280x720 unless --window says\n"
            "  otherwise) and runs until it is closed, or for --frames / --seconds.\n"
-           "  --headless runs fixed 1/60 s frames without a window (180 by default) on a\n"
-           "  screen of --window size; --screenshot draws the last frame into a PNG.\n";
+           "  --headless runs fixed frames of --dt seconds (1/60 by default) without a window,\n"
+           "  180 frames unless --frames, --seconds or a --script says otherwise, on a screen\n"
+           "  of --window size; settings go to a temporary folder unless --data-dir is given.\n"
+           "  --script plays timed inputs (headless only); --dump writes the scene as JSON and\n"
+           "  --screenshot draws the last frame into a PNG.\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::string& error) {
@@ -103,10 +111,50 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
                 error = "--seed needs a whole number, not \"" + std::string(value) + "\"";
                 return false;
             }
+        } else if (a == "--difficulty" || a == "--language") {
+            int n = 0;
+            if (!takeValue()) return false;
+            if (!parseNumber(value, n) || n < 1 || n > 3) {
+                error = std::string(a) + " needs 1, 2 or 3, not \"" + std::string(value) + "\"";
+                return false;
+            }
+            (a == "--difficulty" ? out.difficulty : out.language) = n;
+        } else if (a == "--data-dir") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--data-dir needs a folder";
+                return false;
+            }
+            out.dataDir = std::string(value);
+        } else if (a == "--dt") {
+            double s = 0;
+            if (!takeValue()) return false;
+            // A frame longer than a second would skip through the games' timelines.
+            if (!parseNumber(value, s) || s <= 0 || s > 1) {
+                error = "--dt needs a frame time in seconds, above 0 and at most 1, not \"" +
+                        std::string(value) + "\"";
+                return false;
+            }
+            out.dt = s;
+        } else if (a == "--script" || a == "--dump") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = std::string(a) + " needs a file name";
+                return false;
+            }
+            (a == "--script" ? out.script : out.dump) = std::string(value);
         } else {
             error = "unknown option " + std::string(a);
             return false;
         }
+    }
+    if (out.frames && out.seconds) {
+        error = "--frames and --seconds cannot be used together";
+        return false;
+    }
+    if (!out.script.empty() && !out.headless) {
+        error = "--script needs --headless";
+        return false;
     }
     return true;
 }

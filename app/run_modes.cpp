@@ -3,20 +3,35 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
+#include "app/script_run.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/render/display.h"
 #include "engine/render/offscreen.h"
+#include "engine/testing/dump.h"
 #include "engine/testing/scene_runner.h"
 #include "engine/ui/ui_system.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_paths.h"
 
 namespace {
 
-constexpr int kDefaultHeadlessFrames = 180;
+// Creates the --data-dir folder up front, so a folder that cannot be made is a clear error.
+bool makeDataDir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir)) {
+        std::fprintf(stderr, "mindora: --data-dir %s cannot be created: %s\n", dir.string().c_str(),
+                     ec ? ec.message().c_str() : "not a folder");
+        return false;
+    }
+    return true;
+}
 
 bool writeScreenshot(engine::World& world, const AppOptions& o) {
     const engine::Vec2 size = engine::Display::of(world)->size();
@@ -34,21 +49,38 @@ bool writeScreenshot(engine::World& world, const AppOptions& o) {
 }  // namespace
 
 int runHeadless(const AppOptions& o) {
+    // A bad script is found before anything runs.
+    std::vector<engine::ScriptAction> actions;
+    if (!o.script.empty()) {
+        std::string error;
+        auto parsed = loadScriptFile(o, error);
+        if (!parsed) {
+            std::fprintf(stderr, "mindora: %s\n", error.c_str());
+            return 2;
+        }
+        actions = std::move(*parsed);
+    }
+    if (!o.dataDir.empty() && !makeDataDir(o.dataDir)) return 2;
+
     engine::SceneRunner::Options ro;
     ro.seed = o.seed;
+    ro.dt = o.dt;
+    ro.dataDir = o.dataDir;  // empty: a temporary folder, removed at the end
     ro.quiet = false;
     ro.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
     engine::SceneRunner runner(ro);
     engine::AudioSystem::installRecorder(runner.world());  // sounds are listed, not played
+    applySessionChoices(runner.world(), o);
     if (!runner.load(o.scene)) return 1;
-    if (o.seconds) runner.seconds(*o.seconds);
-    if (o.frames) runner.frames(*o.frames);
-    if (!o.frames && !o.seconds) runner.frames(kDefaultHeadlessFrames);
+    bool ok = playHeadless(runner, o, actions);
     if (!o.screenshot.empty()) {
-        if (!runner.screenshot(o.screenshot)) return 1;
-        engine::Log::info("screenshot written to ", o.screenshot.string());
+        if (runner.screenshot(o.screenshot))
+            engine::Log::info("screenshot written to ", o.screenshot.string());
+        else
+            ok = false;
     }
-    return 0;
+    if (!o.dump.empty()) ok = engine::writeWorldDump(runner.world(), o.dump) && ok;
+    return ok ? 0 : 1;
 }
 
 int runWindow(const AppOptions& o) {
@@ -58,10 +90,13 @@ int runWindow(const AppOptions& o) {
     if (!window) return 1;
     engine::World::Options wo;
     wo.seed = o.seed;
+    wo.dataDir = o.dataDir.empty() ? platform::sdl::userDataFolder() : o.dataDir;
+    if (!o.dataDir.empty() && !makeDataDir(o.dataDir)) return 2;
     engine::World world(wo);
     engine::installUi(world);
     window->attach(world);
     platform::sdl::installAudio(world);  // no device: one log line, then silence
+    applySessionChoices(world, o);
     world.loadScene(o.scene);
     world.applyPendingLoad();
     if (world.activeSceneName() != o.scene) return 1;
@@ -85,6 +120,8 @@ int runWindow(const AppOptions& o) {
             if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
         }
     }
-    if (!o.screenshot.empty() && !writeScreenshot(world, o)) return 1;
-    return 0;
+    bool ok = true;
+    if (!o.screenshot.empty()) ok = writeScreenshot(world, o);
+    if (!o.dump.empty()) ok = engine::writeWorldDump(world, o.dump) && ok;
+    return ok ? 0 : 1;
 }

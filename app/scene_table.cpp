@@ -3,6 +3,7 @@
 
 #include "engine/core/world.h"
 #include "engine/gallery/asset_gallery.h"
+#include "shell/overlay_preview_scene.h"
 
 void buildDemoScene(engine::World& world);
 void buildUiGalleryScene(engine::World& world);
@@ -13,4 +14,5 @@ void registerAllScenes() {
     engine::SceneRegistry::add("UiGallery", buildUiGalleryScene);
     engine::SceneRegistry::add("MotionGallery", buildMotionGalleryScene);
     engine::registerAssetGallery();
+    engine::SceneRegistry::add("OverlayPreview", buildOverlayPreviewScene);
 }

@@ -1,6 +1,8 @@
 // Audio systems and the recording backend.
 #include "engine/audio/audio_system.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace {
@@ -50,6 +52,25 @@ AudioSystem::~AudioSystem() {
 
 RecordingAudioBackend* AudioSystem::recorder() {
     return dynamic_cast<RecordingAudioBackend*>(backend_.get());
+}
+
+std::string AudioSystem::dumpKey() const {
+    return dynamic_cast<const RecordingAudioBackend*>(backend_.get()) ? "sounds" : "";
+}
+
+std::string AudioSystem::dumpJson() const {
+    const auto* rec = dynamic_cast<const RecordingAudioBackend*>(backend_.get());
+    nlohmann::json out = nlohmann::json::array();
+    if (!rec) return out.dump();
+    for (const SoundEvent& e : rec->played()) {
+        nlohmann::json s{{"time", e.time},
+                         {"clip", e.clip},
+                         {"volume", e.effectiveVolume()},
+                         {"source", e.source}};
+        if (e.loop) s["loop"] = true;
+        out.push_back(std::move(s));
+    }
+    return out.dump();
 }
 
 RecordingAudioBackend* AudioSystem::installRecorder(World& world) {

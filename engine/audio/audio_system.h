@@ -87,6 +87,11 @@ class AudioSystem final : public EngineSystem {
     // Call it before the scene loads, outside the frame.
     static RecordingAudioBackend* installRecorder(World& world);
 
+    // The headless dump's "sounds" section: every sound played (time, clip, volume, source),
+    // when this system records; no section when it plays to a device.
+    std::string dumpKey() const override;
+    std::string dumpJson() const override;
+
   private:
     std::unique_ptr<AudioBackend> backend_;
 };
