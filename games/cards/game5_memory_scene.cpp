@@ -253,6 +253,7 @@ void buildGame5MemoryScene(World& w) {
     // The board is sized for the grid the controller will choose, so the table hugs the cards.
     const Game5_Memory::Grid grid = Game5_Memory::gridFor(GameHelper::DIFICULTAD);
     const Rect area = boardRect(canvasSize, grid.cols, grid.rows);
+    const Vec2 centre = canvasSize * 0.5f;
     // The table hugs the cards (the grid leaves a wider margin on one axis of the board).
     const cards::CardGridLayout layout =
         cards::computeCardGrid(area.width, area.height, grid.cols, grid.rows);
@@ -260,12 +261,13 @@ void buildGame5MemoryScene(World& w) {
     SceneObject* mesa = createUiObject(w, "Mesa", canvas);
     {
         UiRect* r = mesa->rect();
-        r->setAnchors({0, 0}, {0, 0});
+        r->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});  // stays centred if the window is resized
         r->pivot = {0, 0};
         const float cols = static_cast<float>(grid.cols), rows = static_cast<float>(grid.rows);
         r->sizeDelta = {layout.step * cols - layout.gap + 2 * pad,
                         layout.step * rows - layout.gap + 2 * pad};
-        r->setAnchoredPosition({area.x + layout.x0 - pad, area.y + layout.y0 - pad});
+        r->setAnchoredPosition(
+            {area.x + layout.x0 - pad - centre.x, area.y + layout.y0 - pad - centre.y});
         ImageWidget* img = picture(mesa, &TextureLibrary::global().get("panel"));
         img->type = ImageType::Sliced;
         img->pixelsPerUnitMultiplier = 2.2f;
@@ -273,10 +275,10 @@ void buildGame5MemoryScene(World& w) {
     SceneObject* board = createUiObject(w, "Board", canvas);
     {
         UiRect* r = board->rect();
-        r->setAnchors({0, 0}, {0, 0});
+        r->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         r->pivot = {0, 0};
         r->sizeDelta = {area.width, area.height};
-        r->setAnchoredPosition({area.x, area.y});
+        r->setAnchoredPosition({area.x - centre.x, area.y - centre.y});
     }
     SceneObject* carta = buildCardTemplate(w, canvas, layout.cardSize * pixelsPerUnit);
 

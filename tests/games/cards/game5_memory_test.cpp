@@ -12,6 +12,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/testing/scene_runner.h"
 #include "engine/ui/image_widget.h"
+#include "engine/ui/ui_rect.h"
 #include "games/cards/card_scenes.h"
 #include "games/cards/game5_memory.h"
 #include "shell/game_helper.h"
@@ -25,10 +26,11 @@ class Game5MemoryTest : public ::testing::Test {
     static void SetUpTestSuite() { registerCardScenes(); }
     void TearDown() override { GameHelper::DIFICULTAD = 1; }
 
-    void start(int dificultad, uint32_t seed = 7) {
+    void start(int dificultad, uint32_t seed = 7, Vec2 screen = {1280, 720}) {
         GameHelper::DIFICULTAD = dificultad;
         SceneRunner::Options o;
         o.seed = seed;
+        o.screenSize = screen;
         runner = std::make_unique<SceneRunner>(o);
         sounds = AudioSystem::installRecorder(runner->world());
         ASSERT_TRUE(runner->load("Game5_Memory"));
@@ -116,6 +118,36 @@ TEST_F(Game5MemoryTest, DealsEachOfTheFirstPairsManyShuffledPicturesOnExactlyTwo
             dealt.insert(name);
         }
         EXPECT_EQ(dealt, firstOfPool);
+    }
+}
+
+TEST_F(Game5MemoryTest, BoardFitsEveryScreenShapeClearOfTheHomeButton) {
+    struct Screen {
+        float w, h;
+    };
+    for (const Screen screen : {Screen{1024, 768}, Screen{1280, 720}, Screen{2400, 1080}}) {
+        for (const int dificultad : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message()
+                         << screen.w << "x" << screen.h << " DIFICULTAD " << dificultad);
+            start(dificultad, 7, {screen.w, screen.h});
+            const auto home = runner->find("Canvas/Home")->rect()->worldCorners();
+            const auto table = runner->find("Canvas/Mesa")->rect()->worldCorners();
+            // The table (and so every card on it) is on screen and beside or below the button.
+            EXPECT_GE(table[0].x, 0);
+            EXPECT_GE(table[0].y, 0);
+            EXPECT_LE(table[2].x, screen.w);
+            EXPECT_LE(table[2].y, screen.h);
+            EXPECT_TRUE(table[0].x >= home[2].x || table[2].y <= home[0].y);
+            float smallest = 1e9f;
+            for (SceneObject* c : game->cartas()) {
+                const auto k = c->rect()->worldCorners();
+                EXPECT_TRUE(k[0].x >= table[0].x && k[2].x <= table[2].x && k[0].y >= table[0].y &&
+                            k[2].y <= table[2].y);
+                smallest = std::min(smallest, k[2].x - k[0].x);
+            }
+            // Cards a small finger can hit: at least a tenth of the screen height, even on hard.
+            EXPECT_GE(smallest, screen.h / 10);
+        }
     }
 }
 
@@ -299,6 +331,39 @@ TEST_F(Game5MemoryTest, WinOverlayOpensOneSecondAfterTheLastPair) {
     until(t0, 1.0);
     EXPECT_TRUE(win->activeSelf());
     EXPECT_FALSE(game->stopGame());
+}
+
+TEST_F(Game5MemoryTest, ContinueDealsANewRoundAndExitGoesToTheMenu) {
+    if (!SceneRegistry::has("MainMenu")) SceneRegistry::add("MainMenu", [](World&) {});
+    for (const char* choice : {"Continue", "Exit"}) {
+        SCOPED_TRACE(choice);
+        start(2);
+        std::vector<std::string> firstDeal;
+        for (int k = 0; k < 20; ++k) firstDeal.push_back(picture(k));
+        for (const auto& pr : pairs()) {
+            tap(pr[0]);
+            tap(pr[1]);
+            runner->seconds(1.05);
+        }
+        ASSERT_TRUE(game->WinLayer->activeSelf());
+        EXPECT_EQ(sounds->count("win"), 1);
+        runner->seconds(5);  // the overlay's menu comes after its text
+        ASSERT_TRUE(runner->click(std::string("Overlays/WinLayer/Menu/") + choice));
+        runner->frame();
+        if (std::string(choice) == "Exit") {
+            EXPECT_EQ(runner->world().activeSceneName(), "MainMenu");
+            continue;
+        }
+        EXPECT_EQ(runner->world().activeSceneName(), "Game5_Memory");
+        game = runner->component<Game5_Memory>("Game5_Memory");
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->aciertos(), 0);
+        EXPECT_FALSE(game->WinLayer->activeSelf());
+        ASSERT_EQ(game->cartas().size(), 20u);
+        std::vector<std::string> secondDeal;
+        for (int k = 0; k < 20; ++k) secondDeal.push_back(picture(k));
+        EXPECT_NE(secondDeal, firstDeal);
+    }
 }
 
 }  // namespace
