@@ -30,16 +30,19 @@ std::string lower(std::string_view s) {
 }  // namespace
 
 std::optional<std::filesystem::path> findFontFile(std::string_view family) {
-    if (!FcInit()) {
+    // A configuration of our own, freed after the lookup, rather than fontconfig's global one
+    // that lives until exit.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
         engine::Log::error("fonts: fontconfig could not start; no text can be drawn");
         return std::nullopt;
     }
     const std::string fam(family);
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(fam.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     std::optional<std::filesystem::path> file;
     if (match) {
@@ -52,11 +55,10 @@ std::optional<std::filesystem::path> findFontFile(std::string_view family) {
             file = std::filesystem::path(reinterpret_cast<const char*>(path));
         FcPatternDestroy(match);
     }
+    FcConfigDestroy(config);
     if (!file)
-        engine::Log::error("fonts: the font \"", family,
-                           "\" is not installed; install the Debian "
-                           "package ",
-                           packageOf(family), " (text is not drawn without it)");
+        engine::Log::error("fonts: the font \"", family, "\" is not installed; install the ",
+                           "Debian package ", packageOf(family), " (text is not drawn without it)");
     return file;
 }
 
