@@ -51,7 +51,8 @@ class PhysicsTest : public ::testing::Test {
 };
 
 // A corridor in UI pixels: walls above and below, a trigger wall across it at x = 500 and a
-// solid wall closing it at x = 900. A ball of radius 20 is dragged by its target joint.
+// solid wall 5 pixels thin closing it at x = 900. A ball of radius 20 is dragged by its
+// target joint.
 class CorridorTest : public PhysicsTest {
   protected:
     void SetUp() override {
@@ -63,7 +64,7 @@ class CorridorTest : public PhysicsTest {
         box("Bottom", {500, -5}, {1000, 10});
         gate = box("Gate", {500, 50}, {10, 100}, true);
         counter = gate->addComponent<ContactCounter>();
-        end = box("End", {905, 50}, {10, 100});
+        end = box("End", {902.5f, 50}, {5, 100});  // as thin as a maze wall
 
         ball = world().createObject("Ball");
         ball->transform().localPosition = {100, 50, 0};
