@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/gallery/asset_gallery.h"
 #include "shell/overlay_preview_scene.h"
+#include "shell/shell_scenes.h"
 
 void buildDemoScene(engine::World& world);
 void buildUiGalleryScene(engine::World& world);
@@ -14,5 +15,6 @@ void registerAllScenes() {
     engine::SceneRegistry::add("UiGallery", buildUiGalleryScene);
     engine::SceneRegistry::add("MotionGallery", buildMotionGalleryScene);
     engine::registerAssetGallery();
+    registerShellScenes();
     engine::SceneRegistry::add("OverlayPreview", buildOverlayPreviewScene);
 }

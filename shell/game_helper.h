@@ -1,4 +1,5 @@
-// Session state shared by the menu and every game, the array shuffles, and the outward services.
+// Session state shared by the menu and every game, the array shuffles, and the outward services;
+// as a scene component, the parent area's rate, more-games, share and consent buttons.
 #pragma once
 
 #include <span>
@@ -6,9 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/random.h"
 
-class GameHelper {
+namespace engine {
+class SceneObject;
+class TextLabel;
+}  // namespace engine
+
+class GameHelper : public engine::Component {
   public:
     // 1 English, 2 Spanish, 3 Portuguese.
     static int IDIOMA;
@@ -26,6 +33,33 @@ class GameHelper {
     static void ShowIntestitial();
     // Opens this app's store page.
     static void openLinkRate();
+
+    // --- The component in the parent area ------------------------------------------------
+
+    // Labels of the service buttons; the scene's wording is the English one.
+    engine::TextLabel* txtRate = nullptr;
+    engine::TextLabel* txtMoreGames = nullptr;
+    engine::TextLabel* txtShare = nullptr;
+    static std::string SHARE_title;
+    static std::string SHARE_subject;
+    // The consent answer as a flag: true when accepted and while unanswered, false when
+    // declined. Set from the store whenever the component starts.
+    static bool GDPR_ACCEPTED;
+    // The consent dialog, inactive until shown.
+    engine::SceneObject* GDPRLayer = nullptr;
+
+    // Labels by language, then the consent step: an unanswered store shows the dialog.
+    void start() override;
+    void openRate();
+    void openLinkVantoli();
+    void openLink(const std::string& socialLink);
+    // Hands the store link to the platform's share sheet (the clipboard on desktop).
+    void shareGame();
+    void openGDPRdialog();
+    void closeGDPRdialog(bool acepta);
+
+    void describeFields(engine::Description& out) const override;
+    std::string typeName() const override { return "GameHelper"; }
 
     // In-place forward Fisher-Yates with the shared generator: for every index, the last one
     // included, draws j in [i, n) and swaps.

@@ -11,6 +11,10 @@ const std::vector<ArtPiece>& artPieces() {
         {"button_orange", "button_orange.svg", 240, 96, {44, 44, 44, 44}},
         {"button_pink", "button_pink.svg", 240, 96, {44, 44, 44, 44}},
         {"button_round", "button_round.svg", 128, 128, {}},
+        // White, for buttons and tiles tinted by their widget colour.
+        {"button_white", "button_white.svg", 240, 96, {44, 44, 44, 44}},
+        {"close", "close.svg", 128, 128, {}},
+        {"disc", "disc.svg", 128, 128, {}},
         {"panel", "panel.svg", 256, 256, {56, 56, 56, 56}},
         {"card_back", "card_back.svg", 160, 160, {40, 40, 40, 40}},
         {"card_front", "card_front.svg", 160, 160, {40, 40, 40, 40}},

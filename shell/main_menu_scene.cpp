@@ -1,0 +1,213 @@
+// The "MainMenu" scene: twelve game tiles, the language flags, the difficulty button, the
+// parental gate, the difficulty screen and the rate dialog.
+#include "engine/assets/texture_library.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/core/world.h"
+#include "shell/catalogue.h"
+#include "shell/main_menu.h"
+#include "shell/menu_widgets.h"
+#include "shell/shell_scenes.h"
+
+using namespace engine;
+using namespace menu_ui;
+
+namespace {
+
+constexpr float kTopBar = 136;
+
+void buildTopBar(World& w, SceneObject* canvas, MainMenu* menu) {
+    TextureLibrary& lib = TextureLibrary::global();
+    SceneObject* bar = box(w, "TopBar", canvas, {0, 1}, {1, 1}, {0, -kTopBar}, {0, 0});
+
+    // Language flags, left, on a white plate. The chosen one is opaque, the others faded.
+    SceneObject* plate = fixed(w, "FlagPlate", bar, {0, 0.5f}, {0, 0.5f}, {488, 116}, {16, 4});
+    image(plate, &pillSprite(), Color{1, 1, 1, 0.85f}, true);
+    const char* flags[3] = {"flag_en", "flag_es", "flag_pt"};
+    const char* names[3] = {"btnUsa", "btnEs", "btnPt"};
+    RawImageWidget** fields[3] = {&menu->btnUsa, &menu->btnEs, &menu->btnPt};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* flag = fixed(w, names[i], bar, {0, 0.5f}, {0, 0.5f}, {138, 92},
+                                  {28.0f + static_cast<float>(i) * 156.0f, 4});
+        auto* raw = flag->addComponent<RawImageWidget>();
+        raw->texture = &lib.art(flags[i], 276, 184);
+        *fields[i] = raw;
+        flag->addComponent<Button>()->addListener(menu, &MainMenu::selectLanguageWithSound, i + 1);
+    }
+
+    // Parental gate, top right: hold it until the ring is full, then let go.
+    SceneObject* gate = fixed(w, "btnParental", bar, {1, 0.5f}, {1, 0.5f}, {124, 128}, {-18, 0});
+    image(gate, nullptr, Color::clear())->raycastTarget = true;
+    auto* events = gate->addComponent<PointerEvents>();
+    events->down = [menu](const PointerEvent&) { menu->OnPointerDownParental(); };
+    events->up = [menu](const PointerEvent&) { menu->OnPointerUpParental(); };
+    SceneObject* back = fixed(w, "GaugeBack", gate, {0.5f, 1}, {0.5f, 1}, {96, 96}, {0, -2});
+    image(back, &lib.art("gauge_back", 192, 192));
+    SceneObject* ring = fixed(w, "Gauge", gate, {0.5f, 1}, {0.5f, 1}, {96, 96}, {0, -2});
+    ImageWidget* gauge = image(ring, &lib.art("gauge", 192, 192));
+    gauge->type = ImageType::Filled;
+    gauge->fillMethod = FillMethod::Radial360;
+    gauge->fillOrigin = 2;  // from the top, clockwise like a clock hand
+    gauge->setFillAmount(0);
+    menu->parentalImage = gauge;
+    image(fixed(w, "Icon", ring, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 50}), &lib.art("key", 100, 100));
+    SceneObject* caption = box(w, "Label", gate, {0, 0}, {1, 0}, {-10, 0}, {10, 28});
+    localized(caption, {"Parents", "Padres", "Pais"}, 22);
+
+    // Difficulty button, left of the gate: the badge of the chosen difficulty on its colour.
+    SceneObject* diff = fixed(w, "btnDificultad", bar, {1, 0.5f}, {1, 0.5f}, {286, 100}, {-164, 4});
+    diff->addComponent<Button>()->addListener(menu, &MainMenu::openDifficultyScreen);
+    image(box(w, "Background", diff, {0, 0}, {1, 1}), &pillSprite(), kEasy, true)->raycastTarget =
+        true;
+    const char* badges[3] = {"badge_easy", "badge_normal", "badge_hard"};
+    const char* badgeNames[3] = {"ImagenFacil", "ImagenNormal", "ImagenDificil"};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* badge = fixed(w, badgeNames[i], diff, {0, 0.5f}, {0, 0.5f}, {80, 80}, {12, 4});
+        image(badge, &lib.art(badges[i], 160, 160));
+        badge->setActive(i == 0);
+    }
+    SceneObject* text = box(w, "Text", diff, {0, 0}, {1, 1}, {96, 10}, {-14, -4});
+    label(text, "Difficulty", 32);
+    text->addComponent<FitText>()->maxFontSize = 32;
+    menu->btnDificultad = diff;
+
+    // The name of the app between the flags and the difficulty button, where there is room.
+    for (int layer = 0; layer < 2; ++layer) {
+        const Vec2 drop = layer == 0 ? Vec2{0, -5} : Vec2{0, 0};
+        SceneObject* title = box(w, layer == 0 ? "TitleShadow" : "Title", bar, {0, 0}, {1, 1},
+                                 Vec2{524, 20} + drop, Vec2{-470, -12} + drop);
+        label(title, "Mindora", 72, layer == 0 ? kInk.withAlpha(0.35f) : Color::white());
+        auto* fit = title->addComponent<FitText>();
+        fit->maxFontSize = 76;
+        fit->heightShare = 0.8f;
+        fit->minFontSize = 40;
+        fit->hideWhenTooSmall = true;
+    }
+}
+
+void buildGames(World& w, SceneObject* canvas, MainMenu* menu) {
+    SceneObject* games = box(w, "Games", canvas, {0, 0}, {1, 1}, {28, 22}, {-28, -kTopBar - 6});
+    games->addComponent<AdaptiveTileGrid>()->gap = 20;
+    for (const CatalogueEntry& game : kGameCatalogue) {
+        SceneObject* tile = gameTile(w, "Game" + std::to_string(game.number), games, game);
+        tile->addComponent<Button>()->addListener(menu, &MainMenu::loadGame, game.number);
+    }
+}
+
+SceneObject* difficultyButton(World& w, SceneObject* panel, const char* name, float x, Color color,
+                              const char* badge, const char* text, int dif, MainMenu* menu) {
+    TextureLibrary& lib = TextureLibrary::global();
+    SceneObject* b = fixed(w, name, panel, {0.5f, 1}, {0.5f, 0.5f}, {250, 230}, {x, -232});
+    image(b, &pillSprite(), color, true)->raycastTarget = true;
+    b->addComponent<Button>()->addListener(menu, &MainMenu::selectDifficulty, dif);
+    image(fixed(w, "Badge", b, {0.5f, 1}, {0.5f, 1}, {124, 124}, {0, -18}),
+          &lib.art(badge, 248, 248));
+    SceneObject* t = box(w, "Text", b, {0, 0}, {1, 0}, {12, 22}, {-12, 86});
+    label(t, text, 40);
+    t->addComponent<FitText>()->maxFontSize = 40;
+    // The faded veil over the buttons that are not chosen.
+    SceneObject* veil = box(w, "disabled", b, {0, 0}, {1, 1});
+    image(veil, &pillSprite(), Color{1, 1, 1, 0.55f}, true);
+    return b;
+}
+
+void buildDifficultyScreen(World& w, SceneObject* canvas, MainMenu* menu) {
+    SceneObject* screen = box(w, "DifficultyScreen", canvas, {0, 0}, {1, 1});
+    shade(w, "Shade", screen);
+    SceneObject* panel = fixed(w, "Panel", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 676});
+    image(panel, &TextureLibrary::global().get("panel"), Color::white(), true)->raycastTarget =
+        true;
+    SceneObject* header = box(w, "Header", panel, {0, 1}, {1, 1}, {48, -108}, {-48, -34});
+    menu->txtDiffHeader = label(header, "Select the difficulty", 48);
+    menu->btnFacil =
+        difficultyButton(w, panel, "btnFacil", -290, kEasy, "badge_easy", "+3 years", 1, menu);
+    menu->btnNormal =
+        difficultyButton(w, panel, "btnNormal", 0, kNormal, "badge_normal", "+6 years", 2, menu);
+    menu->btnDificil =
+        difficultyButton(w, panel, "btnDificil", 290, kHard, "badge_hard", "+10 years", 3, menu);
+    SceneObject* footer = box(w, "Footer", panel, {0, 0}, {1, 0}, {56, 122}, {-56, 302});
+    menu->txtDiffFooter = label(footer, "", 21, kInk, Alignment::MiddleCenter);
+    // Done: closes the screen with the difficulty as chosen (as tapping it again does).
+    SceneObject* ok =
+        pillButton(w, "OK", panel, kEasy, "OK", 38, [menu] { menu->closeDifficultyScreen(); });
+    UiRect* r = ok->rect();
+    r->setAnchors({0.5f, 0}, {0.5f, 0});
+    r->pivot = {0.5f, 0};
+    r->sizeDelta = {220, 84};
+    r->setAnchoredPosition({0, 26});
+    menu->diffultyScreen = screen;
+    screen->setActive(false);
+}
+
+void buildRateDialog(World& w, SceneObject* canvas, MainMenu* menu) {
+    SceneObject* dialog = box(w, "RateDialog", canvas, {0, 0}, {1, 1});
+    shade(w, "Shade", dialog);
+    SceneObject* panel = fixed(w, "Panel", dialog, {0.5f, 0.5f}, {0.5f, 0.5f}, {780, 420});
+    image(panel, &TextureLibrary::global().get("panel"), Color::white(), true)->raycastTarget =
+        true;
+    image(fixed(w, "Star", panel, {0.5f, 1}, {0.5f, 0.5f}, {110, 110}, {0, 0}),
+          &TextureLibrary::global().art("reward_star", 220, 220));
+    SceneObject* question = box(w, "Question", panel, {0, 0}, {1, 1}, {60, 150}, {-60, -60});
+    menu->txtRateDialog =
+        label(question, "Do you enjoy Mindora? Would you like to rate this app?", 38);
+    SceneObject* yes =
+        pillButton(w, "Yes", panel, kEasy, "Yes", 40, [menu] { menu->openLinkRateAndClose(); });
+    SceneObject* no =
+        pillButton(w, "No", panel, kHard, "No", 40, [menu] { menu->closeRateDialog(); });
+    const float xs[2] = {-160, 160};
+    SceneObject* buttons[2] = {yes, no};
+    for (int i = 0; i < 2; ++i) {
+        UiRect* r = buttons[i]->rect();
+        r->setAnchors({0.5f, 0}, {0.5f, 0});
+        r->pivot = {0.5f, 0};
+        r->sizeDelta = {260, 100};
+        r->setAnchoredPosition({xs[i], 40});
+    }
+    menu->txtRateYes = yes->find("Text")->getComponent<TextLabel>();
+    menu->txtRateNo = no->find("Text")->getComponent<TextLabel>();
+    menu->rateDialog = dialog;
+    dialog->setActive(false);
+}
+
+// Soft clouds drifting behind the tiles: decoration only.
+void buildBackground(World& w, SceneObject* canvas) {
+    SceneObject* back = box(w, "Background", canvas, {0, 0}, {1, 1});
+    image(back, nullptr, Color::hex(0x7CCBF2));
+    SceneObject* hills = box(w, "Hills", canvas, {0, 0}, {1, 0.22f});
+    image(hills, nullptr, Color::hex(0x9BE27A));
+    const Texture& cloud = TextureLibrary::global().get("cloud");
+    const struct {
+        Vec2 anchor;
+        float size;
+    } clouds[] = {{{0.43f, 0.93f}, 110}, {{0.62f, 0.96f}, 80}};
+    int i = 0;
+    for (const auto& c : clouds) {
+        SceneObject* o = fixed(w, "Cloud" + std::to_string(i++), canvas, c.anchor, {0.5f, 0.5f},
+                               {c.size, c.size});
+        image(o, &cloud, Color{1, 1, 1, 0.7f});
+    }
+}
+
+}  // namespace
+
+void buildMainMenuScene(World& w) {
+    SceneObject* menuObject = w.createObject("MainMenu");
+    menuObject->addComponent<AudioSource>();
+    MainMenu* menu = menuObject->addComponent<MainMenu>();
+    SoundBank& sounds = SoundBank::global();
+    menu->soundTouch = sounds.clip("tap");
+    for (int i = 0; i < 3; ++i)
+        menu->arraySoundIdiomes[static_cast<size_t>(i)] = sounds.languageName(i + 1);
+
+    SceneObject* canvas = createCanvas(w, "Canvas");
+    buildBackground(w, canvas);
+    buildTopBar(w, canvas, menu);
+    buildGames(w, canvas, menu);
+    buildDifficultyScreen(w, canvas, menu);
+    buildRateDialog(w, canvas, menu);
+}
+
+void registerShellScenes() {
+    SceneRegistry::add(std::string(kMainMenuScene), buildMainMenuScene);
+    SceneRegistry::add(std::string(kParentalScene), buildParentalScreenScene);
+}

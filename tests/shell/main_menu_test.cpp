@@ -1,0 +1,339 @@
+// The main menu scene: first run, stored settings, the rate dialog, difficulty and language
+// choices, the parental gate and starting games from the catalogue.
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/testing/scene_runner.h"
+#include "engine/ui/ui.h"
+#include "shell/game_helper.h"
+#include "shell/main_menu.h"
+#include "shell/menu_widgets.h"
+#include "shell/shell_scenes.h"
+
+using namespace engine;
+
+namespace {
+
+// Events logged when each game scene was built, to see that the event came first.
+std::vector<size_t> eventsAtGameStart;
+
+class MainMenuTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registerShellScenes();
+        for (const char* name : {"Game4_Sudoku", "Game5_Memory"}) {
+            SceneRegistry::add(name, [](World& w) {
+                eventsAtGameStart.push_back(w.services().analytics->events().size());
+            });
+        }
+        eventsAtGameStart.clear();
+        GameHelper::IDIOMA = 1;
+        GameHelper::DIFICULTAD = 1;
+        MainMenu::parentalTouch = false;
+    }
+
+    // A runner with the given stored settings, sounds recorded, not yet loaded.
+    void makeRunner(const std::vector<std::pair<std::string, int>>& stored = {},
+                    double dt = 1.0 / 60.0) {
+        SceneRunner::Options o;
+        o.dt = dt;
+        runner = std::make_unique<SceneRunner>(o);
+        for (const auto& [key, value] : stored) runner->world().settings().setInt(key, value);
+        sounds = AudioSystem::installRecorder(runner->world());
+    }
+    void start(const std::vector<std::pair<std::string, int>>& stored = {},
+               double dt = 1.0 / 60.0) {
+        makeRunner(stored, dt);
+        ASSERT_TRUE(runner->load("MainMenu"));
+        runner->frame();
+        menu = runner->component<MainMenu>("MainMenu");
+        ASSERT_NE(menu, nullptr);
+    }
+
+    std::vector<std::string> events() const {
+        std::vector<std::string> out;
+        for (const auto& e : runner->world().services().analytics->events()) out.push_back(e.name);
+        return out;
+    }
+    int stored(const char* key) { return runner->world().settings().getInt(key, -1); }
+    bool active(const char* path) {
+        SceneObject* o = runner->find(path);
+        return o && o->activeInHierarchy();
+    }
+    std::string text(const char* path) {
+        auto* l = runner->component<TextLabel>(path);
+        return l ? l->text : "<none>";
+    }
+    RecordingApp& app() { return static_cast<RecordingApp&>(*runner->world().services().app); }
+
+    static constexpr const char* kScreen = "Canvas/DifficultyScreen";
+    static constexpr const char* kRate = "Canvas/RateDialog";
+    static constexpr const char* kGate = "Canvas/TopBar/btnParental";
+    const std::vector<std::pair<std::string, int>> kReturning = {{"FIRST_TIME", 0}};
+
+    std::unique_ptr<SceneRunner> runner;
+    RecordingAudioBackend* sounds = nullptr;
+    MainMenu* menu = nullptr;
+};
+
+TEST_F(MainMenuTest, FirstRunLogsEasyThenOpensTheDifficultyScreenOnce) {
+    start();
+    EXPECT_EQ(events(), std::vector<std::string>{"diff_1"});
+    EXPECT_TRUE(active(kScreen));
+    EXPECT_FALSE(active(kRate));
+    EXPECT_EQ(stored("FIRST_TIME"), 0);
+    EXPECT_EQ(stored("RATE_COUNT"), 1);
+    EXPECT_EQ(stored("LANGUAGE"), 1);
+    EXPECT_EQ(stored("DIFICULTAD"), 1);
+    EXPECT_EQ(GameHelper::IDIOMA, 1);
+    EXPECT_EQ(GameHelper::DIFICULTAD, 1);
+    EXPECT_TRUE(app().screenKeptOn());
+    EXPECT_EQ(text("Canvas/DifficultyScreen/Panel/Header"), "Select the difficulty");
+    EXPECT_EQ(text("Canvas/TopBar/btnDificultad/Text"), "Difficulty");
+    EXPECT_EQ(sounds->count("tap"), 1) << "opening the screen taps";
+
+    // Coming back from a game: the screen stays closed, the start is counted.
+    runner->world().loadScene("MainMenu");
+    runner->frames(2);  // the load ends one frame, the new scene starts in the next
+    EXPECT_FALSE(active(kScreen));
+    EXPECT_EQ(stored("RATE_COUNT"), 2);
+    EXPECT_EQ(events(), (std::vector<std::string>{"diff_1", "diff_1"}));
+}
+
+TEST_F(MainMenuTest, StoredChoicesAreRestoredWithTheirVisuals) {
+    struct Case {
+        int language, difficulty;
+        const char* opaqueFlag;
+        const char* buttonText;
+        const char* selected;
+        const char* badge;
+        Color background;
+    } cases[] = {
+        {2, 3, "btnEs", "Dificultad", "btnDificil", "ImagenDificil", menu_ui::kHard},
+        {3, 2, "btnPt", "Dificuldade", "btnNormal", "ImagenNormal", menu_ui::kNormal},
+        {7, 9, "btnPt", "Dificuldade", "btnDificil", "ImagenDificil", menu_ui::kHard},
+        {1, 1, "btnUsa", "Difficulty", "btnFacil", "ImagenFacil", menu_ui::kEasy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + "/" + std::to_string(c.difficulty));
+        GameHelper::DIFICULTAD = 1;  // a new process
+        start({{"FIRST_TIME", 0}, {"LANGUAGE", c.language}, {"DIFICULTAD", c.difficulty}});
+        EXPECT_EQ(GameHelper::IDIOMA, c.language);
+        EXPECT_EQ(GameHelper::DIFICULTAD, c.difficulty);
+        // A stored difficulty other than the process's first one is not a close of the screen.
+        EXPECT_EQ(events().size(), c.difficulty == 1 ? 1u : 0u);
+        for (const char* flag : {"btnUsa", "btnEs", "btnPt"}) {
+            auto* raw = runner->component<RawImageWidget>(std::string("Canvas/TopBar/") + flag);
+            EXPECT_FLOAT_EQ(raw->color().a, flag == std::string(c.opaqueFlag) ? 1 : 80 / 255.0f)
+                << flag;
+        }
+        EXPECT_EQ(text("Canvas/TopBar/btnDificultad/Text"), c.buttonText);
+        for (const char* b : {"btnFacil", "btnNormal", "btnDificil"}) {
+            SceneObject* o = runner->find(std::string(kScreen) + "/Panel/" + b);
+            const bool chosen = b == std::string(c.selected);
+            EXPECT_FLOAT_EQ(o->transform().localScale.x, chosen ? 1 : 0.9f) << b;
+            EXPECT_EQ(o->find("disabled")->activeSelf(), !chosen) << b;
+        }
+        for (const char* b : {"ImagenFacil", "ImagenNormal", "ImagenDificil"})
+            EXPECT_EQ(runner->find(std::string("Canvas/TopBar/btnDificultad/") + b)->activeSelf(),
+                      b == std::string(c.badge))
+                << b;
+        EXPECT_EQ(runner->component<ImageWidget>("Canvas/TopBar/btnDificultad/Background")->color(),
+                  c.background);
+    }
+}
+
+TEST_F(MainMenuTest, RateDialogOpensOnEveryFifteenthStoredCount) {
+    for (int count : {0, 1, 14, 15, 16, 30, 45}) {
+        SCOPED_TRACE(count);
+        start({{"FIRST_TIME", 0}, {"RATE_COUNT", count}});
+        EXPECT_EQ(active(kRate), count == 15 || count == 30 || count == 45);
+        EXPECT_EQ(stored("RATE_COUNT"), count + 1);
+    }
+}
+
+TEST_F(MainMenuTest, RateDialogSpeaksTheDeviceLanguageNotTheChosenOne) {
+    struct Case {
+        const char* system;
+        const char* question;
+        const char* yes;
+        const char* no;
+    } cases[] = {
+        {"Spanish", "Su opinión es importante, ¿le gustaría calificar esta aplicación?", "Si",
+         "No"},
+        {"Portuguese", "A sua opinião é importante, que gostaria de votar neste aplicativo?", "Sim",
+         "Não"},
+        {"English", "Do you enjoy Mindora? Would you like to rate this app?", "Yes", "No"},
+        {"Catalan", "Do you enjoy Mindora? Would you like to rate this app?", "Yes", "No"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system);
+        makeRunner({{"FIRST_TIME", 0}, {"RATE_COUNT", 30}, {"LANGUAGE", 1}});
+        app().setSystemLanguage(c.system);
+        ASSERT_TRUE(runner->load("MainMenu"));
+        runner->frame();
+        EXPECT_TRUE(active(kRate));
+        EXPECT_EQ(text("Canvas/RateDialog/Panel/Question"), c.question);
+        EXPECT_EQ(text("Canvas/RateDialog/Panel/Yes/Text"), c.yes);
+        EXPECT_EQ(text("Canvas/RateDialog/Panel/No/Text"), c.no);
+        EXPECT_EQ(text("Canvas/TopBar/btnDificultad/Text"), "Difficulty") << "menu stays English";
+    }
+    // Yes opens the store page and closes; No only closes.
+    ASSERT_TRUE(runner->click("Canvas/RateDialog/Panel/Yes"));
+    EXPECT_FALSE(active(kRate));
+    const auto& links = static_cast<RecordingLinks&>(*runner->world().services().links);
+    ASSERT_EQ(links.opened().size(), 1u);
+    EXPECT_EQ(links.opened()[0], GameHelper::URL_ANDROID_MARKET_GAME);
+}
+
+TEST_F(MainMenuTest, TappingTheChosenDifficultyAgainClosesTheScreen) {
+    start();  // first run: the screen is open with easy chosen
+    ASSERT_TRUE(runner->click("Canvas/DifficultyScreen/Panel/btnNormal"));
+    EXPECT_EQ(GameHelper::DIFICULTAD, 2);
+    EXPECT_EQ(stored("DIFICULTAD"), 2);
+    EXPECT_TRUE(active(kScreen)) << "another difficulty only selects it";
+    EXPECT_EQ(events(), std::vector<std::string>{"diff_1"});
+    EXPECT_EQ(runner->component<ImageWidget>("Canvas/TopBar/btnDificultad/Background")->color(),
+              menu_ui::kNormal);
+
+    ASSERT_TRUE(runner->click("Canvas/DifficultyScreen/Panel/btnNormal"));
+    EXPECT_FALSE(active(kScreen));
+    EXPECT_EQ(events(), (std::vector<std::string>{"diff_1", "diff_2"}));
+
+    // The menu's difficulty button opens it again; OK closes it as chosen.
+    ASSERT_TRUE(runner->click("Canvas/TopBar/btnDificultad"));
+    EXPECT_TRUE(active(kScreen));
+    ASSERT_TRUE(runner->click("Canvas/DifficultyScreen/Panel/OK"));
+    EXPECT_FALSE(active(kScreen));
+    EXPECT_EQ(events().back(), "diff_2");
+}
+
+TEST_F(MainMenuTest, DifficultyScreenTextsFollowTheLanguage) {
+    struct Case {
+        int language;
+        const char* header;
+        const char* easy;
+        const char* hard;
+        const char* footerStart;
+    } cases[] = {
+        {1, "Select the difficulty", "+3 years", "+10 years", "This is a game for all ages"},
+        {2, "Seleccione la dificultad", "+3 años", "+10 años", "Al ser un juego"},
+        {3, "Selecione a dificuldade", "+3 anos", "+10 anos", "Este é um jogo"},
+        {4, "Selecione a dificuldade", "+3 anos", "+10 anos", "Este é um jogo"},  // unchanged
+    };
+    start(kReturning);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        GameHelper::IDIOMA = c.language;
+        menu->openDifficultyScreen();
+        EXPECT_TRUE(active(kScreen));
+        EXPECT_EQ(text("Canvas/DifficultyScreen/Panel/Header"), c.header);
+        EXPECT_EQ(text("Canvas/DifficultyScreen/Panel/btnFacil/Text"), c.easy);
+        EXPECT_EQ(text("Canvas/DifficultyScreen/Panel/btnDificil/Text"), c.hard);
+        EXPECT_EQ(text("Canvas/DifficultyScreen/Panel/Footer").rfind(c.footerStart, 0), 0u);
+    }
+}
+
+TEST_F(MainMenuTest, FlagsSpeakTheLanguageAndRenameTheTiles) {
+    start(kReturning);
+    ASSERT_TRUE(runner->click("Canvas/TopBar/btnEs"));
+    EXPECT_EQ(GameHelper::IDIOMA, 2);
+    EXPECT_EQ(stored("LANGUAGE"), 2);
+    EXPECT_EQ(sounds->count(SoundBank::global().languageName(2).name()), 1);
+    runner->frame();
+    EXPECT_EQ(text("Canvas/Games/Game9/Title"), "Laberinto");
+    EXPECT_EQ(text("Canvas/TopBar/btnDificultad/Text"), "Dificultad");
+    ASSERT_TRUE(runner->click("Canvas/TopBar/btnPt"));
+    runner->frame();
+    EXPECT_EQ(text("Canvas/Games/Game9/Title"), "Labirinto");
+}
+
+TEST_F(MainMenuTest, GateOpensOnlyOnReleaseAfterLongerThanTheThreshold) {
+    // 1/8 s frames add up exactly, so 20 frames held are exactly the 2.5 s threshold. The
+    // press frame counts; the release frame does not (the release comes before the updates).
+    start(kReturning, 0.125);
+    const Vec2 gate = *runner->centreOf(kGate);
+    auto* gauge = runner->component<ImageWidget>("Canvas/TopBar/btnParental/Gauge");
+
+    runner->press(gate);
+    runner->frames(19);
+    EXPECT_FLOAT_EQ(gauge->fillAmount(), 1.0f);
+    runner->release(gate);
+    EXPECT_EQ(runner->world().activeSceneName(), "MainMenu") << "exactly the threshold";
+    EXPECT_EQ(gauge->fillAmount(), 0.0f);
+
+    runner->press(gate);
+    runner->frames(5);
+    EXPECT_NEAR(gauge->fillAmount(), 6 * 0.125 / 2.5, 1e-6);
+    runner->release(gate);
+    EXPECT_EQ(gauge->fillAmount(), 0.0f) << "an early release only empties the gauge";
+
+    const int tapsBefore = sounds->count("tap");
+    runner->press(gate);
+    runner->frames(40);
+    EXPECT_EQ(runner->world().activeSceneName(), "MainMenu") << "never while still held";
+    runner->release(gate);
+    EXPECT_EQ(runner->world().activeSceneName(), "ParentalScreen");
+    EXPECT_EQ(events().back(), "MD_parentalScreen");
+    EXPECT_EQ(sounds->count("tap"), tapsBefore + 1);
+}
+
+TEST_F(MainMenuTest, AHoldLeftBehindByAnotherFingerDoesNotOpenTheNextMenu) {
+    start(kReturning, 0.125);
+    const Vec2 gate = *runner->centreOf(kGate);
+    const Vec2 game = *runner->centreOf("Canvas/Games/Game5");
+    runner->touchBegin(gate, 0);
+    runner->touchBegin(game, 1);
+    runner->touchEnd(game, 1);  // starts game 5 while finger 0 still holds the gate
+    ASSERT_EQ(runner->world().activeSceneName(), "Game5_Memory");
+    runner->touchEnd(gate, 0);
+    runner->frames(40);
+
+    runner->world().loadScene("MainMenu");
+    runner->frames(30);  // longer than the threshold, with no finger on the gate
+    runner->press(gate);
+    runner->release(gate);
+    EXPECT_EQ(runner->world().activeSceneName(), "MainMenu");
+}
+
+TEST_F(MainMenuTest, GameTileLogsItsEventBeforeLoadingItsScene) {
+    start(kReturning);
+    const int taps = sounds->count("tap");
+    ASSERT_TRUE(runner->click("Canvas/Games/Game4"));
+    EXPECT_EQ(runner->world().activeSceneName(), "Game4_Sudoku");
+    const auto& all = runner->world().services().analytics->events();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].name, "MD_Game4_SudokuGuess");
+    EXPECT_EQ(all[1].parameter, "level");
+    EXPECT_EQ(all[1].value, "MD_Game4_SudokuGuess");
+    EXPECT_EQ(eventsAtGameStart, std::vector<size_t>{2});
+    EXPECT_EQ(sounds->count("tap"), taps + 1);
+}
+
+TEST_F(MainMenuTest, NumbersOutsideTheCatalogueOnlyTap) {
+    start(kReturning);
+    for (int n : {0, 13, -1}) {
+        SCOPED_TRACE(n);
+        const int taps = sounds->count("tap");
+        menu->loadGame(n);
+        runner->frame();
+        EXPECT_EQ(sounds->count("tap"), taps + 1);
+        EXPECT_EQ(events().size(), 1u);
+        EXPECT_EQ(runner->world().activeSceneName(), "MainMenu");
+    }
+}
+
+TEST_F(MainMenuTest, AGameWithoutAScene_LogsAnErrorAndTheMenuStays) {
+    start(kReturning);
+    ASSERT_FALSE(SceneRegistry::has("Game9_Maze"));
+    ASSERT_TRUE(runner->click("Canvas/Games/Game9"));
+    EXPECT_EQ(runner->world().activeSceneName(), "MainMenu");
+    EXPECT_EQ(events().back(), "MD_Game9_Maze");
+    EXPECT_TRUE(runner->logged("Scene \"Game9_Maze\" does not exist"));
+    // The menu still works.
+    ASSERT_TRUE(runner->click("Canvas/Games/Game5"));
+    EXPECT_EQ(runner->world().activeSceneName(), "Game5_Memory");
+}
+
+}  // namespace

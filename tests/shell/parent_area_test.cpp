@@ -1,0 +1,216 @@
+// The parent area (consent, labels, service buttons), the Exit control and the house advert.
+#include <gtest/gtest.h>
+
+#include "engine/testing/scene_runner.h"
+#include "engine/ui/ui.h"
+#include "shell/exit.h"
+#include "shell/game_helper.h"
+#include "shell/house_adverts.h"
+#include "shell/shell_scenes.h"
+
+using namespace engine;
+
+namespace {
+
+class ParentAreaTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registerShellScenes();
+        GameHelper::IDIOMA = 1;
+        GameHelper::DIFICULTAD = 1;
+        GameHelper::GDPR_ACCEPTED = false;
+    }
+    void open(std::optional<int> consent = std::nullopt) {
+        runner = std::make_unique<SceneRunner>();
+        if (consent) runner->world().settings().setInt("GDPR_ACCEPTED", *consent);
+        ASSERT_TRUE(runner->load("ParentalScreen"));
+        runner->frame();
+    }
+    bool dialogShown() { return runner->find("Canvas/GDPRLayer")->activeInHierarchy(); }
+    int consent() { return runner->world().settings().getInt("GDPR_ACCEPTED", -1); }
+    std::string text(const std::string& path) { return runner->component<TextLabel>(path)->text; }
+
+    std::unique_ptr<SceneRunner> runner;
+};
+
+TEST_F(ParentAreaTest, ConsentIsAskedUntilAnsweredAndCanBeChangedLater) {
+    open();  // fresh install
+    EXPECT_TRUE(dialogShown());
+    EXPECT_TRUE(GameHelper::GDPR_ACCEPTED) << "unanswered counts as accepted";
+    EXPECT_TRUE(runner->logged("GDPR_ACCEPTED 2"));
+    EXPECT_TRUE(runner->logged("BOOL GDPR_ACCEPTED True"));
+    auto& ads = static_cast<RecordingAdverts&>(*runner->world().services().adverts);
+    GameHelper::RequestInterstitial();
+    const std::vector<std::string> devicesBefore = ads.lastTestDevices();
+
+    ASSERT_TRUE(runner->click("Canvas/GDPRLayer/Panel/Decline"));
+    EXPECT_FALSE(dialogShown());
+    EXPECT_EQ(consent(), 0);
+    EXPECT_FALSE(GameHelper::GDPR_ACCEPTED);
+    GameHelper::RequestInterstitial();
+    EXPECT_EQ(ads.lastTestDevices(), devicesBefore) << "adverts do not depend on the answer";
+
+    // The next visit does not ask again, and starts from the stored answer.
+    Log::clearCaptured();
+    runner->world().loadScene("ParentalScreen");
+    runner->frames(2);  // the load ends one frame, the new scene starts in the next
+    EXPECT_FALSE(dialogShown());
+    EXPECT_TRUE(runner->logged("GDPR_ACCEPTED 0"));
+    EXPECT_TRUE(runner->logged("BOOL GDPR_ACCEPTED False"));
+
+    ASSERT_TRUE(runner->click("Canvas/Buttons/Privacy"));
+    EXPECT_TRUE(dialogShown());
+    ASSERT_TRUE(runner->click("Canvas/GDPRLayer/Panel/Accept"));
+    EXPECT_FALSE(dialogShown());
+    EXPECT_EQ(consent(), 1);
+    EXPECT_TRUE(GameHelper::GDPR_ACCEPTED);
+}
+
+TEST_F(ParentAreaTest, StoredAnswersSetTheFlagWithoutAsking) {
+    for (auto [value, flag] : {std::pair{1, true}, std::pair{0, false}, std::pair{5, false}}) {
+        SCOPED_TRACE(value);
+        GameHelper::GDPR_ACCEPTED = !flag;
+        open(value);
+        EXPECT_FALSE(dialogShown());
+        EXPECT_EQ(GameHelper::GDPR_ACCEPTED, flag);
+    }
+}
+
+TEST_F(ParentAreaTest, LabelsFollowTheLanguageAndEnglishKeepsTheScenes) {
+    struct Case {
+        int language;
+        const char* rate;
+        const char* more;
+        const char* share;
+    } cases[] = {
+        {1, "Rate us", "More games", "Share"},
+        {2, "Puntuar", "Más juegos", "Compartir"},
+        {3, "Avalie", "Mais jogos", "Compartilhar"},
+        {6, "Rate us", "More games", "Share"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        GameHelper::IDIOMA = c.language;
+        open(1);
+        EXPECT_EQ(text("Canvas/Buttons/Rate/Text"), c.rate);
+        EXPECT_EQ(text("Canvas/Buttons/MoreGames/Text"), c.more);
+        EXPECT_EQ(text("Canvas/Buttons/Share/Text"), c.share);
+    }
+}
+
+TEST_F(ParentAreaTest, ServiceButtonsOpenTheStoreShareAndGoBack) {
+    open(1);
+    ASSERT_TRUE(runner->click("Canvas/Buttons/Rate"));
+    ASSERT_TRUE(runner->click("Canvas/Buttons/MoreGames"));
+    const auto& links = static_cast<RecordingLinks&>(*runner->world().services().links);
+    EXPECT_EQ(links.opened(), (std::vector<std::string>{GameHelper::URL_ANDROID_MARKET_GAME,
+                                                        GameHelper::URL_ANDROID_MARKET_VANTOLI}));
+    ASSERT_TRUE(runner->click("Canvas/Buttons/Share"));
+    const auto& shared = static_cast<RecordingShare&>(*runner->world().services().share).shared();
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0].title, "Mindora");
+    EXPECT_EQ(shared[0].text, GameHelper::URL_ANDROID_PLAYSTORE_GAME);
+    EXPECT_EQ(shared[0].subject, "Vantoli games");
+    ASSERT_TRUE(runner->click("Canvas/Back"));
+    EXPECT_EQ(runner->world().activeSceneName(), "MainMenu");
+}
+
+// The Exit control in a scene of its own, with the flags under test.
+struct ExitSettings {
+    bool toMainMenu = true, toExitApp = false;
+    std::string sceneName;
+    bool showIntestitial = false;
+} exitSettings;
+
+TEST(ExitTest, LeavesByItsFlags) {
+    registerShellScenes();
+    SceneRegistry::add("ExitScene", [](World& w) {
+        SceneObject* canvas = createCanvas(w, "Canvas");
+        SceneObject* b = createUiObject(w, "Exit", canvas);
+        b->addComponent<ImageWidget>();
+        Exit* e = b->addComponent<Exit>();
+        e->toMainMenu = exitSettings.toMainMenu;
+        e->toExitApp = exitSettings.toExitApp;
+        e->sceneName = exitSettings.sceneName;
+        e->showIntestitial = exitSettings.showIntestitial;
+        b->addComponent<Button>()->addListener(e, &Exit::onTouchExit);
+    });
+    SceneRegistry::add("Elsewhere", [](World&) {});
+    struct Case {
+        bool toMainMenu, toExitApp;
+        const char* sceneName;
+        const char* lands;
+        int quits;
+    } cases[] = {
+        {true, true, "Elsewhere", "MainMenu", 0},
+        {false, false, "MainMenu", "MainMenu", 0},
+        {false, true, "Elsewhere", "ExitScene", 1},
+        {false, false, "Elsewhere", "Elsewhere", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lands);
+        exitSettings.toMainMenu = c.toMainMenu;
+        exitSettings.toExitApp = c.toExitApp;
+        exitSettings.sceneName = c.sceneName;
+        exitSettings.showIntestitial = false;
+        SceneRunner runner;
+        ASSERT_TRUE(runner.load("ExitScene"));
+        ASSERT_TRUE(runner.click("Canvas/Exit"));
+        EXPECT_EQ(runner.world().activeSceneName(), c.lands);
+        EXPECT_EQ(static_cast<RecordingApp&>(*runner.world().services().app).quits(), c.quits);
+        EXPECT_EQ(static_cast<RecordingAdverts&>(*runner.world().services().adverts).requests(), 0);
+    }
+
+    // With the advert flag: a request when the scene starts, a show (if loaded) on leaving.
+    exitSettings = ExitSettings{};
+    exitSettings.showIntestitial = true;
+    SceneRunner runner;
+    auto& ads = static_cast<RecordingAdverts&>(*runner.world().services().adverts);
+    ASSERT_TRUE(runner.load("ExitScene"));
+    runner.frame();
+    EXPECT_EQ(ads.requests(), 1);
+    ads.finishLoading();
+    ASSERT_TRUE(runner.click("Canvas/Exit"));
+    EXPECT_EQ(ads.shows(), 1);
+    EXPECT_EQ(ads.requests(), 2);
+    EXPECT_EQ(runner.world().activeSceneName(), "MainMenu");
+}
+
+TEST(HouseAdvertsTest, LoadsAfterADelayShowsOverTheNextSceneAndClosesAtOnce) {
+    registerShellScenes();
+    SceneRunner runner;
+    HouseAdverts* ads = installHouseAdverts(runner.world());
+    ASSERT_TRUE(runner.load("ParentalScreen"));
+    runner.frame();
+    EXPECT_FALSE(ads->isLoaded()) << "nothing before a request";
+
+    GameHelper::RequestInterstitial();
+    runner.seconds(1.0);
+    GameHelper::ShowIntestitial();  // still loading: leaving is not held up
+    EXPECT_EQ(ads->overlay(), nullptr);
+    runner.seconds(HouseAdverts::kLoadMilliseconds / 1000.0 + 0.1);
+    ASSERT_TRUE(ads->isLoaded());
+
+    GameHelper::ShowIntestitial();
+    GameHelper::ShowIntestitial();  // the second finds the fresh request still loading
+    EXPECT_EQ(ads->shows(), 1);
+    runner.world().loadScene("MainMenu");
+    runner.frame();
+    ASSERT_EQ(runner.world().activeSceneName(), "MainMenu");
+    SceneObject* overlay = ads->overlay();
+    ASSERT_NE(overlay, nullptr) << "the advert covers the scene that starts underneath";
+    EXPECT_EQ(overlay->find("Panel/Games")->childCount(),
+              static_cast<size_t>(HouseAdverts::kGamesShown));
+
+    // It takes every press: a tap on a game tile under it does nothing.
+    const Vec2 tile = *runner.centreOf("Canvas/Games/Game4");
+    EXPECT_TRUE(runner.ui().raycast(runner.world(), tile)->isChildOf(*overlay));
+    EXPECT_EQ(runner.ui().pressTargetAt(runner.world(), tile), nullptr);
+
+    ASSERT_TRUE(runner.click("HouseAdvert/Panel/Close"));
+    EXPECT_EQ(ads->overlay(), nullptr);
+    EXPECT_EQ(runner.world().find("HouseAdvert"), nullptr);
+    EXPECT_NE(runner.ui().pressTargetAt(runner.world(), tile), nullptr);
+}
+
+}  // namespace
