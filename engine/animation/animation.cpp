@@ -237,11 +237,16 @@ void AnimationPlayer::apply(const AnimationClip& c, float t) {
             writeProperty(*target, tr.property, tr.evaluate(t));
 }
 
-void AnimationPlayer::fireEvents(const AnimationClip& c, float upTo) {
-    // Copy what is needed first: a handler may play another clip or destroy things.
-    while (nextEvent_ < c.events.size() && c.events[nextEvent_].time <= upTo) {
-        const AnimationEvent e = c.events[nextEvent_++];
+bool AnimationPlayer::fireEvents(const std::string& clipName, float upTo) {
+    const unsigned serial = serial_;
+    for (;;) {
+        // Found again for every event: a handler may add clips, which moves them.
+        const AnimationClip* c = clip(clipName);
+        if (!c || nextEvent_ >= c->events.size() || c->events[nextEvent_].time > upTo) return true;
+        const AnimationEvent e = c->events[nextEvent_++];
         world().sendMessage(&object(), e.message, e.arg);
+        // A handler that played, stopped or reset the player has taken over.
+        if (serial_ != serial) return false;
     }
 }
 
@@ -256,15 +261,18 @@ void AnimationPlayer::play(const std::string& name) {
     time_ = 0;
     nextEvent_ = 0;
     playing_ = true;
+    ++serial_;
     apply(*c, 0);
 }
 
 void AnimationPlayer::stop() {
     playing_ = false;
+    ++serial_;
 }
 
 void AnimationPlayer::resetToInitialPose() {
     playing_ = false;
+    ++serial_;
     for (const auto& [key, value] : initialPose_)
         if (SceneObject* target = resolve(key.first)) writeProperty(*target, key.second, value);
 }
@@ -291,32 +299,29 @@ void AnimationPlayer::update() {
         playing_ = false;
         return;
     }
+    // Copies: event handlers may add clips or play others while this runs.
+    const std::string name = current_;
+    const std::string next = c->next;
     const float length = c->length();
+    const bool loop = c->loop && length > 0;
     time_ += Time::deltaTime() * speed;
-    if (c->loop && length > 0) {
+    if (loop) {
         while (time_ >= length) {
-            fireEvents(*c, length);
-            if (!playing_ || current_ != c->name) return;  // an event changed the clip
+            if (!fireEvents(name, length)) return;
             time_ -= length;
             nextEvent_ = 0;
         }
-        apply(*c, time_);
-        fireEvents(*c, time_);
+    } else if (time_ >= length) {
+        // The end lands exactly on the last frame, whatever the frame timing.
+        time_ = length;
+        apply(*c, length);
+        playing_ = false;
+        if (!fireEvents(name, length)) return;
+        if (!next.empty() && isActiveAndEnabled()) play(next);
         return;
     }
-    if (time_ < length) {
-        apply(*c, time_);
-        fireEvents(*c, time_);
-        return;
-    }
-    // The end lands exactly on the last frame, whatever the frame timing.
-    time_ = length;
-    apply(*c, length);
-    playing_ = false;
-    const std::string name = c->name;
-    const std::string next = c->next;
-    fireEvents(*c, length);
-    if (!next.empty() && !playing_ && current_ == name && isActiveAndEnabled()) play(next);
+    if (const AnimationClip* now = clip(name)) apply(*now, time_);
+    fireEvents(name, time_);
 }
 
 std::string AnimationPlayer::describe() const {

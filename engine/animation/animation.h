@@ -147,7 +147,8 @@ class AnimationPlayer : public Component {
   private:
     void captureInitialPose();
     void apply(const AnimationClip& c, float t);
-    void fireEvents(const AnimationClip& c, float upTo);
+    // Sends the clip's events up to `upTo`; false when a handler took over the player.
+    bool fireEvents(const std::string& clipName, float upTo);
     SceneObject* resolve(const std::string& path) const;
 
     std::vector<AnimationClip> clips_;
@@ -155,6 +156,7 @@ class AnimationPlayer : public Component {
     float time_ = 0;
     bool playing_ = false;
     size_t nextEvent_ = 0;
+    unsigned serial_ = 0;  // counts plays, stops and resets
     bool poseCaptured_ = false;
     std::map<std::pair<std::string, AnimProperty>, float> initialPose_;
 };

@@ -15,6 +15,13 @@ class EventSink : public Component {
     EventSink() {
         onMessage("Ping", &EventSink::ping);
         onMessage("Count", &EventSink::count);
+        onMessage("Switch", &EventSink::switchClip);
+    }
+    void switchClip() {
+        // Adding a clip moves the clip list under the running playback.
+        auto* p = object().getComponent<AnimationPlayer>();
+        p->addClip(AnimationClip("Other", 5));
+        p->play("Other");
     }
     void ping() { heard.push_back("ping@" + std::to_string(Time::frameCount())); }
     void count(int n) { heard.push_back("count" + std::to_string(n)); }
@@ -155,6 +162,14 @@ TEST_F(AnimationPlayerTest, EventsFireOnceAsPlaybackPassesThemAndLoopsRepeatThem
     runner.frames(2);
     EXPECT_EQ(player->currentClip(), "Blink") << "a finished clip goes on with its next one";
     EXPECT_EQ(sink->heard.size(), 1u);
+
+    // A handler that plays another clip takes over: the rest of the old clip's events are off.
+    sink->heard.clear();
+    player->addClip(AnimationClip("Chain").event(0.1f, "Switch").event(0.1f, "Ping").then("Blink"));
+    player->play("Chain");
+    runner.frames(3);
+    EXPECT_EQ(player->currentClip(), "Other");
+    EXPECT_TRUE(sink->heard.empty());
 }
 
 TEST_F(AnimationPlayerTest, UiTracksMoveTheAnchoredPositionAndFadeWidgetsOrTheirGroup) {
