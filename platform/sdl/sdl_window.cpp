@@ -58,8 +58,10 @@ class SdlInput final : public engine::EngineSystem {
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
-                case SDL_MOUSEMOTION:
                     if (touches && e.button.which != SDL_TOUCH_MOUSEID) mouse(*touches, e);
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (touches && e.motion.which != SDL_TOUCH_MOUSEID) mouse(*touches, e);
                     break;
                 default:
                     break;

@@ -37,6 +37,14 @@ TEST(SdlRender, EngineCoordinatesAreYUpAndTexturesKeepTheirTopRowOnTop) {
     EXPECT_EQ(at(img, 5, 3).r, 0);
     EXPECT_EQ(at(img, 40, 28).r, 0);
 
+    // Plain colours blend by their alpha too.
+    m.clear();
+    mesh::addRect(m, {0, 0, 64, 32}, {0, 0, 1, 1}, Color{0, 0, 1, 0.5f});
+    r.beginFrame(Color::black());
+    r.drawTriangles(nullptr, m.vertices, m.indices);
+    r.endFrame();
+    EXPECT_NEAR(r.pixels().at(5, 5).b, 128, 2);
+
     // A 4 x 4 texture, rows top first, in quarters: red green / blue white. Drawn over the
     // whole surface at half alpha on black, each quarter shows its colour at half strength.
     // (SDL's software renderer samples a 2 x 2 texture as one texel, hence 4 x 4.)
