@@ -1,0 +1,125 @@
+// Memory pairs from the command line: the game binary plays a whole easy game from a script with
+// a fixed seed, to the win overlay and on to a new deal, and its dumps show every step.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const std::string kCard = "Canvas/Board/Carta(Clone)";
+
+std::string card(int k) {
+    return kCard + "[" + std::to_string(k) + "]";
+}
+
+json readJson(const fs::path& f) {
+    std::ifstream in(f);
+    return json::parse(in, nullptr, false);
+}
+
+const json& object(const json& dump, const std::string& path) {
+    static const json none = json::object();
+    for (const json& o : dump["objects"])
+        if (o["path"] == path) return o;
+    ADD_FAILURE() << "no object " << path;
+    return none;
+}
+
+int sounds(const json& dump, const std::string& clip) {
+    int n = 0;
+    for (const json& s : dump["sounds"]) n += s["clip"] == clip;
+    return n;
+}
+
+class Game5MemoryAcceptance : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir = fs::temp_directory_path() / ("mindora-game5-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string cmd = "cd '" + dir.string() +
+                                "' && '" MINDORA_BINARY
+                                "' --headless --scene Game5_Memory --difficulty 1 --seed 11"
+                                " --script '" GAME5_SCRIPT "' --dump end.json 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[4096];
+        while (size_t n = std::fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+        const int status = ::pclose(p);
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir); }
+    static json dump(const std::string& name) { return readJson(dir / name); }
+
+    static inline fs::path dir;
+    static inline std::string output;
+    static inline int code = -1;
+};
+
+TEST_F(Game5MemoryAcceptance, TheRunSucceedsOnTheDealTheScriptWasWrittenFor) {
+    ASSERT_EQ(code, 0) << output;
+    const json deal = dump("deal.json");
+    ASSERT_FALSE(deal.is_discarded());
+    const char* pictures[] = {"teddy bear", "cow", "turtle", "rabbit",
+                              "turtle",     "cow", "rabbit", "teddy bear"};
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(object(deal, card(k) + "/Interior/Imatge")["texture"], pictures[k])
+            << "the deal of seed 11 changed (pictures or shuffles): rewrite the script's clicks";
+}
+
+TEST_F(Game5MemoryAcceptance, AMismatchTurnsBackAndAClickDuringItsLockIsIgnored) {
+    const json d = dump("mismatch.json");
+    const json& game = object(d, "Game5_Memory");
+    EXPECT_EQ(game["ACIERTOS"], 0);
+    EXPECT_EQ(game["STOP_GAME"], false);
+    EXPECT_EQ(game["numTouch"], 0);
+    for (int k : {0, 1, 2}) EXPECT_EQ(object(d, card(k) + "/Tapa/Dors")["activeInHierarchy"], true);
+    EXPECT_EQ(object(d, card(2) + "/Tapa")["state"], "clip=- t=0");  // never touched
+    EXPECT_EQ(sounds(d, "card_flip"), 2);
+    ASSERT_EQ(sounds(d, "wrong"), 1);
+    for (const json& s : d["sounds"]) {
+        if (s["clip"] == "wrong") {
+            EXPECT_EQ(s["volume"], 0.5);
+        }
+    }
+}
+
+TEST_F(Game5MemoryAcceptance, TheLastPairOpensTheWinOverlayASecondLater) {
+    const json before = dump("before-win.json");
+    EXPECT_EQ(object(before, "Game5_Memory")["ACIERTOS"], 4);
+    EXPECT_EQ(object(before, "Overlays/WinLayer")["active"], false);
+    EXPECT_EQ(sounds(before, "correct"), 4);
+
+    const json won = dump("won.json");
+    EXPECT_EQ(object(won, "Overlays/WinLayer")["active"], true);
+    EXPECT_EQ(object(won, "Game5_Memory")["STOP_GAME"], false);
+    EXPECT_EQ(sounds(won, "win"), 1);
+    // Every card is face up, each with the star of a found pair.
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(object(won, card(k) + "/Tapa/Dors")["activeInHierarchy"], false) << k;
+        EXPECT_EQ(object(won, card(k) + "/Interior/Estrella")["activeInHierarchy"], true) << k;
+    }
+}
+
+TEST_F(Game5MemoryAcceptance, ContinueDealsAFreshGame) {
+    for (const char* name : {"new-deal.json", "end.json"}) {
+        SCOPED_TRACE(name);
+        const json d = dump(name);
+        EXPECT_EQ(d["scene"], "Game5_Memory");
+        EXPECT_EQ(object(d, "Game5_Memory")["ACIERTOS"], 0);
+        EXPECT_EQ(object(d, "Overlays/WinLayer")["active"], false);
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(object(d, card(k) + "/Tapa/Dors")["activeInHierarchy"], true) << k;
+    }
+}
+
+}  // namespace
