@@ -1,6 +1,7 @@
 // UI rectangles: placement relative to the parent rectangle and the transform's derived position.
 #include "engine/ui/ui_rect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/world_frame.h"
@@ -175,6 +176,15 @@ bool UiRect::containsScreenPointLaidOut(Vec2 screen) const {
 void UiRect::describeFields(Description& out) const {
     out.add("anchoredPosition", anchoredPosition());
     out.add("size", size());
+    // Where it is on the screen, in pixels (x, y of the lower-left corner, width, height), so a
+    // script can press inside it; the box around the corners when it is rotated.
+    const auto c = worldCorners();
+    Vec2 lo = c[0], hi = c[0];
+    for (const Vec2& p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    out.add("screenRect", std::vector<double>{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
 }
 
 }  // namespace engine

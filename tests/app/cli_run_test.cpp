@@ -64,23 +64,22 @@ class CliRunTest : public ::testing::Test {
 };
 
 TEST_F(CliRunTest, AScriptPlaysTheStandInGameToTheWinOverlayAndBack) {
-    const fs::path script =
-        write("win.txt",
-              "# four answers fill the brain meter; the overlay opens a second after the last\n"
-              "0.5 click Canvas/Answer\n"
-              "3.5 click Canvas/Answer\n"
-              "6.5 click Canvas/Answer\n"
-              "9.5 click Canvas/Answer\n"
-              "15 dump " +
-                  (dir / "open.json").string() +
-                  "\n"
-                  "18.5 click Overlays/WinLayer/Menu/Continue\n");
-    const RunResult r = mindora(
-        "--headless --scene OverlayPreview --language 3 --difficulty 2 --seed 7 "
-        "--data-dir " +
-        quoted((dir / "data").string()) + " --script " + quoted(script.string()) + " --dump " +
-        quoted((dir / "end.json").string()));
-    ASSERT_EQ(r.code, 0) << r.output;
+    // Four answers fill the brain meter; the overlay opens a second after the last one and
+    // shows its menu 5 s later.
+    const std::string answers =
+        "0.5 click Canvas/Answer\n"
+        "3.5 click Canvas/Answer\n"
+        "6.5 click Canvas/Answer\n"
+        "9.5 click Canvas/Answer\n";
+    const std::string common =
+        "--headless --scene OverlayPreview --language 3 --difficulty 2 "
+        "--seed 7 --data-dir " +
+        quoted((dir / "data").string());
+    const fs::path first =
+        write("first.txt", answers + "15 dump " + (dir / "open.json").string() + "\n18.5 dump " +
+                               (dir / "menu.json").string() + "\n");
+    const RunResult r1 = mindora(common + " --script " + quoted(first.string()));
+    ASSERT_EQ(r1.code, 0) << r1.output;
 
     const json open = readJson(dir / "open.json");
     ASSERT_FALSE(open.is_discarded());
@@ -99,8 +98,19 @@ TEST_F(CliRunTest, AScriptPlaysTheStandInGameToTheWinOverlayAndBack) {
     EXPECT_EQ(open["sounds"][0]["source"], "Overlays/WinLayer");
     EXPECT_EQ(open["settings"]["LANGUAGE"], 3);
     EXPECT_EQ(open["settings"]["DIFICULTAD"], 2);
-    // Every dumped path can be found again (and so clicked by a script).
-    for (const json& o : open["objects"]) EXPECT_FALSE(o["path"].get<std::string>().empty());
+
+    // The dumped screen rectangle is where a script presses.
+    const json* cont = object(readJson(dir / "menu.json"), "Overlays/WinLayer/Menu/Continue");
+    ASSERT_NE(cont, nullptr);
+    ASSERT_EQ((*cont)["activeInHierarchy"], true);
+    const json& box = (*cont)["screenRect"];
+    const std::string at = std::to_string(box[0].get<double>() + box[2].get<double>() / 2) + " " +
+                           std::to_string(box[1].get<double>() + box[3].get<double>() / 2);
+    const fs::path second =
+        write("second.txt", answers + "18.5 press " + at + "\n18.6 release " + at + "\n");
+    const RunResult r2 = mindora(common + " --script " + quoted(second.string()) + " --dump " +
+                                 quoted((dir / "end.json").string()));
+    ASSERT_EQ(r2.code, 0) << r2.output;
 
     const json end = readJson(dir / "end.json");
     ASSERT_FALSE(end.is_discarded());
