@@ -19,12 +19,28 @@ namespace {
 class ContactCounter : public Component {
   public:
     int enters = 0, exits = 0;
+    long long enterStep = -1;
     std::vector<std::string> others;
     void onTriggerEnter(Collider& other) override {
         ++enters;
+        enterStep = world().fixedStepCount();
         others.push_back(other.object().name());
     }
     void onTriggerExit(Collider&) override { ++exits; }
+};
+
+// After every physics step, notes what the scene looked like to a routine resuming there.
+class StepWatcher : public Component {
+  public:
+    const ContactCounter* counter = nullptr;
+    std::vector<std::pair<long long, int>> seen;  // (step, enters so far)
+    void start() override { startRoutine(watch()); }
+    Routine watch() {
+        for (;;) {
+            co_await physicsStep();
+            seen.push_back({world().fixedStepCount(), counter->enters});
+        }
+    }
 };
 
 class PressCounter : public Component {
@@ -185,8 +201,15 @@ TEST_F(PhysicsTest, BothSidesOfATriggerContactHearIt) {
     mover->addComponent<PhysicsBody>()->setVelocity({5, 0});
     mover->addComponent<CircleCollider>(0.25f);
     auto* moverCounter = mover->addComponent<ContactCounter>();
+    auto* watcher = mover->addComponent<StepWatcher>();
+    watcher->counter = zoneCounter;
     runner.seconds(2);
     EXPECT_EQ(zoneCounter->enters, 1);
+    // Contacts come first, then the routines waiting on that step.
+    const auto at = std::find_if(watcher->seen.begin(), watcher->seen.end(),
+                                 [&](const auto& s) { return s.first == zoneCounter->enterStep; });
+    ASSERT_NE(at, watcher->seen.end());
+    EXPECT_EQ(at->second, 1);
     EXPECT_EQ(zoneCounter->exits, 1);
     EXPECT_EQ(zoneCounter->others, std::vector<std::string>{"Mover"});
     EXPECT_EQ(moverCounter->enters, 1);
