@@ -1,9 +1,10 @@
-// Software drawing through the SDL renderer: y flip, colours, texture orientation, text, PNGs.
+// The SDL platform headlessly: y flip, colours, texture orientation, text, PNGs, touch input.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/assets/texture_library.h"
+#include "engine/input/touch_input.h"
 #include "engine/render/mesh.h"
 #include "engine/render/offscreen.h"
 #include "engine/testing/scene_runner.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_renderer.h"
 
 using namespace engine;
@@ -130,6 +132,71 @@ TEST(SdlRender, RunnerScreenshotsNeedTheOffscreenRendererAndWriteAPng) {
     EXPECT_FALSE(std::filesystem::exists(dir / "shot.png.tmp"));
     EXPECT_FALSE(runner.screenshot(dir / "no-such-folder" / "shot.png"));
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlInput, FingersAndTheMouseBecomeTouchesWithSmallIdsAndYUp) {
+    using platform::sdl::SdlInput;
+    SceneRunner runner;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    SdlInput input(sdl);
+    World& w = runner.world();
+    auto fingerEvent = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.tfinger.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        input.handle(w, e);
+    };
+    auto mouseButton = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.button.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        input.handle(w, e);
+    };
+    auto state = [&] {
+        std::string s;
+        for (const Touch& t : runner.touches().touches())
+            s += std::to_string(t.fingerId) + ":" + toString(t.phase) + "@" +
+                 std::to_string(static_cast<int>(t.position.x)) + "," +
+                 std::to_string(static_cast<int>(t.position.y)) + " ";
+        return s;
+    };
+
+    fingerEvent(SDL_FINGERDOWN, 9001, 0.25f, 0.25f);  // SDL's y runs down
+    mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);         // finger 0 is taken: the mouse gets 1
+    runner.frame();
+    EXPECT_EQ(state(), "0:began@50,75 1:began@10,90 ");
+    fingerEvent(SDL_FINGERUP, 9001, 0.25f, 0.25f);
+    // A new finger takes the lowest free id, 0 again; the state shows the lift in this frame
+    // and the new touch in the next.
+    fingerEvent(SDL_FINGERDOWN, 77, 0.5f, 1.0f);
+    runner.frame();
+    EXPECT_EQ(state(), "0:ended@50,75 1:stationary@10,90 ");
+    runner.frame();
+    EXPECT_EQ(state(), "1:stationary@10,90 0:began@100,0 ");
+    SDL_Event focus{};
+    focus.window.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input.handle(w, focus);
+    runner.frame();
+    EXPECT_EQ(state(), "1:cancelled@10,90 0:cancelled@100,0 ");
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    input.handle(w, quit);
+    EXPECT_TRUE(w.quitRequested());
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace
