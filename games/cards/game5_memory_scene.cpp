@@ -14,6 +14,7 @@
 #include "games/cards/card_grid_layout.h"
 #include "games/cards/card_scenes.h"
 #include "games/cards/game5_memory.h"
+#include "shell/exit.h"
 #include "shell/game_helper.h"
 #include "shell/game_scene_kit.h"
 
@@ -224,6 +225,7 @@ std::vector<const Texture*> picturePool() {
     return pool;
 }
 
+// Back to the menu: the door on a yellow disc, the same picture as the win overlay's exit.
 SceneObject* buildHomeButton(World& w, SceneObject* canvas) {
     TextureLibrary& lib = TextureLibrary::global();
     SceneObject* home = createUiObject(w, "Home", canvas);
@@ -233,12 +235,13 @@ SceneObject* buildHomeButton(World& w, SceneObject* canvas) {
     r->sizeDelta = {kHomeSize, kHomeSize};
     r->setAnchoredPosition({kMargin, -kMargin});
     picture(home, &lib.art("button_round", 176, 176))->raycastTarget = true;
-    home->addComponent<Button>();
-    SceneObject* arrow = createUiObject(w, "Icono", home);
-    arrow->rect()->setAnchors({0.22f, 0.3f}, {0.78f, 0.72f});
-    arrow->rect()->sizeDelta = {0, 0};
-    arrow->transform().localEulerAngles = {0, 0, 180};
-    picture(arrow, &lib.art("arrow", 128, 96));
+    auto* exit = home->addComponent<Exit>();
+    home->addComponent<Button>()->addListener(exit, &Exit::onTouchExit);
+    SceneObject* door = createUiObject(w, "Icono", home);
+    door->rect()->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    door->rect()->sizeDelta = {kHomeSize * 0.42f, kHomeSize * 0.58f};  // the door is 128 x 176
+    door->rect()->setAnchoredPosition({0, kHomeSize * 0.03f});
+    picture(door, &lib.art("door", 80, 110));
     return home;
 }
 

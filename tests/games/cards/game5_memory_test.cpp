@@ -366,4 +366,13 @@ TEST_F(Game5MemoryTest, ContinueDealsANewRoundAndExitGoesToTheMenu) {
     }
 }
 
+TEST_F(Game5MemoryTest, HomeButtonLeavesForTheMenuMidGame) {
+    if (!SceneRegistry::has("MainMenu")) SceneRegistry::add("MainMenu", [](World&) {});
+    start(3);
+    tap(pick().a);
+    ASSERT_TRUE(runner->click("Canvas/Home"));
+    runner->frame();
+    EXPECT_EQ(runner->world().activeSceneName(), "MainMenu");
+}
+
 }  // namespace
