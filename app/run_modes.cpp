@@ -18,6 +18,8 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_paths.h"
+#include "platform/sdl/sdl_services.h"
+#include "shell/house_adverts.h"
 
 namespace {
 
@@ -70,6 +72,7 @@ int runHeadless(const AppOptions& o) {
     ro.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
     engine::SceneRunner runner(ro);
     engine::AudioSystem::installRecorder(runner.world());  // sounds are listed, not played
+    installHouseAdverts(runner.world());  // the advert a player would see, closable by a script
     applySessionChoices(runner.world(), o);
     if (!runner.load(o.scene)) return 1;
     bool ok = playHeadless(runner, o, actions);
@@ -96,6 +99,8 @@ int runWindow(const AppOptions& o) {
     engine::installUi(world);
     window->attach(world);
     platform::sdl::installAudio(world);  // no device: one log line, then silence
+    platform::sdl::installDesktopServices(world);
+    installHouseAdverts(world);
     applySessionChoices(world, o);
     world.loadScene(o.scene);
     world.applyPendingLoad();

@@ -100,7 +100,8 @@ TEST_F(CliRunTest, AScriptPlaysTheStandInGameToTheWinOverlayAndBack) {
     EXPECT_EQ(open["settings"]["DIFICULTAD"], 2);
 
     // The dumped screen rectangle is where a script presses.
-    const json* cont = object(readJson(dir / "menu.json"), "Overlays/WinLayer/Menu/Continue");
+    const json menu = readJson(dir / "menu.json");  // kept: `cont` points into it
+    const json* cont = object(menu, "Overlays/WinLayer/Menu/Continue");
     ASSERT_NE(cont, nullptr);
     ASSERT_EQ((*cont)["activeInHierarchy"], true);
     const json& box = (*cont)["screenRect"];
