@@ -412,6 +412,14 @@ void World::compactRoutines() {
     routinesDirty_ = false;
 }
 
+// Systems may be added while the world calls them (physics joins when the first body appears,
+// possibly inside a click handler), so walk them by index: a new system is called from the
+// next step on.
+template <class F>
+void World::forEachSystem(F&& f) {
+    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+}
+
 // --- Frame loop --------------------------------------------------------------------------
 
 void World::runStarts() {
@@ -442,7 +450,7 @@ void World::frame(double dt) {
     deltaTime_ = dt * timeScale_;
     time_ += deltaTime_;
 
-    for (auto& s : systems_) s->pollEvents(*this);
+    forEachSystem([&](EngineSystem& s) { s.pollEvents(*this); });
 
     fixedAccumulator_ += deltaTime_;
     int steps = 0;
@@ -453,16 +461,16 @@ void World::frame(double dt) {
             break;
         }
         ++fixedSteps_;
-        for (auto& s : systems_) s->fixedStep(*this, kFixedStep);
+        forEachSystem([&](EngineSystem& s) { s.fixedStep(*this, kFixedStep); });
         runRoutines(WaitKind::PhysicsStep);
     }
 
     runStarts();
-    for (auto& s : systems_) s->dispatchInput(*this);
+    forEachSystem([&](EngineSystem& s) { s.dispatchInput(*this); });
     runUpdates();
     runRoutines(WaitKind::Seconds);
-    for (auto& s : systems_) s->layout(*this);
-    for (auto& s : systems_) s->draw(*this);
+    forEachSystem([&](EngineSystem& s) { s.layout(*this); });
+    forEachSystem([&](EngineSystem& s) { s.draw(*this); });
     endOfFrame();
 }
 
@@ -517,7 +525,7 @@ void World::applyPendingLoad() {
         destroyNow(it->get());
     }
     pendingDestroy_.clear();
-    for (auto& s : systems_) s->sceneUnloaded(*this);
+    forEachSystem([&](EngineSystem& s) { s.sceneUnloaded(*this); });
 
     sceneName_ = name;
     building_ = true;

@@ -155,6 +155,8 @@ class World {
     void applyActivation(SceneObject& object);
     void compactRoutines();
     void retire(Component& c);
+    template <class F>
+    void forEachSystem(F&& f);
     bool suppressed() const { return building_ || copying_ > 0; }
     std::unique_ptr<SceneObject> detach(SceneObject& object);
     SceneObject* copyTree(const SceneObject& source, SceneObject* parent);

@@ -10,7 +10,7 @@ namespace {
 class Marker : public Component {};
 
 class LoaderOnUpdate : public Component {
-public:
+  public:
     std::string target;
     void update() override {
         if (!target.empty()) world().loadScene(target);
@@ -96,3 +96,32 @@ TEST(SceneTest, SiblingOrderCanBeChanged) {
 }
 
 }  // namespace
+
+namespace {
+struct Counting : EngineSystem {
+    int inputs = 0;
+    void dispatchInput(World&) override { ++inputs; }
+};
+// Adds many systems from inside the frame, as physics does when its first body appears in a
+// click handler: the list must not move under the loop that is calling it.
+struct Spawner : EngineSystem {
+    void dispatchInput(World& w) override {
+        if (!spawned) {
+            spawned = true;
+            for (int i = 0; i < 64; ++i) last = w.addSystem(std::make_unique<Counting>());
+        }
+    }
+    bool spawned = false;
+    Counting* last = nullptr;
+};
+}  // namespace
+
+TEST(SceneTest, SystemsAddedDuringAFrameJoinSafely) {
+    SceneRunner runner;
+    auto* spawner = runner.world().addSystem(std::make_unique<Spawner>());
+    auto* after = runner.world().addSystem(std::make_unique<Counting>());
+    runner.frames(2);
+    EXPECT_EQ(after->inputs, 2);
+    ASSERT_NE(spawner->last, nullptr);
+    EXPECT_GE(spawner->last->inputs, 1);
+}
