@@ -73,10 +73,10 @@ void buildTopBar(World& w, SceneObject* canvas, MainMenu* menu) {
 
     // The name of the app between the flags and the difficulty button, where there is room.
     for (int layer = 0; layer < 2; ++layer) {
-        const Vec2 drop = layer == 0 ? Vec2{0, -5} : Vec2{0, 0};
+        const Vec2 drop = layer == 0 ? Vec2{3, -5} : Vec2{0, 0};
         SceneObject* title = box(w, layer == 0 ? "TitleShadow" : "Title", bar, {0, 0}, {1, 1},
                                  Vec2{524, 20} + drop, Vec2{-470, -12} + drop);
-        label(title, "Mindora", 72, layer == 0 ? kInk.withAlpha(0.35f) : Color::white());
+        label(title, "Mindora", 72, layer == 0 ? kInk.withAlpha(0.6f) : Color::white());
         auto* fit = title->addComponent<FitText>();
         fit->maxFontSize = 76;
         fit->heightShare = 0.8f;
@@ -87,7 +87,9 @@ void buildTopBar(World& w, SceneObject* canvas, MainMenu* menu) {
 
 void buildGames(World& w, SceneObject* canvas, MainMenu* menu) {
     SceneObject* games = box(w, "Games", canvas, {0, 0}, {1, 1}, {28, 22}, {-28, -kTopBar - 6});
-    games->addComponent<AdaptiveTileGrid>()->gap = 20;
+    auto* grid = games->addComponent<AdaptiveTileGrid>();
+    grid->gap = 20;
+    grid->maxAspect = 1.3f;  // wider tiles where rows are short (4:3 tablets)
     for (const CatalogueEntry& game : kGameCatalogue) {
         SceneObject* tile = gameTile(w, "Game" + std::to_string(game.number), games, game);
         tile->addComponent<Button>()->addListener(menu, &MainMenu::loadGame, game.number);

@@ -93,12 +93,12 @@ SceneObject* gameTile(engine::World& w, const std::string& name, SceneObject* pa
     SceneObject* tile = engine::createUiObject(w, name, parent);
     image(tile, &pillSprite(), tileColor(game.number), true)->raycastTarget = true;
     // A soft white disc lifts the picture off the coloured card.
-    SceneObject* disc = box(w, "Disc", tile, {0.1f, 0.30f}, {0.9f, 0.956f});
+    SceneObject* disc = box(w, "Disc", tile, {0.06f, 0.30f}, {0.94f, 0.956f});
     image(disc, &engine::TextureLibrary::global().get("disc"), engine::Color{1, 1, 1, 0.6f});
-    // Square: the tile's aspect is the grid's (0.82), so 0.64 of the width is 0.525 of the
-    // height.
-    SceneObject* picture = box(w, "Picture", tile, {0.18f, 0.355f}, {0.82f, 0.88f});
+    disc->addComponent<KeepSquare>();
+    SceneObject* picture = box(w, "Picture", tile, {0.14f, 0.355f}, {0.86f, 0.90f});
     image(picture, &engine::TextureLibrary::global().get(game.menuPicture));
+    picture->addComponent<KeepSquare>();
     std::array<std::string, 3> titles;
     for (size_t i = 0; i < 3; ++i) titles[i] = std::string(game.menuTitle[i]);
     SceneObject* title = box(w, "Title", tile, {0.05f, 0.06f}, {0.95f, 0.30f});
@@ -149,11 +149,24 @@ void FitText::setLayout() {
     if (hideWhenTooSmall) l->setEnabled(static_cast<int>(font) >= minFontSize);
 }
 
+void KeepSquare::setLayout() {
+    engine::UiRect* r = object().rect();
+    engine::UiRect* parent = r ? r->parentRect() : nullptr;
+    if (!parent) return;
+    const Vec2 area = {parent->width() * (r->anchorMax.x - r->anchorMin.x),
+                       parent->height() * (r->anchorMax.y - r->anchorMin.y)};
+    const float side = std::min(area.x, area.y);
+    r->pivot = {0.5f, 0.5f};
+    r->sizeDelta = {side - area.x, side - area.y};
+    r->setAnchoredPosition({0, 0});
+}
+
 void AdaptiveTileGrid::setLayout() {
     const int n = static_cast<int>(rectChildren().size());
     const Vec2 area = groupSize();
     if (n == 0 || area.x <= 0 || area.y <= 0) return;
-    float bestWidth = -1;
+    const float widest = std::max(tileAspect, maxAspect);
+    Vec2 best{-1, -1};
     int bestColumns = n;
     for (int rows = 1; rows <= 6; ++rows) {
         const int cols = (n + rows - 1) / rows;
@@ -161,16 +174,17 @@ void AdaptiveTileGrid::setLayout() {
             (area.x - gap * static_cast<float>(cols - 1)) / static_cast<float>(cols);
         const float cellH =
             (area.y - gap * static_cast<float>(rows - 1)) / static_cast<float>(rows);
-        float width = std::min(cellW, cellH * tileAspect);
+        float width = std::min(cellW, cellH * widest);
         if (maxTileWidth > 0) width = std::min(width, maxTileWidth);
-        if (width > bestWidth + 0.5f) {
-            bestWidth = width;
+        const float height = std::min(cellH, width / tileAspect);
+        if (width * height > best.x * best.y + 1) {
+            best = {width, height};
             bestColumns = cols;
         }
     }
     const int cols = bestColumns;
     const int rows = (n + cols - 1) / cols;
-    cellSize = {std::floor(bestWidth), std::floor(bestWidth / tileAspect)};
+    cellSize = {std::floor(best.x), std::floor(best.y)};
     spacing = {gap, gap};
     constraint = engine::GridConstraint::FixedColumnCount;
     constraintCount = cols;

@@ -49,7 +49,7 @@ engine::SceneObject* pillButton(engine::World& w, const std::string& name,
 const engine::Texture& pillSprite();
 
 // The tile of a game: a bright rounded card (colour by game number) with the game's picture
-// and its name in the session language. Size it with AdaptiveTileGrid (its aspect ratio).
+// and its name in the session language. Any size; AdaptiveTileGrid places them.
 // Add a Button to make it start the game.
 engine::SceneObject* gameTile(engine::World& w, const std::string& name,
                               engine::SceneObject* parent, const CatalogueEntry& game);
@@ -93,12 +93,22 @@ class FitText : public engine::LayoutGroup {
     std::string fittedFor_;
 };
 
-// Twelve (or any number of) tiles of one aspect ratio, as large as the rectangle allows: it
-// tries 1 to 6 rows and keeps the arrangement with the biggest tiles, centred. So a 4:3 tablet
-// gets four columns of three and a 16:9 or 20:9 phone six columns of two.
+// Keeps a rectangle square: the largest square inside its anchors' area, centred there. For
+// pictures on tiles whose shape changes with the screen.
+class KeepSquare : public engine::LayoutGroup {
+  public:
+    void setLayout() override;
+    std::string typeName() const override { return "KeepSquare"; }
+};
+
+// Twelve (or any number of) tiles, as large as the rectangle allows: it tries 1 to 6 rows and
+// keeps the arrangement with the biggest tiles, centred, with tiles between tileAspect and
+// maxAspect (width / height). So a 4:3 tablet gets four columns of three and a 16:9 or 20:9
+// phone six columns of two.
 class AdaptiveTileGrid : public engine::GridLayout {
   public:
-    float tileAspect = 0.82f;  // width / height
+    float tileAspect = 0.82f;  // the narrowest tile
+    float maxAspect = 0;       // the widest; 0: tileAspect (a fixed shape)
     float gap = 18;
     float maxTileWidth = 0;  // 0: no limit
 
