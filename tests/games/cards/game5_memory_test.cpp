@@ -171,6 +171,22 @@ TEST_F(Game5MemoryTest, PoolIsShuffledPerRoundAndPlacesDifferWithTheSeed) {
     EXPECT_EQ(pool1, pool2);  // the same pool, another order
 }
 
+// A pool too small for the grid (scene data gone wrong) must not read past its end: the round
+// still deals every card, repeating pictures in even numbers so that every card can be matched.
+TEST_F(Game5MemoryTest, ShortPoolRepeatsPicturesInsteadOfReadingPastItsEnd) {
+    GameHelper::DIFICULTAD = 3;
+    runner = std::make_unique<SceneRunner>();
+    ASSERT_TRUE(runner->load("Game5_Memory"));
+    game = runner->component<Game5_Memory>("Game5_Memory");
+    game->texturasCartas.resize(5);
+    runner->frame();
+    EXPECT_TRUE(runner->logged("5 pictures for 27 pairs"));
+    std::map<std::string, int> seen;
+    for (int k = 0; k < 54; ++k) ++seen[picture(k)];
+    EXPECT_EQ(seen.size(), 5u);
+    for (const auto& [name, n] : seen) EXPECT_EQ(n % 2, 0) << name;
+}
+
 TEST_F(Game5MemoryTest, PairTimelineSoundAndBounceAtPointEightLockOffAtOne) {
     start(1);
     const Pick p = pick();
