@@ -44,6 +44,13 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
     return {p.x, p.y, world.z - transform().position().z};
 }
 
+float Camera::mainAspect(const World& world) {
+    if (const Camera* c = main(world)) return c->aspect();
+    const Display* d = Display::of(world);
+    const Vec2 s = d ? d->size() : Display::kDefaultSize;
+    return s.y > 0 ? s.x / s.y : 1;
+}
+
 Camera* Camera::main(const World& world) {
     for (const auto& r : world.roots())
         if (Camera* c = r->getComponentInChildren<Camera>(); c && c->enabled()) return c;

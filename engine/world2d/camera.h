@@ -43,6 +43,8 @@ class Camera : public Component {
 
     // The first enabled camera on an active object, or nullptr.
     static Camera* main(const World& world);
+    // The main camera's aspect, or the screen's when the scene has no camera (UI only).
+    static float mainAspect(const World& world);
 
     void describeFields(Description& out) const override {
         out.add("orthographicSize", orthographicSize);

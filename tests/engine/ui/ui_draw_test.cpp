@@ -197,6 +197,11 @@ TEST(Mesh, NinePatchKeepsBordersAndShrinksThemWhenTheyDoNotFit) {
 }
 
 TEST(Camera, ScreenAndWorldPointsRoundTrip) {
+    SceneRunner::Options wide;
+    wide.screenSize = {2400, 1080};
+    SceneRunner noCamera(wide);
+    EXPECT_NEAR(Camera::mainAspect(noCamera.world()), 2400.0f / 1080, 1e-5);
+
     SceneRunner runner;
     SceneObject* o = runner.world().createObject("Camera");
     o->transform().localPosition = {3, -1, -10};
