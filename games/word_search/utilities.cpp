@@ -184,4 +184,26 @@ std::u16string Utilities::ToUtf16(std::string_view text) {
     return out;
 }
 
+JsonMap Utilities::BoardToJson(const Board& b) {
+    JsonList words, rows, placements;
+    for (const Word& w : b.usedWords) words.emplace_back(w);
+    for (const auto& row : b.boardCharacters) {
+        JsonList letters;
+        for (Letter l : row) letters.emplace_back(l);
+        rows.emplace_back(std::move(letters));
+    }
+    for (const WordPlacement& p : b.wordPlacements)
+        placements.emplace_back(JsonMap{
+            {"word", p.word},
+            {"startingPosition",
+             std::to_string(p.startingPosition.row) + "-" + std::to_string(p.startingPosition.col)},
+            {"verticalDirection", p.verticalDirection},
+            {"horizontalDirection", p.horizontalDirection}});
+    return JsonMap{{"rowSize", b.rowSize},
+                   {"columnSize", b.columnSize},
+                   {"usedWords", words},
+                   {"boardCharacters", rows},
+                   {"wordPlacements", placements}};
+}
+
 }  // namespace WordSearch

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "games/word_search/board.h"
+
 namespace WordSearch {
 
 class JsonValue;
@@ -69,6 +71,10 @@ class Utilities {
     // Compact JSON text of `data`. With addQuoteEscapes every quote the writer adds (around keys
     // and strings) becomes \" so the result can sit inside a JSON string.
     static std::string ConvertToJsonString(const JsonValue& data, bool addQuoteEscapes);
+
+    // The board in the save file's shape: rowSize, columnSize, usedWords, boardCharacters
+    // (rows of letters) and wordPlacements (startingPosition as "row-col").
+    static JsonMap BoardToJson(const Board& board);
 
     // Unpaired surrogates and invalid bytes become U+FFFD.
     static std::string ToUtf8(std::u16string_view text);

@@ -338,29 +338,6 @@ int runMaze(const Options& o) {
     return 0;
 }
 
-// The board in the save file's shape.
-JsonMap boardJson(const WordSearch::Board& b) {
-    JsonList words, rows, placements;
-    for (const auto& w : b.usedWords) words.emplace_back(w);
-    for (const auto& row : b.boardCharacters) {
-        JsonList letters;
-        for (char16_t l : row) letters.emplace_back(l);
-        rows.emplace_back(std::move(letters));
-    }
-    for (const auto& p : b.wordPlacements)
-        placements.emplace_back(JsonMap{
-            {"word", p.word},
-            {"startingPosition",
-             std::to_string(p.startingPosition.row) + "-" + std::to_string(p.startingPosition.col)},
-            {"verticalDirection", p.verticalDirection},
-            {"horizontalDirection", p.horizontalDirection}});
-    return JsonMap{{"rowSize", b.rowSize},
-                   {"columnSize", b.columnSize},
-                   {"usedWords", words},
-                   {"boardCharacters", rows},
-                   {"wordPlacements", placements}};
-}
-
 int runWordSearch(const Options& o) {
     Timings timings;
     double attempts = 0, placed = 0;
@@ -381,7 +358,8 @@ int runWordSearch(const Options& o) {
         if (o.stats) continue;
         if (o.json) {
             JsonMap out{{"seed", static_cast<int64_t>(seed)}, {"attempts", stats.attempts}};
-            out.set("board", board ? JsonValue(boardJson(*board)) : JsonValue("null"));
+            out.set("board", board ? JsonValue(WordSearch::Utilities::BoardToJson(*board))
+                                   : JsonValue("null"));
             std::cout << Utilities::ConvertToJsonString(out, false) << '\n';
             continue;
         }

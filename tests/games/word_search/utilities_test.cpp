@@ -58,28 +58,6 @@ TEST(Utilities, QuoteEscapedOutputEmbedsInAJsonString) {
 
 namespace {
 
-JsonValue boardToJson(const Board& b) {
-    JsonList words, rows, placements;
-    for (const Word& w : b.usedWords) words.emplace_back(w);
-    for (const auto& row : b.boardCharacters) {
-        JsonList letters;
-        for (Letter l : row) letters.emplace_back(l);
-        rows.emplace_back(std::move(letters));
-    }
-    for (const WordPlacement& p : b.wordPlacements)
-        placements.emplace_back(JsonMap{
-            {"word", p.word},
-            {"startingPosition",
-             std::to_string(p.startingPosition.row) + "-" + std::to_string(p.startingPosition.col)},
-            {"verticalDirection", p.verticalDirection},
-            {"horizontalDirection", p.horizontalDirection}});
-    return JsonMap{{"rowSize", b.rowSize},
-                   {"columnSize", b.columnSize},
-                   {"usedWords", words},
-                   {"boardCharacters", rows},
-                   {"wordPlacements", placements}};
-}
-
 Board boardFromJson(const nlohmann::ordered_json& j) {
     Board b;
     b.rowSize = j["rowSize"];
@@ -126,7 +104,7 @@ TEST(Utilities, SaveFileShapeRoundTrips) {
             {"ActiveSeqIndex", 3},
             {"TimeLeft", 59.983334f},
             {"FoundWords", withBoard ? JsonList{u"cat", u"Ñandú"} : JsonList{}},
-            {"ActiveBoard", withBoard ? boardToJson(*board) : JsonValue("null")},
+            {"ActiveBoard", withBoard ? Utilities::BoardToJson(*board) : JsonValue("null")},
         };
         const std::string text = Utilities::ConvertToJsonString(save, false);
         EXPECT_EQ(text.find_first_of(" \n\t\r"), std::string::npos);  // compact
