@@ -75,7 +75,9 @@ std::string dumpWorldJson(World& world) {
         json section = json::parse(s->dumpJson(), nullptr, false);
         doc[key] = section.is_discarded() ? json() : std::move(section);
     }
-    return doc.dump(2);
+    // Names, texts and log lines carry outside input (word files, script paths): a byte that
+    // is not UTF-8 becomes U+FFFD instead of throwing out of the run.
+    return doc.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
 bool writeWorldDump(World& world, const std::filesystem::path& file) {

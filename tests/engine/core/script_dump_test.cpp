@@ -94,3 +94,17 @@ TEST(DumpTest, ListsObjectsByClickablePathWithTheirComponentsState) {
     EXPECT_EQ(doc["settings"]["LANGUAGE"], 2);
     EXPECT_EQ(doc["analytics"][0]["event"], "diff_1");
 }
+
+TEST(DumpTest, TextThatIsNotUtf8IsReplacedRatherThanEndingTheRun) {
+    // Names, texts and log lines carry outside input (word files, script paths); a stray
+    // Latin-1 byte must not throw out of the dump.
+    SceneRegistry::add("Latin1Scene",
+                       [](World& w) { w.createObject("Caf\xe9")->addComponent<Counter>(); });
+    SceneRunner runner;
+    runner.load("Latin1Scene");
+    Log::warning("no word \"ni\xf1o\"");
+    std::string text;
+    ASSERT_NO_THROW(text = dumpWorldJson(runner.world()));
+    const auto doc = nlohmann::json::parse(text);
+    EXPECT_EQ(doc["objects"][0]["path"], "Caf\xef\xbf\xbd");
+}
