@@ -90,6 +90,12 @@ void HouseAdverts::show() {
     engine::Log::info("house advert shown: ", info->featured);
 }
 
+bool houseAdvertShown(const engine::World& world) {
+    for (const auto& root : world.roots())
+        if (root->name() == HouseAdverts::kOverlayName) return true;
+    return false;
+}
+
 HouseAdverts* installHouseAdverts(engine::World& world) {
     auto adverts = std::make_unique<HouseAdverts>(world);
     HouseAdverts* raw = adverts.get();

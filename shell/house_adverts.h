@@ -35,5 +35,9 @@ class HouseAdverts : public engine::AdvertService {
     int shows_ = 0;
 };
 
+// Whether a house advert covers the screen, also in the frame its close button was released.
+// Raw touches meant for the game under it must not go through while it does.
+bool houseAdvertShown(const engine::World& world);
+
 // Replaces the world's advert service with the house advert.
 HouseAdverts* installHouseAdverts(engine::World& world);

@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/touch_input.h"
+#include "shell/house_adverts.h"
 
 TouchEvent TouchScript::OnTouchBegin;
 TouchEvent TouchScript::OnTouchMove;
@@ -54,6 +55,9 @@ void TouchScript::update() {
     SendObject sendObject{engine::Vec2{}, 0};
     auto* input = world().system<engine::TouchInput>();
     if (!input || input->touchCount() == 0) return;
+    // An interstitial takes the whole screen: a child tapping it (or its close button) must
+    // not drag, stop or steer anything in the game underneath.
+    if (houseAdvertShown(world())) return;
     const auto& touches = input->touches();
     for (int i = 0; i < input->touchCount(); ++i) {
         const engine::Touch& t = touches[static_cast<size_t>(i)];

@@ -5,6 +5,8 @@
 
 #include "engine/input/touch_input.h"
 #include "engine/testing/scene_runner.h"
+#include "shell/game_helper.h"
+#include "shell/house_adverts.h"
 #include "shell/touch_script.h"
 
 using namespace engine;
@@ -87,6 +89,29 @@ TEST_F(TouchScriptTest, HandlersRunInOrderAndRemovalTakesTheLastMatch) {
     input->pushDown(2, {6, 6});
     runner.frames(2);  // no subscribers for begin: nothing happens, nothing fails
     EXPECT_EQ(sub.calls.back(), "end 1 5");
+}
+
+// The house advert covers a game that takes raw touches: taps on it, its close button
+// included, must not reach the game; once it is closed they do again.
+TEST_F(TouchScriptTest, NothingReachesTheGameWhileTheHouseAdvertCoversIt) {
+    HouseAdverts* ads = installHouseAdverts(runner.world());
+    GameHelper::RequestInterstitial();
+    runner.seconds(HouseAdverts::kLoadMilliseconds / 1000.0 + 0.1);
+    GameHelper::ShowIntestitial();
+    ASSERT_NE(ads->overlay(), nullptr);
+
+    input->pushDown(4, {300, 300});
+    runner.frame();
+    input->pushUp(4, {300, 300});
+    runner.frame();
+    ASSERT_TRUE(runner.click("HouseAdvert/Panel/Close"));
+    EXPECT_TRUE(sub.calls.empty());
+    runner.frame();
+    ASSERT_EQ(runner.world().find("HouseAdvert"), nullptr);
+
+    input->pushDown(5, {40, 40});
+    runner.frame();
+    EXPECT_EQ(sub.calls, (std::vector<std::string>{"begin 5 40"}));
 }
 
 }  // namespace
