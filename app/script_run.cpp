@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/input/touch_input.h"
 #include "engine/testing/dump.h"
 #include "engine/testing/scene_runner.h"
 #include "engine/ui/ui_system.h"
@@ -116,7 +117,10 @@ bool playHeadless(engine::SceneRunner& runner, const AppOptions& options,
 
     bool ok = true;
     size_t next = 0;
-    while (next < actions.size() || !limitReached()) {
+    // Inputs still queued have not reached the game yet: one finger changes phase once a
+    // frame, so a press and release given one time land in two frames.
+    auto inputQueued = [&] { return runner.touches().hasPending(); };
+    while (next < actions.size() || inputQueued() || !limitReached()) {
         if (next < actions.size() && w.time() + kTimeSlack >= actions[next].time) {
             const engine::ScriptAction& a = actions[next++];
             if (isInput(a.kind)) {

@@ -20,9 +20,10 @@ std::optional<std::vector<engine::ScriptAction>> loadScriptFile(const AppOptions
                                                                 std::string& error);
 
 // Runs frames until the run's end (--frames / --seconds, else 180 frames without a script),
-// and at least until every action has run; each action runs at the first frame boundary at or
-// after its time (seconds since the first scene started). Input actions with the same time go
-// into the same frame. Returns false when an action failed (each failure is logged).
+// and at least until every action has run and its inputs have reached the game; each action
+// runs at the first frame boundary at or after its time (seconds since the first scene
+// started). Input actions with the same time go into the same frame. Returns false when an
+// action failed (each failure is logged).
 bool playHeadless(engine::SceneRunner& runner, const AppOptions& options,
                   const std::vector<engine::ScriptAction>& actions);
 

@@ -81,6 +81,13 @@ TEST_F(ScriptRunTest, TheRunLastsItsLengthAndAtLeastItsScript) {
     EXPECT_EQ(probe().clicks.size(), 2u) << "an action after the given length still runs";
 }
 
+TEST_F(ScriptRunTest, AScriptEndingInAPressAndReleaseAtOneTimeStillClicks) {
+    // One finger changes phase once a frame, so the release lands a frame after the press;
+    // the run must not end with it still queued.
+    ASSERT_TRUE(playHeadless(runner, options, script("1 press 640 360\n1 release 640 360\n")));
+    EXPECT_EQ(probe().clicks, (std::vector<long long>{62}));
+}
+
 TEST_F(ScriptRunTest, FailedActionsFailTheRunAndTheRestStillRuns) {
     const auto actions = script(
         "0.1 click Canvas/Hidden\n"
