@@ -1,6 +1,7 @@
 // mindora-gen: runs one of the game generators outside the game and prints what it made, or only
 // timing figures, so its output can be inspected and compared with other programs.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -50,10 +52,11 @@ sudoku:
   --difficulty D   1 easy, 2 normal, 3 hard (default 1)
 
 maze:
-  --size WxH       columns x rows (default 13x10); or --width W --height H
+  --size WxH       columns x rows (default 13x10, at most 500 each);
+                   or --width W --height H
 
 wordsearch:
-  --rows R, --cols C       board size (default 10 x 10)
+  --rows R, --cols C       board size (default 10 x 10, at most 1000 each)
   --words a,b,c            words to place (default: eight animal names)
   --words-file PATH        words to place, one per line (UTF-8)
   --filter a,b             words that must not be readable on the board
@@ -67,15 +70,26 @@ wordsearch:
     std::exit(2);
 }
 
-long long parseInt(const std::string& flag, const std::string& text, long long min) {
+// The bounds keep every value inside the type it is stored in: a size that wrapped to a negative
+// number would reach the generators, and a seed that wrapped would silently repeat another's.
+long long parseInt(const std::string& flag, const std::string& text, long long min,
+                   long long max = std::numeric_limits<long long>::max()) {
     char* end = nullptr;
     errno = 0;
     const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno == ERANGE || v < min)
-        fail(flag + " needs an integer of at least " + std::to_string(min) + ", not \"" + text +
-             "\"");
+    if (text.empty() || *end != '\0' || errno == ERANGE || v < min || v > max) {
+        const std::string range =
+            max == std::numeric_limits<long long>::max()
+                ? "of at least " + std::to_string(min)
+                : "from " + std::to_string(min) + " to " + std::to_string(max);
+        fail(flag + " needs an integer " + range + ", not \"" + text + "\"");
+    }
     return v;
 }
+
+// Sides beyond these take minutes and gigabytes (every maze cell and edge is a scene object).
+constexpr long long kMaxMazeSide = 500;
+constexpr long long kMaxBoardSide = 1000;
 
 std::vector<std::u16string> splitWords(const std::string& text) {
     std::vector<std::u16string> out;
@@ -91,9 +105,13 @@ std::vector<std::u16string> readWordFile(const std::string& path) {
     std::vector<std::u16string> out;
     std::string line;
     while (std::getline(in, line)) {
+        // Editors that save "UTF-8 with BOM" would otherwise put U+FEFF into the first word.
+        if (out.empty() && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty()) out.push_back(Utilities::ToUtf16(line));
     }
+    // A directory opens fine and then fails on the first read.
+    if (in.bad()) fail("cannot read " + path);
     return out;
 }
 
@@ -125,7 +143,8 @@ Options parse(int argc, char** argv) {
             std::cout << kUsage;
             std::exit(0);
         } else if (a == "--seed") {
-            o.seed = static_cast<uint32_t>(parseInt(a, value(), 0));
+            o.seed = static_cast<uint32_t>(
+                parseInt(a, value(), 0, std::numeric_limits<uint32_t>::max()));
         } else if (a == "--count") {
             o.count = parseInt(a, value(), 1);
         } else if (a == "--json") {
@@ -133,22 +152,21 @@ Options parse(int argc, char** argv) {
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--difficulty") {
-            o.difficulty = static_cast<int>(parseInt(a, value(), 1));
-            if (o.difficulty > 3) fail("--difficulty is 1, 2 or 3");
+            o.difficulty = static_cast<int>(parseInt(a, value(), 1, 3));
         } else if (a == "--size") {
             const std::string& v = value();
             const size_t x = v.find('x');
             if (x == std::string::npos) fail("--size is WxH, for example 13x10");
-            o.mazeSize = {static_cast<int>(parseInt(a, v.substr(0, x), 1)),
-                          static_cast<int>(parseInt(a, v.substr(x + 1), 1))};
+            o.mazeSize = {static_cast<int>(parseInt(a, v.substr(0, x), 1, kMaxMazeSide)),
+                          static_cast<int>(parseInt(a, v.substr(x + 1), 1, kMaxMazeSide))};
         } else if (a == "--width") {
-            o.mazeSize.x = static_cast<int>(parseInt(a, value(), 1));
+            o.mazeSize.x = static_cast<int>(parseInt(a, value(), 1, kMaxMazeSide));
         } else if (a == "--height") {
-            o.mazeSize.z = static_cast<int>(parseInt(a, value(), 1));
+            o.mazeSize.z = static_cast<int>(parseInt(a, value(), 1, kMaxMazeSide));
         } else if (a == "--rows") {
-            o.board.rowSize = static_cast<int>(parseInt(a, value(), 1));
+            o.board.rowSize = static_cast<int>(parseInt(a, value(), 1, kMaxBoardSide));
         } else if (a == "--cols") {
-            o.board.columnSize = static_cast<int>(parseInt(a, value(), 1));
+            o.board.columnSize = static_cast<int>(parseInt(a, value(), 1, kMaxBoardSide));
         } else if (a == "--words") {
             o.board.words = splitWords(value());
         } else if (a == "--words-file") {
