@@ -90,6 +90,9 @@ void Image::fill(Rgba8 c) {
 Image Image::crop(int x, int y, int w, int h) const {
     const int x0 = std::clamp(x, 0, width_), y0 = std::clamp(y, 0, height_);
     const int x1 = std::clamp(x + w, 0, width_), y1 = std::clamp(y + h, 0, height_);
+    // Nothing inside: an empty image, not rows of zero width (copying into those would index
+    // an empty buffer).
+    if (x1 <= x0 || y1 <= y0) return {};
     Image out(x1 - x0, y1 - y0);
     for (int row = 0; row < out.height_; ++row)
         std::copy_n(&pixels_[(static_cast<size_t>(y0 + row) * width_ + x0) * 4],

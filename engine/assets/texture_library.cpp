@@ -122,9 +122,19 @@ void TextureLibrary::loadPictures() {
                               " is missing or unreadable; pictures are placeholders");
     } else if (codec_) {
         atlas = codec_->loadImage(atlasPath);
-        if (!atlas)
+        if (!atlas) {
             warnOnce("atlas", "assets: picture atlas " + atlasPath.string() +
                                   " is missing or unreadable; pictures are placeholders");
+        } else if (atlas->width() != index->width || atlas->height() != index->height) {
+            // The image and its index come from different builds: rectangles would cut the
+            // wrong pictures, or nothing at all past the image's edge.
+            warnOnce("atlas", "assets: picture atlas " + atlasPath.string() + " is " +
+                                  std::to_string(atlas->width()) + "x" +
+                                  std::to_string(atlas->height()) + " but its index says " +
+                                  std::to_string(index->width) + "x" +
+                                  std::to_string(index->height) + "; pictures are placeholders");
+            atlas.reset();
+        }
     }
 
     for (const PictureEntry& e : pictureCatalogue()) {

@@ -51,6 +51,9 @@ TEST(Image, CropClipsToTheImageAndPlaceholdersDifferByName) {
     EXPECT_EQ(part.height(), 3);
     EXPECT_EQ(part.at(2, 2), (Rgba8{9, 9, 9, 255}));
     EXPECT_TRUE(img.crop(20, 20, 5, 5).empty());
+    // Beside the image with its rows in range: still nothing, and no zero-width rows copied.
+    EXPECT_TRUE(img.crop(20, 0, 5, 5).empty());
+    EXPECT_EQ(img.crop(20, 0, 5, 5).height(), 0);
 
     const Image a = Image::placeholder("cat", 64, 64), b = Image::placeholder("dog", 64, 64);
     EXPECT_EQ(a.at(32, 32).a, 255);

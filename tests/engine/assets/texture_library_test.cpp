@@ -153,6 +153,23 @@ TEST_F(TextureLibraryTest, AtlasRectanglesBecomePicturesAndALateCodecReloadsInPl
     EXPECT_TRUE(Log::contains("no emoji for \"mouse\""));
 }
 
+TEST_F(TextureLibraryTest, AnAtlasImageThatDoesNotMatchItsIndexGivesPlaceholders) {
+    // The index promises 20 x 10; the image on disk (from another build) is smaller, so the
+    // dog's rectangle lies outside it and the cat's would show the wrong pixels.
+    write(dir / "gen" / "pictures.index",
+          "@atlas\t20\t10\ncat\tanimals\t0\t0\t10\t10\ndog\tanimals\t10\t0\t10\t10\n");
+    auto codec = std::make_shared<FakeCodec>();
+    codec->atlas = Image(8, 8, {255, 0, 0, 255});
+    library.setCodec(codec);
+    for (const char* name : {"cat", "dog"}) {
+        const Texture* t = library.find(name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->placeholder) << name;
+        EXPECT_FALSE(t->image.empty()) << name;
+    }
+    EXPECT_TRUE(Log::contains("8x8"));
+}
+
 TEST_F(TextureLibraryTest, ScenePicturesAreSquareNamedAndCountedInTextureMemory) {
     const size_t before = library.textureBytes();
     const auto scenes = library.scenePictures();
