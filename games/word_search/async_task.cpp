@@ -2,6 +2,7 @@
 #include "games/word_search/async_task.h"
 
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -26,7 +27,7 @@ void AsyncTask::Run(std::any data, Task task, Callback callback) {
     onFinishedCallback = std::move(callback);
     taskInfo = std::make_shared<TaskInfo>();
     // The thread owns its input and a reference to the record; nothing else is shared.
-    std::thread([info = taskInfo, task = std::move(task), in = std::move(data)]() mutable {
+    auto work = [info = taskInfo, task = std::move(task), in = std::move(data)]() mutable {
         try {
             info->setOutData(task(std::move(in)));
         } catch (const std::exception& e) {
@@ -37,7 +38,15 @@ void AsyncTask::Run(std::any data, Task task, Callback callback) {
             info->setOutData({});
         }
         info->setIsDone(true);
-    }).detach();
+    };
+    try {
+        std::thread(std::move(work)).detach();
+    } catch (const std::system_error& e) {
+        // Out of threads (low memory on a phone): the caller still hears back once, with
+        // nothing, next frame, instead of an exception escaping into the frame loop.
+        engine::Log::error("[AsyncTask] Could not start a worker thread: ", e.what());
+        taskInfo->setIsDone(true);
+    }
 }
 
 void AsyncTask::update() {
