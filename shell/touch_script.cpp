@@ -1,6 +1,8 @@
 // Touch dispatcher: per-frame dispatch by phase and lock-free subscription lists.
 #include "shell/touch_script.h"
 
+#include <algorithm>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/touch_input.h"
@@ -56,11 +58,19 @@ void TouchScript::update() {
     auto* input = world().system<engine::TouchInput>();
     if (!input || input->touchCount() == 0) return;
     // An interstitial takes the whole screen: a child tapping it (or its close button) must
-    // not drag, stop or steer anything in the game underneath.
-    if (houseAdvertShown(world())) return;
+    // not drag, stop or steer anything in the game underneath, also with a finger that went
+    // down on the advert and is still moving or lifting once it has closed.
+    const bool covered = houseAdvertShown(world());
     const auto& touches = input->touches();
     for (int i = 0; i < input->touchCount(); ++i) {
         const engine::Touch& t = touches[static_cast<size_t>(i)];
+        const bool ends =
+            t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Cancelled;
+        if (covered && t.phase == engine::TouchPhase::Began) heldBack_.push_back(t.fingerId);
+        if (covered || std::ranges::find(heldBack_, t.fingerId) != heldBack_.end()) {
+            if (ends) std::erase(heldBack_, t.fingerId);
+            continue;
+        }
         sendObject[0] = t.position;
         sendObject[1] = t.fingerId;
         switch (t.phase) {

@@ -81,4 +81,8 @@ class TouchScript : public engine::Component {
 
     void update() override;
     std::string typeName() const override { return "TouchScript"; }
+
+  private:
+    // Fingers that went down on an advert: none of their touches reach the game.
+    std::vector<int> heldBack_;
 };

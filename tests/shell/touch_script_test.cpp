@@ -101,17 +101,25 @@ TEST_F(TouchScriptTest, NothingReachesTheGameWhileTheHouseAdvertCoversIt) {
     ASSERT_NE(ads->overlay(), nullptr);
 
     input->pushDown(4, {300, 300});
+    input->pushDown(6, {500, 300});  // stays down while the advert closes
     runner.frame();
     input->pushUp(4, {300, 300});
     runner.frame();
     ASSERT_TRUE(runner.click("HouseAdvert/Panel/Close"));
-    EXPECT_TRUE(sub.calls.empty());
     runner.frame();
     ASSERT_EQ(runner.world().find("HouseAdvert"), nullptr);
+    input->pushMove(6, {520, 300});
+    runner.frame();
+    input->pushUp(6, {520, 300});
+    runner.frame();
+    EXPECT_TRUE(sub.calls.empty());
 
     input->pushDown(5, {40, 40});
     runner.frame();
-    EXPECT_EQ(sub.calls, (std::vector<std::string>{"begin 5 40"}));
+    input->pushUp(5, {40, 40});
+    input->pushDown(6, {60, 40});  // the same finger id, a new touch
+    runner.frame();
+    EXPECT_EQ(sub.calls, (std::vector<std::string>{"begin 5 40", "end 5 40", "begin 6 60"}));
 }
 
 }  // namespace
