@@ -1,8 +1,10 @@
 // Headless scene runner.
 #include "engine/testing/scene_runner.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/input/touch_input.h"
@@ -20,10 +22,17 @@ SceneRunner::SceneRunner(Options options) : options_(std::move(options)) {
     Log::setQuiet(options_.quiet);
     dataDir_ = options_.dataDir;
     if (dataDir_.empty()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "mindora-run-XXXXXX").string();
-        if (char* made = ::mkdtemp(tmpl.data())) {
+        // A TMPDIR that names no folder must not end the run: it goes on storing nothing.
+        std::error_code ec;
+        const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+        std::string tmpl = (tmp / "mindora-run-XXXXXX").string();
+        if (char* made = ec ? nullptr : ::mkdtemp(tmpl.data())) {
             dataDir_ = made;
             ownsDataDir_ = true;
+        } else {
+            Log::warning("runner: no temporary data folder (",
+                         ec ? ec.message() : std::string(std::strerror(errno)),
+                         "); settings are not stored");
         }
     }
     World::Options wo;

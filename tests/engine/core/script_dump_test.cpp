@@ -1,4 +1,5 @@
-// Script parsing (every action, line-numbered errors) and the shape of the headless dump.
+// Script parsing, the headless dump and the runner's temporary data folder.
+// folder.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -107,4 +108,19 @@ TEST(DumpTest, TextThatIsNotUtf8IsReplacedRatherThanEndingTheRun) {
     ASSERT_NO_THROW(text = dumpWorldJson(runner.world()));
     const auto doc = nlohmann::json::parse(text);
     EXPECT_EQ(doc["objects"][0]["path"], "Caf\xef\xbf\xbd");
+}
+
+TEST(SceneRunnerTest, AMissingTemporaryFolderLeavesTheRunWithoutStorage) {
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", "/nonexistent/mindora-tmp", 1);
+    std::unique_ptr<SceneRunner> runner;
+    EXPECT_NO_THROW(runner = std::make_unique<SceneRunner>());
+    if (old)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ASSERT_TRUE(runner);
+    EXPECT_TRUE(runner->dataDir().empty());
+    runner->frame();
 }
