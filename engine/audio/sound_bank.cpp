@@ -75,7 +75,14 @@ const AudioClip& SoundBank::languageName(int idioma) {
     AudioClip clip;
     if (auto bytes = readTextFile(file)) {
         std::string why;
-        if (auto pcm = decodeWav(*bytes, &why)) {
+        auto pcm = decodeWav(*bytes, &why);
+        // A recording cut off after its header (espeak-ng stopped mid-way) holds no sound; the
+        // chime is better than a button that says nothing.
+        if (pcm && pcm->samples.empty()) {
+            pcm.reset();
+            why = "no samples";
+        }
+        if (pcm) {
             clip = AudioClip("voice_" + stem, pcm->sampleRate, std::move(pcm->samples));
         } else {
             Log::warning("audio: spoken name ", file.string(), " cannot be read (", why,

@@ -1,9 +1,14 @@
 // The sound bank: every clip the games need exists and sounds sane; missing ones are silent.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/audio/sound_bank.h"
+#include "engine/audio/wav.h"
 #include "engine/core/log.h"
 
 using namespace engine;
@@ -63,6 +68,18 @@ TEST(SoundBank, LanguageNamesAreSpokenWhenMadeAndDistinctChimesOtherwise) {
     EXPECT_NE(en.samples(), es.samples());
     EXPECT_NE(es.samples(), pt.samples());
     EXPECT_EQ(bank.languageName(7).name(), "chime_english");
+
+    // Broken recordings: one cut off after its header, one not a WAV at all.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mindora-voice-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "english.wav", std::ios::binary) << encodeWav({}, 22050);
+    std::ofstream(dir / "spanish.wav", std::ios::binary) << "not a sound";
+    SoundBank broken;
+    broken.setVoiceFolder(dir);
+    EXPECT_EQ(broken.languageName(1).name(), "chime_english");
+    EXPECT_EQ(broken.languageName(2).name(), "chime_spanish");
+    std::filesystem::remove_all(dir);
 
     SoundBank spoken;  // the build's own folder: espeak-ng voices when it was installed
     const AudioClip& voice = spoken.languageName(2);
