@@ -53,7 +53,8 @@ float Camera::mainAspect(const World& world) {
 
 Camera* Camera::main(const World& world) {
     for (const auto& r : world.roots())
-        if (Camera* c = r->getComponentInChildren<Camera>(); c && c->enabled()) return c;
+        for (Camera* c : r->getComponentsInChildren<Camera>())
+            if (c->enabled()) return c;
     return nullptr;
 }
 

@@ -217,6 +217,11 @@ TEST(Camera, ScreenAndWorldPointsRoundTrip) {
     const Vec3 back = c->worldToScreenPoint({5, 2, 0});
     EXPECT_NEAR(back.x, 640 + 2 * 90, 1e-3);
     EXPECT_NEAR(back.y, 360 + 3 * 90, 1e-3);
+
+    // A switched-off camera does not hide an enabled one further down the same tree.
+    c->setEnabled(false);
+    Camera* other = runner.world().createObject("Close-up", o)->addComponent<Camera>();
+    EXPECT_EQ(Camera::main(runner.world()), other);
 }
 
 }  // namespace
