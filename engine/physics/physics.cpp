@@ -152,6 +152,13 @@ void PhysicsSystem::setGravity(Vec2 g) {
     impl_->world.SetGravity(b2Vec2(g.x / unitsPerMetre_, g.y / unitsPerMetre_));
 }
 
+void PhysicsSystem::sceneUnloaded(World&) {
+    pendingPresses_.clear();
+    // Objects that survive the load are rebuilt at the default scale.
+    setUnitsPerMetre(kDefaultUnitsPerMetre);
+    setGravity(kDefaultGravity);
+}
+
 void PhysicsSystem::setUnitsPerMetre(float units) {
     if (!(units > 0) || units == unitsPerMetre_) return;
     // Everything is rebuilt lazily at the new scale; bodies keep their velocities.

@@ -229,6 +229,9 @@ class PhysicsSystem : public EngineSystem {
 
     void fixedStep(World& world, double dt) override;
     void dispatchInput(World& world) override;
+    // Scale, gravity and queued presses belong to the scene that set them: the next scene
+    // starts from the defaults.
+    void sceneUnloaded(World& world) override;
 
     // Pushes scene changes (moved objects, resized or toggled colliders) into Box2D now; each
     // step does this first by itself.
@@ -287,8 +290,10 @@ class PhysicsSystem : public EngineSystem {
 
     std::unique_ptr<Impl> impl_;
     World* world_ = nullptr;
-    float unitsPerMetre_ = 1;
-    Vec2 gravity_{0, -9.81f};
+    static constexpr float kDefaultUnitsPerMetre = 1;
+    static constexpr Vec2 kDefaultGravity{0, -9.81f};
+    float unitsPerMetre_ = kDefaultUnitsPerMetre;
+    Vec2 gravity_ = kDefaultGravity;
     std::vector<PhysicsBody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<TargetJoint*> joints_;

@@ -291,6 +291,29 @@ TEST_F(PhysicsTest, TemplateCopiesSimulateOnTheirOwn) {
     EXPECT_EQ(PhysicsSystem::of(world()).bodyCount(), 2u);
 }
 
+TEST_F(PhysicsTest, ASceneLoadStartsFromDefaultPhysicsWithNoPressesLeftOver) {
+    // A UI board scene sets its own scale and gravity; the next scene must not inherit them
+    // (nor a press aimed at the old board), or it would behave by where the player came from.
+    SceneRegistry::add("PhysicsBoard", [](World& w) {
+        PhysicsSystem& ps = PhysicsSystem::of(w);
+        ps.setUnitsPerMetre(PhysicsSystem::kUiUnitsPerMetre);
+        ps.setGravity({0, 0});
+    });
+    SceneRegistry::add("PhysicsButton", [](World& w) {
+        SceneObject* o = w.createObject("Button");
+        o->addComponent<CircleCollider>(1.0f);
+        o->addComponent<PressCounter>();
+    });
+    ASSERT_TRUE(runner.load("PhysicsBoard"));
+    PhysicsSystem::of(world()).queuePress({0, 0});
+    ASSERT_TRUE(runner.load("PhysicsButton"));
+    PhysicsSystem& ps = PhysicsSystem::of(world());
+    EXPECT_EQ(ps.unitsPerMetre(), 1);
+    EXPECT_EQ(ps.gravity(), (Vec2{0, -9.81f}));
+    runner.frame();
+    EXPECT_EQ(world().find("Button")->getComponent<PressCounter>()->presses, 0);
+}
+
 TEST_F(PhysicsTest, APressGoesToTheTopmostColliderUnderIt) {
     PhysicsSystem& ps = PhysicsSystem::of(world());
     SceneObject* back = box("Back", {0, 0}, {4, 4});
