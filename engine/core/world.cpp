@@ -524,7 +524,6 @@ void World::applyPendingLoad() {
         if (it == roots_.end()) break;
         destroyNow(it->get());
     }
-    pendingDestroy_.clear();
     forEachSystem([&](EngineSystem& s) { s.sceneUnloaded(*this); });
 
     sceneName_ = name;

@@ -35,6 +35,22 @@ TEST(SceneTest, LoadIsDeferredToTheEndOfTheFrameAndKeepsSurvivors) {
     EXPECT_NE(runner.find("Only"), nullptr);
 }
 
+TEST(SceneTest, ADelayedDestroyOfASurvivorStillHappensAfterASceneLoad) {
+    SceneRegistry::add("Before", [](World& w) {
+        SceneObject* music = w.createObject("Music");
+        w.keepAcrossScenes(music);
+        w.destroy(music, 0.5);
+    });
+    SceneRegistry::add("After", [](World& w) { w.createObject("Only"); });
+    SceneRunner runner;
+    runner.load("Before");
+    runner.world().loadScene("After");
+    runner.frame();
+    EXPECT_NE(runner.find("Music"), nullptr);
+    runner.seconds(0.5);
+    EXPECT_EQ(runner.find("Music"), nullptr);
+}
+
 TEST(SceneTest, UnknownSceneLogsAndKeepsTheCurrentOne) {
     SceneRegistry::add("Stay", [](World& w) { w.createObject("Here"); });
     SceneRunner runner;
