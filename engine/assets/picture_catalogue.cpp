@@ -2,6 +2,7 @@
 #include "engine/assets/picture_catalogue.h"
 
 #include <charconv>
+#include <limits>
 #include <set>
 
 namespace engine {
@@ -39,7 +40,9 @@ void forEachLine(std::string_view text, F&& f) {
 bool toInt(std::string_view s, int base, long long& out) {
     if (s.empty()) return false;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, base);
-    return ec == std::errc() && p == s.data() + s.size();
+    // Within int, so sums of two stay exact and every value fits the rectangle's fields.
+    return ec == std::errc() && p == s.data() + s.size() &&
+           out >= std::numeric_limits<int>::min() && out <= std::numeric_limits<int>::max();
 }
 
 void note(std::vector<std::string>* errors, int lineNo, const std::string& what) {

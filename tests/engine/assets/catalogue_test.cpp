@@ -73,6 +73,10 @@ TEST(AtlasIndex, ParsesRectanglesAndRejectsWhatDoesNotFit) {
         {"@atlas\t300\t200\nneg\tx\t-1\t0\t10\t10\nshort\tx\t0\t0\n", true, 0, 2},
         {"cat\tanimals\t0\t0\t136\t136\n", false, 0, 1},  // no header
         {"@atlas\t0\t200\n", false, 0, 1},
+        // Numbers past int: a header that wraps to a small size, a rectangle whose end overflows.
+        {"@atlas\t4294967596\t200\n", false, 0, 1},
+        {"@atlas\t300\t200\nhuge\tx\t9223372036854775807\t0\t9223372036854775807\t10\n", true, 0,
+         1},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
