@@ -57,6 +57,9 @@ class Component {
     // Called once when the component is attached to its object (also for copies), before
     // any lifecycle call; lets a component register itself with its object.
     virtual void onAttached() {}
+    // Called once when the component leaves its object (destroyed alone or with the object),
+    // whether or not it ever woke; undoes what onAttached registered.
+    virtual void onDetached() {}
 
     // A short description of the component's own state for the headless dump ("" for none).
     virtual std::string describe() const { return {}; }

@@ -284,6 +284,7 @@ std::unique_ptr<SceneObject> World::detach(SceneObject& object) {
 void World::retire(Component& c) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
+    c.onDetached();
     stopRoutines(c, nullptr);
     if (c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_] == &c) {
         updateList_[c.updateIndex_] = nullptr;
@@ -296,8 +297,16 @@ void World::retire(Component& c) {
 void World::destroyNow(SceneObject* object) {
     std::vector<SceneObject*> nodes;
     collect(*object, nodes);
+    // Callbacks may add components to the dying objects, so walk snapshots; the sweep below
+    // retires whatever was added.
+    std::vector<Component*> comps;
+    auto snapshot = [&](SceneObject& o) {
+        comps.clear();
+        for (const auto& c : o.components_) comps.push_back(c.get());
+    };
     for (SceneObject* o : nodes) {
-        for (const auto& c : o->components_) {
+        snapshot(*o);
+        for (Component* c : comps) {
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
                 c->onDisable();
@@ -305,9 +314,11 @@ void World::destroyNow(SceneObject* object) {
             stopRoutines(*c, nullptr);
         }
     }
-    for (SceneObject* o : nodes)
-        for (const auto& c : o->components_)
+    for (SceneObject* o : nodes) {
+        snapshot(*o);
+        for (Component* c : comps)
             if (c->awoken_ && !c->destroyed_) c->onDestroy();
+    }
     // Sweep again: the callbacks above may have added objects or components to the subtree.
     nodes.clear();
     collect(*object, nodes);

@@ -27,7 +27,7 @@ void UiRect::onAttached() {
     fresh_ = false;
 }
 
-void UiRect::onDestroy() {
+void UiRect::onDetached() {
     if (object().rect_ == this) object().rect_ = nullptr;
 }
 

@@ -84,7 +84,7 @@ class UiRect : public Component {
     std::weak_ptr<const char> lifeToken() const { return alive_; }
 
     void onAttached() override;
-    void onDestroy() override;
+    void onDetached() override;
     void describeFields(Description& out) const override;
     std::string typeName() const override { return "UiRect"; }
 

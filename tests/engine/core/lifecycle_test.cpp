@@ -15,7 +15,7 @@ Recorder* addRecorder(SceneObject* o, const std::string& label) {
 }
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { gJournal.lines.clear(); }
     SceneRunner runner;
 };
@@ -91,7 +91,7 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
 }
 
 class Holder : public Component {
-public:
+  public:
     ChildRef<SceneObject> inner{"Inner/Deep"};
     SceneObject* outside = nullptr;  // set by whoever makes the copy
     int awakes = 0;
@@ -137,7 +137,7 @@ TEST_F(LifecycleTest, InstantiateCopiesTheSubtreeAndCopiesNeverPointIntoTheOrigi
 }
 
 class Listener : public Component {
-public:
+  public:
     std::vector<std::string> got;
     Listener() {
         onMessage("Ping", &Listener::ping);
@@ -147,7 +147,7 @@ public:
         onMessage("Scale", &Listener::scale);
     }
 
-private:
+  private:
     void ping() { got.push_back("ping"); }
     void count(int n) { got.push_back("count " + std::to_string(n)); }
     void flag(bool b) { got.push_back(b ? "flag on" : "flag off"); }
@@ -183,3 +183,49 @@ TEST_F(LifecycleTest, MessagesReachEveryMatchingHandlerOnTheObject) {
 }
 
 }  // namespace
+
+namespace {
+class Registering : public Component {
+  public:
+    static inline int attached = 0, detached = 0;
+    void onAttached() override { ++attached; }
+    void onDetached() override { ++detached; }
+};
+}  // namespace
+
+TEST(LifecycleDetachTest, EveryAttachedComponentIsDetachedEvenIfItNeverWoke) {
+    SceneRegistry::add("Detach", [](World& w) {
+        SceneObject* off = w.createObject("Off");
+        off->setActive(false);
+        off->addComponent<Registering>();
+        w.createObject("On")->addComponent<Registering>();
+    });
+    SceneRunner runner;
+    runner.load("Detach");
+    World& w = runner.world();
+    w.destroy(w.find("Off")->getComponent<Registering>());  // alone, never awake
+    w.destroy(w.find("On"));
+    runner.frame();
+    EXPECT_EQ(Registering::attached, 2);
+    EXPECT_EQ(Registering::detached, 2);
+}
+
+namespace {
+class AddsOnTheWayOut : public Component {
+  public:
+    void onDisable() override {
+        for (int i = 0; i < 16; ++i) object().addComponent<Component>();
+    }
+};
+}  // namespace
+
+TEST(LifecycleDetachTest, ComponentsAddedWhileAnObjectDiesAreRetiredWithIt) {
+    SceneRegistry::add("AddsOnTheWayOut",
+                       [](World& w) { w.createObject("Dying")->addComponent<AddsOnTheWayOut>(); });
+    SceneRunner runner;
+    runner.load("AddsOnTheWayOut");
+    runner.frame();
+    runner.world().destroy(runner.find("Dying"));
+    runner.frames(2);
+    EXPECT_EQ(runner.find("Dying"), nullptr);
+}
