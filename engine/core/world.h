@@ -6,7 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -121,14 +122,21 @@ class World {
     T* addSystem(std::unique_ptr<T> s) {
         T* raw = s.get();
         systems_.push_back(std::move(s));
-        systemsByType_[typeid(T)] = raw;
+        for (auto& [type, sys] : systemsByType_)
+            if (*type == typeid(T)) {
+                sys = raw;
+                return raw;
+            }
+        systemsByType_.emplace_back(&typeid(T), raw);
         return raw;
     }
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
     template <class T>
     T* system() const {
-        auto it = systemsByType_.find(typeid(T));
-        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+        // A handful of systems: a linear scan on type identity beats a map keyed by type names.
+        for (const auto& [type, sys] : systemsByType_)
+            if (*type == typeid(T)) return static_cast<T*>(sys);
+        return nullptr;
     }
 
     // Routines (Component forwards here).
@@ -176,7 +184,7 @@ class World {
     bool routinesDirty_ = false;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::map<std::type_index, EngineSystem*> systemsByType_;
+    std::vector<std::pair<const std::type_info*, EngineSystem*>> systemsByType_;
 
     std::string sceneName_;
     std::string pendingScene_;

@@ -71,10 +71,14 @@ void UiSystem::layoutNow(World& world) {
     const Vec2 screen = d ? d->size() : Display::kDefaultSize;
     std::vector<SceneObject*> roots;
     for (const auto& r : world.roots()) roots.push_back(r.get());
+    TextMeasurer& measurer = Display::measurerOf(world);
     for (SceneObject* r : roots) {
         if (!r->activeInHierarchy()) continue;
-        if (Canvas* c = r->getComponent<Canvas>(); c && c->enabled()) c->fitScreen(screen);
-        layoutNode(*r, Display::measurerOf(world));
+        // A canvas always carries a rectangle; the pointer test spares world objects the
+        // component search.
+        if (r->rect())
+            if (Canvas* c = r->getComponent<Canvas>(); c && c->enabled()) c->fitScreen(screen);
+        layoutNode(*r, measurer);
     }
 }
 
