@@ -2,13 +2,13 @@
 // a fixed seed, to the win overlay and on to a new deal, and its dumps show every step.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "tests/support/run_binary.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -21,10 +21,7 @@ std::string card(int k) {
     return kCard + "[" + std::to_string(k) + "]";
 }
 
-json readJson(const fs::path& f) {
-    std::ifstream in(f);
-    return json::parse(in, nullptr, false);
-}
+using test_support::readJson;
 
 const json& object(const json& dump, const std::string& path) {
     static const json none = json::object();
@@ -50,12 +47,9 @@ class Game5MemoryAcceptance : public ::testing::Test {
                                 "' && '" MINDORA_BINARY
                                 "' --headless --scene Game5_Memory --difficulty 1 --seed 11"
                                 " --script '" GAME5_SCRIPT "' --dump end.json 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        char buf[4096];
-        while (size_t n = std::fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-        const int status = ::pclose(p);
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const test_support::CommandRun run = test_support::runCommand(cmd);
+        output = run.output;
+        code = run.code;
     }
     static void TearDownTestSuite() { fs::remove_all(dir); }
     static json dump(const std::string& name) { return readJson(dir / name); }

@@ -2,13 +2,13 @@
 // holds the parents' gate, declines consent and goes back; the dumps show the stored answer.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "tests/support/run_binary.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -21,18 +21,10 @@ TEST(ParentAreaAcceptance, HoldingTheGateOpensTheParentAreaAndDeclinedConsentIsS
     const std::string cmd = "cd '" + dir.string() +
                             "' && '" MINDORA_BINARY
                             "' --headless --data-dir data --script '" PARENT_SCRIPT "' 2>&1";
-    std::string output;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-    const int status = ::pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const test_support::CommandRun run = test_support::runCommand(cmd);
+    ASSERT_EQ(run.code, 0) << run.output;
 
-    auto read = [&](const char* name) {
-        std::ifstream in(dir / name);
-        return json::parse(in, nullptr, false);
-    };
+    auto read = [&](const char* name) { return test_support::readJson(dir / name); };
     const json inside = read("in-parent-area.json");
     ASSERT_FALSE(inside.is_discarded());
     EXPECT_EQ(inside["scene"], "ParentalScreen");

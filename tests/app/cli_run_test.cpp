@@ -1,43 +1,28 @@
 // The game binary run headless from the command line: a script played to a dump, and bad input.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/run_binary.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-struct RunResult {
-    int code = -1;
-    std::string output;  // stdout and stderr
-};
+using RunResult = test_support::CommandRun;
+using test_support::readJson;
 
 std::string quoted(const std::string& s) {
     return "'" + s + "'";
 }
 
 RunResult mindora(const std::string& args) {
-    RunResult r;
-    const std::string cmd = quoted(MINDORA_BINARY) + " " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-json readJson(const fs::path& f) {
-    std::ifstream in(f);
-    return json::parse(in, nullptr, false);
+    return test_support::runCommand(quoted(MINDORA_BINARY) + " " + args + " 2>&1");
 }
 
 const json* object(const json& dump, const std::string& path) {
