@@ -584,11 +584,14 @@ void PhysicsSystem::deliverTriggers() {
 
 // --- Presses -------------------------------------------------------------------------------
 
-Collider* PhysicsSystem::colliderAt(Vec2 p) const {
+namespace {
+// The nearest collider under `p` (smallest z, then the one drawn last), among those `accept`s.
+template <class Accept>
+Collider* nearestAt(const std::vector<Collider*>& colliders, Vec2 p, Accept accept) {
     Collider* best = nullptr;
     float bestZ = 0;
-    for (Collider* c : colliders_) {
-        if (!c->isActiveAndEnabled() || !c->overlapPoint(p)) continue;
+    for (Collider* c : colliders) {
+        if (!c->isActiveAndEnabled() || !accept(*c) || !c->overlapPoint(p)) continue;
         const float z = c->transform().position().z;
         if (!best || z < bestZ ||
             (z == bestZ && drawPath(best->object()) <= drawPath(c->object()))) {
@@ -597,6 +600,11 @@ Collider* PhysicsSystem::colliderAt(Vec2 p) const {
         }
     }
     return best;
+}
+}  // namespace
+
+Collider* PhysicsSystem::colliderAt(Vec2 p) const {
+    return nearestAt(colliders_, p, [](const Collider&) { return true; });
 }
 
 Collider* PhysicsSystem::colliderAtScreen(Vec2 screen) const {
@@ -622,18 +630,7 @@ Collider* PhysicsSystem::colliderAtScreen(Vec2 screen) const {
         return nullptr;
     Vec2 p = screen;
     if (const Camera* cam = Camera::main(*world_)) p = cam->screenToWorldPoint(Vec3(screen)).xy();
-    best = nullptr;
-    float bestZ = 0;
-    for (Collider* c : colliders_) {
-        if (!c->isActiveAndEnabled() || c->object().rect() || !c->overlapPoint(p)) continue;
-        const float z = c->transform().position().z;
-        if (!best || z < bestZ ||
-            (z == bestZ && drawPath(best->object()) <= drawPath(c->object()))) {
-            best = c;
-            bestZ = z;
-        }
-    }
-    return best;
+    return nearestAt(colliders_, p, [](const Collider& c) { return !c.object().rect(); });
 }
 
 SceneObject* PhysicsSystem::press(Collider* c) {
