@@ -32,7 +32,9 @@ void buildTopBar(World& w, SceneObject* canvas, MainMenu* menu) {
         auto* raw = flag->addComponent<RawImageWidget>();
         raw->texture = &lib.art(flags[i], 276, 184);
         *fields[i] = raw;
-        flag->addComponent<Button>()->addListener(menu, &MainMenu::selectLanguageWithSound, i + 1);
+        auto* pick = flag->addComponent<Button>();
+        pick->addListener(menu, &MainMenu::selectLanguageWithSound, i + 1);
+        pick->clickSound = {};  // the flag says its language's name instead
     }
 
     // Parental gate, top right: hold it until the ring is full, then let go.
@@ -56,7 +58,9 @@ void buildTopBar(World& w, SceneObject* canvas, MainMenu* menu) {
 
     // Difficulty button, left of the gate: the badge of the chosen difficulty on its colour.
     SceneObject* diff = fixed(w, "btnDificultad", bar, {1, 0.5f}, {1, 0.5f}, {286, 100}, {-164, 4});
-    diff->addComponent<Button>()->addListener(menu, &MainMenu::openDifficultyScreen);
+    auto* open = diff->addComponent<Button>();
+    open->addListener(menu, &MainMenu::openDifficultyScreen);
+    open->clickSound = {};  // opening the screen taps by itself (it also opens unasked)
     image(box(w, "Background", diff, {0, 0}, {1, 1}), &pillSprite(), kEasy, true)->raycastTarget =
         true;
     const char* badges[3] = {"badge_easy", "badge_normal", "badge_hard"};
@@ -92,7 +96,9 @@ void buildGames(World& w, SceneObject* canvas, MainMenu* menu) {
     grid->maxAspect = 1.3f;  // wider tiles where rows are short (4:3 tablets)
     for (const CatalogueEntry& game : kGameCatalogue) {
         SceneObject* tile = gameTile(w, "Game" + std::to_string(game.number), games, game);
-        tile->addComponent<Button>()->addListener(menu, &MainMenu::loadGame, game.number);
+        auto* play = tile->addComponent<Button>();
+        play->addListener(menu, &MainMenu::loadGame, game.number);
+        play->clickSound = {};  // loadGame decides whether the tile answers
     }
 }
 

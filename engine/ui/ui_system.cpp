@@ -52,6 +52,17 @@ std::weak_ptr<const char> lifeOf(SceneObject& target, SceneObject& hit) {
     return hit.rect()->lifeToken();
 }
 
+// The tint of a pressed object: its button's (while it can be clicked) or its pointer
+// handler's (a hold control); white when neither.
+Color pressedTintOf(const SceneObject& o) {
+    if (const Button* b = o.getComponent<Button>()) {
+        if (b->isInteractable()) return b->pressedTint;
+    } else if (const PointerEvents* p = o.getComponent<PointerEvents>()) {
+        return p->pressedTint;
+    }
+    return Color::white();
+}
+
 }  // namespace
 
 std::vector<Canvas*> UiSystem::canvases(World& world) const {
@@ -194,16 +205,18 @@ void UiSystem::drawCanvases(World& world, Renderer& renderer) {
     struct Walker {
         const UiSystem& ui;
         UiDrawContext& ctx;
-        void node(SceneObject& o, float alpha) {
+        void node(SceneObject& o, float alpha, Color tint) {
             if (!o.activeInHierarchy()) return;
             for (const TransparencyGroup* g : o.getComponents<TransparencyGroup>())
                 if (g->enabled()) alpha *= g->alpha;
             if (alpha <= 0) return;  // nothing below can show
             if (o.rect()) {
-                Color tint = Color::white();
-                if (const Button* b = o.getComponent<Button>();
-                    b && b->isInteractable() && ui.isPressed(o))
-                    tint = b->pressedTint;
+                // A pressed control darkens with everything drawn on it (its picture, its
+                // label), so the press shows whichever child carries the art.
+                if (ui.isPressed(o)) {
+                    const Color p = pressedTintOf(o);
+                    tint = {tint.r * p.r, tint.g * p.g, tint.b * p.b, tint.a * p.a};
+                }
                 for (const Graphic* g : o.getComponents<Graphic>()) {
                     if (!g->enabled()) continue;
                     ctx.alpha = alpha;
@@ -211,10 +224,10 @@ void UiSystem::drawCanvases(World& world, Renderer& renderer) {
                     g->draw(ctx);
                 }
             }
-            for (size_t i = 0; i < o.childCount(); ++i) node(*o.child(i), alpha);
+            for (size_t i = 0; i < o.childCount(); ++i) node(*o.child(i), alpha, tint);
         }
     } walker{*this, ctx};
-    for (Canvas* c : canvases(world)) walker.node(c->object(), 1);
+    for (Canvas* c : canvases(world)) walker.node(c->object(), 1, Color::white());
 }
 
 UiSystem& installUi(World& world) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/input/touch_input.h"
 #include "engine/testing/scene_runner.h"
 #include "engine/ui/button.h"
@@ -185,6 +187,42 @@ TEST_F(UiInputTest, PressedObjectDestroyedBeforeTheReleaseIsForgotten) {
     runner.release(centre);
     EXPECT_EQ(events, (std::vector<std::string>{"Front.down"}));
     EXPECT_EQ(runner.ui().pressedBy(0), nullptr);
+}
+
+TEST_F(UiInputTest, EveryClickTapsUnlessTheButtonBringsItsOwnSoundOrNone) {
+    RecordingAudioBackend* sounds = AudioSystem::installRecorder(runner.world());
+    ASSERT_NE(sounds, nullptr);
+    auto played = [&] {
+        std::string s;
+        for (const SoundEvent& e : sounds->played()) s += e.clip + "@" + e.source + " ";
+        sounds->clear();
+        return s;
+    };
+    Button* front = runner.component<Button>("Canvas/Front");
+    Button* back = runner.component<Button>("Canvas/Back");
+    ASSERT_TRUE(runner.click("Canvas/Front"));
+    EXPECT_EQ(played(), "tap@Canvas/Front ");
+
+    runner.press(centre);
+    runner.drag(corner);
+    runner.release(corner);  // no click, no sound
+    EXPECT_EQ(played(), "");
+
+    front->clickSound = SoundBank::global().clip("pop");
+    back->clickSound = {};
+    ASSERT_TRUE(runner.click("Canvas/Front"));
+    runner.press(corner);
+    runner.release(corner);
+    EXPECT_EQ(played(), "pop@Canvas/Front ");
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Front", "Front", "Back"}));
+
+    front->interactable = false;  // a button that cannot be used stays quiet
+    ASSERT_TRUE(runner.click("Canvas/Front"));
+    EXPECT_EQ(played(), "");
+
+    // A copy keeps its button's sound.
+    SceneObject* copy = runner.world().instantiate(*runner.find("Canvas/Front"));
+    EXPECT_EQ(copy->getComponent<Button>()->clickSound, SoundBank::global().clip("pop"));
 }
 
 TEST(TouchInput, EachFingerChangesPhaseOncePerFrame) {
