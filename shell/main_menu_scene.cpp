@@ -5,6 +5,7 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/core/world.h"
 #include "shell/catalogue.h"
+#include "shell/game_kit.h"
 #include "shell/main_menu.h"
 #include "shell/menu_widgets.h"
 #include "shell/shell_scenes.h"
@@ -92,7 +93,18 @@ void buildGames(World& w, SceneObject* canvas, MainMenu* menu) {
     grid->maxAspect = 1.3f;  // wider tiles where rows are short (4:3 tablets)
     for (const CatalogueEntry& game : kGameCatalogue) {
         SceneObject* tile = gameTile(w, "Game" + std::to_string(game.number), games, game);
-        tile->addComponent<Button>()->addListener(menu, &MainMenu::loadGame, game.number);
+        if (game_kit::isRegistered(game.number)) {
+            tile->addComponent<Button>()->addListener(menu, &MainMenu::loadGame, game.number);
+        } else {
+            // Not built yet: shown faded and silent; a tap only logs that it is missing.
+            auto* faded = tile->addComponent<TransparencyGroup>();
+            faded->alpha = 0.35f;
+            faded->interactable = false;
+            const int number = game.number;
+            tile->addComponent<PointerEvents>()->click = [menu, number](const PointerEvent&) {
+                menu->loadGame(number);
+            };
+        }
     }
 }
 
