@@ -5,6 +5,7 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/core/world.h"
 #include "shell/catalogue.h"
+#include "shell/game_kit.h"
 #include "shell/main_menu.h"
 #include "shell/menu_widgets.h"
 #include "shell/shell_scenes.h"
@@ -96,9 +97,20 @@ void buildGames(World& w, SceneObject* canvas, MainMenu* menu) {
     grid->maxAspect = 1.3f;  // wider tiles where rows are short (4:3 tablets)
     for (const CatalogueEntry& game : kGameCatalogue) {
         SceneObject* tile = gameTile(w, "Game" + std::to_string(game.number), games, game);
-        auto* play = tile->addComponent<Button>();
-        play->addListener(menu, &MainMenu::loadGame, game.number);
-        play->clickSound = {};  // loadGame decides whether the tile answers
+        if (game_kit::isRegistered(game.number)) {
+            auto* play = tile->addComponent<Button>();
+            play->addListener(menu, &MainMenu::loadGame, game.number);
+            play->clickSound = {};  // loadGame decides whether the tile answers
+        } else {
+            // Not built yet: shown faded and silent; a tap only logs that it is missing.
+            auto* faded = tile->addComponent<TransparencyGroup>();
+            faded->alpha = 0.35f;
+            faded->interactable = false;
+            const int number = game.number;
+            auto* tap = tile->addComponent<PointerEvents>();
+            tap->pressedTint = Color::white();  // nothing to press yet
+            tap->click = [menu, number](const PointerEvent&) { menu->loadGame(number); };
+        }
     }
 }
 

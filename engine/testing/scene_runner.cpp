@@ -17,7 +17,9 @@ namespace engine {
 
 SceneRunner::SceneRunner() : SceneRunner(Options{}) {}
 
-SceneRunner::SceneRunner(Options options) : options_(std::move(options)) {
+SceneRunner::SceneRunner(Options options)
+    : options_(std::move(options)) {
+    session() = {options_.difficulty, options_.language};
     Log::clearCaptured();
     Log::setQuiet(options_.quiet);
     dataDir_ = options_.dataDir;
@@ -52,6 +54,19 @@ SceneRunner::~SceneRunner() {
         std::filesystem::remove_all(dataDir_, ec);
     }
     Log::setQuiet(false);
+}
+
+void SceneRunner::resize(Vec2 screenSize) {
+    options_.screenSize = screenSize;
+    Display& display = *world_->system<Display>();
+    display.setSize(screenSize);
+    // Screenshots follow the new size: the offscreen target is made again at the next one.
+    if (offscreen_) {
+        display.setTextMeasurer(nullptr);
+        offscreen_ =
+            makeOffscreenRenderer(static_cast<int>(screenSize.x), static_cast<int>(screenSize.y));
+        if (offscreen_) display.setTextMeasurer(&offscreen_->textMeasurer());
+    }
 }
 
 bool SceneRunner::load(const std::string& name) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/session.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -28,6 +29,10 @@ class SceneRunner {
         bool quiet = true;
         // The screen the scene is laid out for, in pixels.
         Vec2 screenSize{1280, 720};
+        // The session the scenes are built for, as a new process starts it or the menu chose
+        // it; every runner sets it, so no run inherits another's.
+        int difficulty = 1;
+        int language = 1;
     };
 
     SceneRunner();
@@ -43,6 +48,10 @@ class SceneRunner {
 
     // Loads a scene at once; false (with the world's error line) when it is not registered.
     bool load(const std::string& name);
+
+    // A new screen size, as a window resize or a rotation gives it; the next layout pass
+    // re-lays every canvas.
+    void resize(Vec2 screenSize);
 
     // One frame at the fixed step; the wall clock advances with it.
     void frame();
