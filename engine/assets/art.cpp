@@ -39,6 +39,10 @@ const std::vector<ArtPiece>& artPieces() {
         {"arrow", "arrow.svg", 128, 96, {}},
         {"gauge", "gauge.svg", 160, 160, {}},
         {"gauge_back", "gauge_back.svg", 160, 160, {}},
+        {"time_bar_v_frame", "time_bar_v_frame.svg", 56, 640, {0, 28, 0, 28}},
+        {"time_bar_v_fill", "time_bar_v_fill.svg", 56, 640, {0, 28, 0, 28}},
+        {"mark_star", "mark_star.svg", 128, 128, {}},
+        {"eye", "eye.svg", 160, 112, {}},
     };
     return pieces;
 }
