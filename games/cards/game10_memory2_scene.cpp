@@ -90,7 +90,8 @@ SceneObject* buildCardTemplate(World& w, SceneObject* parent, float cardPixels) 
     SceneObject* flash = menu_ui::box(w, "Flash", carta, {0.03f, 0.03f}, {0.97f, 0.97f});
     menu_ui::image(flash, &lib.art("card_front", px, px), kMissTint);
     flash->setActive(false);
-    SceneObject* tapa = menu_ui::box(w, "Tapa", carta, {0, 0}, {1, 1});
+    // A little larger than the face, so no orange edge shows around a covered card.
+    SceneObject* tapa = menu_ui::box(w, "Tapa", carta, {-0.04f, -0.04f}, {1.04f, 1.04f});
     menu_ui::image(tapa, &lib.art("card_back", px, px));
 
     carta->addComponent<AnimationPlayer>(
@@ -120,7 +121,7 @@ SceneObject* badge(World& w, const std::string& name, SceneObject* parent,
     menu_ui::image(pic, &lib.art(art, 240, 168));
     SceneObject* label =
         menu_ui::box(w, "Texto", b, {0, 0}, {1, 1}, {size.y * 0.9f * 160 / 112 + 36, 8}, {-24, -8});
-    menu_ui::localized(label, text, 40, menu_ui::kInk);
+    menu_ui::localized(label, text, 40, menu_ui::kInk)->wrap = false;
     label->addComponent<menu_ui::FitText>()->maxFontSize = 46;
     return b;
 }
@@ -160,8 +161,7 @@ void buildGame10Memory2(game_kit::Frame& f) {
 
     // Help before the first board: what to do, on a panel over the covered cards.
     SceneObject* help = touchLayer(w, "HelpLayer", hud.field);
-    help->getComponent<ImageWidget>()->setColor(Color::hex(0xFFFFFF, 0.55f));
-    badge(w, "Ayuda", help, kHelpText, "eye", {640, 120});
+    badge(w, "Ayuda", help, kHelpText, "eye", {700, 130});
     help->addComponent<Button>();  // the soft tap
     help->setActive(false);
 
@@ -176,7 +176,6 @@ void buildGame10Memory2(game_kit::Frame& f) {
 
     // While the cards are covered: "get ready" over them.
     SceneObject* loading = touchLayer(w, "LoadingLayer", hud.field);
-    loading->getComponent<ImageWidget>()->setColor(Color::hex(0xFFFFFF, 0.25f));
     badge(w, "Listo", loading, kReadyText, "eye", {460, 110});
     loading->addComponent<Button>();
     loading->setActive(false);
