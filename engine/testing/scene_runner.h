@@ -83,7 +83,7 @@ class SceneRunner {
     TouchInput& touches();
     UiSystem& ui();
 
-    const std::vector<LogLine>& log() const { return Log::captured(); }
+    std::vector<LogLine> log() const { return Log::captured(); }
     bool logged(std::string_view fragment) const { return Log::contains(fragment); }
 
   private:

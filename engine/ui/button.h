@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 
@@ -29,10 +30,19 @@ class Button : public Component {
 
     void addListener(Listener f) { listeners_.push_back(std::move(f)); }
     // A member function of `target` with its arguments bound now:
-    // addListener(this, &Game::onClickCarta, 7).
+    // addListener(this, &Game::onClickCarta, 7). A component or object target is held by a
+    // Ref, so once it is gone the listener does nothing (a button often outlives the
+    // controller that listens to it, e.g. one kept across scenes).
     template <class C, class... P, class... A>
     void addListener(C* target, void (C::*fn)(P...), A&&... args) {
-        addListener([target, fn, ... bound = std::forward<A>(args)]() { (target->*fn)(bound...); });
+        if constexpr (requires { target->lifeToken(); }) {
+            addListener([ref = Ref<C>(target), fn, ... bound = std::forward<A>(args)]() {
+                if (C* t = ref.get()) (t->*fn)(bound...);
+            });
+        } else {
+            addListener(
+                [target, fn, ... bound = std::forward<A>(args)]() { (target->*fn)(bound...); });
+        }
     }
     void removeAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
