@@ -65,6 +65,14 @@ class Button : public Component {
     bool pressed_ = false;
 };
 
+// Takes the presses on its object's widgets and does nothing with them: on the full-screen
+// backdrop of an overlay it keeps every touch, raw touches included, from what lies under it.
+class InputBlocker : public Component {
+  public:
+    bool handlesPointer() const override { return true; }
+    std::string typeName() const override { return "InputBlocker"; }
+};
+
 // Forwards the UI pointer events of its object to plain callbacks, for scenes that bind a
 // press and a release (a hold-to-open gate) without a component of their own.
 class PointerEvents : public Component {
