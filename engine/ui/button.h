@@ -23,6 +23,9 @@ class Button : public Component {
     bool interactable = true;
     Color pressedTint{0.75f, 0.75f, 0.75f, 1};
     AudioClip clickSound = defaultClickSound();
+    // The back key (Escape, Android's Back) clicks this button when it is the topmost such
+    // button a tap could reach: a dialog's "close" or "no", a scene's way out.
+    bool answersBackKey = false;
 
     Button() = default;
     Button(const Button& o)
@@ -30,6 +33,7 @@ class Button : public Component {
           interactable(o.interactable),
           pressedTint(o.pressedTint),
           clickSound(o.clickSound),
+          answersBackKey(o.answersBackKey),
           listeners_(o.listeners_) {}
 
     // The tap every button plays unless told otherwise.

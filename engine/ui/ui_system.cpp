@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/input/key_input.h"
 #include "engine/input/touch_input.h"
 #include "engine/render/display.h"
 #include "engine/ui/button.h"
@@ -141,6 +142,36 @@ bool UiSystem::isPressed(const SceneObject& o) const {
 }
 
 void UiSystem::dispatchInput(World& world) {
+    dispatchTouches(world);
+    if (const KeyInput* keys = world.system<KeyInput>(); keys && keys->pressed(Key::Back))
+        if (Button* b = backButton(world)) b->click();
+}
+
+Button* UiSystem::backButton(World& world) {
+    layoutNow(world);  // reach what is on screen now
+    struct Collect {
+        std::vector<Button*> found;
+        void node(SceneObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (Button* b : o.getComponents<Button>())
+                if (b->answersBackKey && b->isActiveAndEnabled() && b->isInteractable() && o.rect())
+                    found.push_back(b);
+            for (size_t i = 0; i < o.childCount(); ++i) node(*o.child(i));
+        }
+    };
+    const std::vector<Canvas*> list = canvases(world);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        Collect c;
+        c.node((*it)->object());
+        // Drawn last is on top.
+        for (auto b = c.found.rbegin(); b != c.found.rend(); ++b)
+            if (pressTargetAt(world, (*b)->object().rect()->worldCenter()) == &(*b)->object())
+                return *b;
+    }
+    return nullptr;
+}
+
+void UiSystem::dispatchTouches(World& world) {
     TouchInput* input = world.system<TouchInput>();
     if (!input || input->touchCount() == 0) return;
     const std::vector<Touch> touches = input->touches();
@@ -232,6 +263,7 @@ void UiSystem::drawCanvases(World& world, Renderer& renderer) {
 
 UiSystem& installUi(World& world) {
     if (!world.system<TouchInput>()) world.addSystem(std::make_unique<TouchInput>());
+    if (!world.system<KeyInput>()) world.addSystem(std::make_unique<KeyInput>());
     UiSystem* ui = world.system<UiSystem>();
     if (!ui) ui = world.addSystem(std::make_unique<UiSystem>());
     if (!world.system<Display>()) world.addSystem(std::make_unique<Display>());
