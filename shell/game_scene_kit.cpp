@@ -184,6 +184,7 @@ Overlay addOverlay(World& w, bool win) {
     ov.script->txtExit = exitText;
     ov.continueButton->addListener(ov.script, &WinScript::clickContinue);
     ov.exitButton->addListener(ov.script, &WinScript::returnToMainMenu);
+    ov.exitButton->answersBackKey = true;  // leaving is the overlay's "no" to playing again
 
     // Texts are there before the first frame, so a dump or a screenshot of a closed overlay
     // reads right too; opening sets them again from the session's language.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/input/key_input.h"
 #include "engine/input/touch_input.h"
 #include "engine/render/display.h"
 #include "engine/ui/button.h"
@@ -45,6 +46,17 @@ SceneObject* handlerObject(SceneObject* hit) {
         for (const auto& c : o->components())
             if (c->isActiveAndEnabled() && c->handlesPointer()) return o;
     return nullptr;
+}
+
+// The tint of a pressed object: its button's (while it can be clicked) or its pointer
+// handler's (a hold control); white when neither.
+Color pressedTintOf(const SceneObject& o) {
+    if (const Button* b = o.getComponent<Button>()) {
+        if (b->isInteractable()) return b->pressedTint;
+    } else if (const PointerEvents* p = o.getComponent<PointerEvents>()) {
+        return p->pressedTint;
+    }
+    return Color::white();
 }
 
 }  // namespace
@@ -124,6 +136,36 @@ bool UiSystem::isPressed(const SceneObject& o) const {
 }
 
 void UiSystem::dispatchInput(World& world) {
+    dispatchTouches(world);
+    if (const KeyInput* keys = world.system<KeyInput>(); keys && keys->pressed(Key::Back))
+        if (Button* b = backButton(world)) b->click();
+}
+
+Button* UiSystem::backButton(World& world) {
+    layoutNow(world);  // reach what is on screen now
+    struct Collect {
+        std::vector<Button*> found;
+        void node(SceneObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (Button* b : o.getComponents<Button>())
+                if (b->answersBackKey && b->isActiveAndEnabled() && b->isInteractable() && o.rect())
+                    found.push_back(b);
+            for (size_t i = 0; i < o.childCount(); ++i) node(*o.child(i));
+        }
+    };
+    const std::vector<Canvas*> list = canvases(world);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        Collect c;
+        c.node((*it)->object());
+        // Drawn last is on top.
+        for (auto b = c.found.rbegin(); b != c.found.rend(); ++b)
+            if (pressTargetAt(world, (*b)->object().rect()->worldCenter()) == &(*b)->object())
+                return *b;
+    }
+    return nullptr;
+}
+
+void UiSystem::dispatchTouches(World& world) {
     TouchInput* input = world.system<TouchInput>();
     if (!input || input->touchCount() == 0) return;
     const std::vector<Touch> touches = input->touches();
@@ -190,16 +232,18 @@ void UiSystem::drawCanvases(World& world, Renderer& renderer) {
     struct Walker {
         const UiSystem& ui;
         UiDrawContext& ctx;
-        void node(SceneObject& o, float alpha) {
+        void node(SceneObject& o, float alpha, Color tint) {
             if (!o.activeInHierarchy()) return;
             for (const TransparencyGroup* g : o.getComponents<TransparencyGroup>())
                 if (g->enabled()) alpha *= g->alpha;
             if (alpha <= 0) return;  // nothing below can show
             if (o.rect()) {
-                Color tint = Color::white();
-                if (const Button* b = o.getComponent<Button>();
-                    b && b->isInteractable() && ui.isPressed(o))
-                    tint = b->pressedTint;
+                // A pressed control darkens with everything drawn on it (its picture, its
+                // label), so the press shows whichever child carries the art.
+                if (ui.isPressed(o)) {
+                    const Color p = pressedTintOf(o);
+                    tint = {tint.r * p.r, tint.g * p.g, tint.b * p.b, tint.a * p.a};
+                }
                 for (const Graphic* g : o.getComponents<Graphic>()) {
                     if (!g->enabled()) continue;
                     ctx.alpha = alpha;
@@ -207,14 +251,15 @@ void UiSystem::drawCanvases(World& world, Renderer& renderer) {
                     g->draw(ctx);
                 }
             }
-            for (size_t i = 0; i < o.childCount(); ++i) node(*o.child(i), alpha);
+            for (size_t i = 0; i < o.childCount(); ++i) node(*o.child(i), alpha, tint);
         }
     } walker{*this, ctx};
-    for (Canvas* c : canvases(world)) walker.node(c->object(), 1);
+    for (Canvas* c : canvases(world)) walker.node(c->object(), 1, Color::white());
 }
 
 UiSystem& installUi(World& world) {
     if (!world.system<TouchInput>()) world.addSystem(std::make_unique<TouchInput>());
+    if (!world.system<KeyInput>()) world.addSystem(std::make_unique<KeyInput>());
     UiSystem* ui = world.system<UiSystem>();
     if (!ui) ui = world.addSystem(std::make_unique<UiSystem>());
     if (!world.system<Display>()) world.addSystem(std::make_unique<Display>());
