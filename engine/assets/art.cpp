@@ -28,6 +28,7 @@ const std::vector<ArtPiece>& artPieces() {
         {"badge_hard", "badge_hard.svg", 128, 128, {}},
         {"cup", "cup.svg", 200, 220, {}},
         {"cup_shadow", "cup_shadow.svg", 200, 56, {}},
+        {"cups_table", "cups_table.svg", 1000, 180, {}},
         {"ball", "ball.svg", 96, 96, {}},
         {"pipe", "pipe.svg", 320, 140, {}},
         {"reward_star", "reward_star.svg", 96, 96, {}},
