@@ -45,7 +45,8 @@ SceneObject* buildCup(World& w, SceneObject* board, int k) {
                                       {0.5f, 0.5f}, kCupHit, {kSlots[k], kCupY});
     // Transparent, but it takes the tap anywhere over the cup and its shadow.
     menu_ui::image(cup, nullptr, Color::white().withAlpha(0))->raycastTarget = true;
-    cup->addComponent<Button>();
+    // The game answers a tap with its own sounds; the scene adds one for taps it ignores.
+    cup->addComponent<Button>()->clickSound = {};
 
     SceneObject* sombra =
         menu_ui::fixed(w, "Sombra", cup, {0.5f, 0.5f}, {0.5f, 0.5f}, {236, 66}, {0, kRest + 4});
@@ -93,8 +94,8 @@ void buildGame12Cup(game_kit::Frame& f) {
         game->cups.push_back(cup);
     }
 
-    // While the ball is shown and the cups are mixed, taps land here: a soft tap and a nudge of
-    // the words, and the cups underneath are left alone.
+    // While the ball is shown and the cups are mixed, taps land here: the button's tap and a
+    // nudge of the words, and the cups underneath are left alone.
     SceneObject* dontTouch = menu_ui::box(w, "DontTouch", board, {0, 0}, {1, 1});
     menu_ui::image(dontTouch, nullptr, Color::white().withAlpha(0))->raycastTarget = true;
     SceneObject* watch =
@@ -102,11 +103,7 @@ void buildGame12Cup(game_kit::Frame& f) {
     menu_ui::localized(watch, {"Watch the ball!", "¡Mira la pelota!", "Olhe a bola!"}, 40,
                        kWatchText);
     auto* nudge = watch->addComponent<AnimationPlayer>(std::vector<AnimationClip>{pulse()});
-    dontTouch->addComponent<Button>()->addListener(
-        [nudge, audio = f.audio, tap = sounds.clip("tap")] {
-            audio->playOneShot(tap, 0.5f);
-            nudge->play("Pulse");
-        });
+    dontTouch->addComponent<Button>()->addListener([nudge] { nudge->play("Pulse"); });
     dontTouch->setActive(false);
 
     game->WinLayer = f.win.layer;
