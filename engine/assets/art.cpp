@@ -37,6 +37,7 @@ const std::vector<ArtPiece>& artPieces() {
         {"key", "key.svg", 128, 128, {}},
         {"door", "door.svg", 128, 176, {}},
         {"arrow", "arrow.svg", 128, 96, {}},
+        {"erase", "erase.svg", 128, 96, {}},
         {"gauge", "gauge.svg", 160, 160, {}},
         {"gauge_back", "gauge_back.svg", 160, 160, {}},
     };
