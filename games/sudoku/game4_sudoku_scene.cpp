@@ -89,6 +89,7 @@ Vec2 padRow(int k) {
 SceneObject* key(World& w, const std::string& name, SceneObject* pad, Vec2 xs, int row, Color color,
                  const std::string& text, std::function<void()> onClick) {
     SceneObject* k = menu_ui::pillButton(w, name, pad, color, text, 40, std::move(onClick));
+    k->getComponent<Button>()->clickSound = {};
     const Vec2 ys = padRow(row);
     k->rect()->setAnchors({xs.x, ys.x}, {xs.y, ys.y});
     k->rect()->sizeDelta = {0, 0};
@@ -123,7 +124,10 @@ void buildGame4Sudoku(game_kit::Frame& f) {
             SceneObject* cell = menu_ui::box(w, "Cell" + pos, board, {c / 9.0f, (8 - r) / 9.0f},
                                              {(c + 1) / 9.0f, (9 - r) / 9.0f});
             menu_ui::image(cell, nullptr, Color::clear())->raycastTarget = true;
-            cell->addComponent<Button>()->addListener([game, pos] { game->onSelectPostion(pos); });
+            // The controller plays its own sound for every press of the board and the pad.
+            auto* button = cell->addComponent<Button>();
+            button->clickSound = {};
+            button->addListener([game, pos] { game->onSelectPostion(pos); });
             const Vec2 lo{c % 3 == 0 ? 2 * kThick : kThin, r % 3 == 2 ? 2 * kThick : kThin};
             const Vec2 hi{c % 3 == 2 ? 2 * kThick : kThin, r % 3 == 0 ? 2 * kThick : kThin};
             SceneObject* back = menu_ui::box(w, "Back", cell, {0, 0}, {1, 1}, lo, {-hi.x, -hi.y});
