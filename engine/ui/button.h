@@ -27,15 +27,6 @@ class Button : public Component {
     // button a tap could reach: a dialog's "close" or "no", a scene's way out.
     bool answersBackKey = false;
 
-    Button() = default;
-    Button(const Button& o)
-        : Component(o),
-          interactable(o.interactable),
-          pressedTint(o.pressedTint),
-          clickSound(o.clickSound),
-          answersBackKey(o.answersBackKey),
-          listeners_(o.listeners_) {}
-
     // The tap every button plays unless told otherwise.
     static const AudioClip& defaultClickSound();
 
@@ -65,7 +56,7 @@ class Button : public Component {
 
   private:
     std::vector<Listener> listeners_;
-    bool pressed_ = false;
+    Unshared<bool> pressed_;
 };
 
 // Forwards the UI pointer events of its object to plain callbacks, for scenes that bind a

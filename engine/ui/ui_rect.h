@@ -30,7 +30,6 @@ class UiRect : public Component {
     Vec2 sizeDelta{100, 100};
 
     UiRect() = default;
-    UiRect(const UiRect& o);
 
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(Vec2 p);
@@ -81,7 +80,10 @@ class UiRect : public Component {
     void applyPosition() const;
 
     // Expires when this rectangle goes away; input routing holds it to drop stale targets.
-    std::weak_ptr<const char> lifeToken() const { return alive_; }
+    std::weak_ptr<const char> lifeToken() const {
+        if (!alive_) alive_ = std::make_shared<const char>('\0');
+        return alive_;
+    }
 
     void onAttached() override;
     void onDetached() override;
@@ -97,8 +99,9 @@ class UiRect : public Component {
     // The local x, y this rectangle last wrote; a different value means code moved the
     // transform, which is then adopted.
     mutable Vec2 writtenLocal_{};
-    bool fresh_ = true;
-    std::shared_ptr<const char> alive_ = std::make_shared<const char>('\0');
+    // True until attached, on a new rectangle only: a copy keeps the position it copied.
+    Unshared<bool> fresh_{true};
+    mutable Unshared<std::shared_ptr<const char>> alive_;
 };
 
 }  // namespace engine
