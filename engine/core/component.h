@@ -83,6 +83,9 @@ class Component {
     void setEnabled(bool e);
     bool isActiveAndEnabled() const;
     bool hasStarted() const { return started_; }
+    // Expires when this component leaves its object (detached or destroyed); Ref<T> holds it.
+    // Made on first use, so components nobody refers to pay nothing.
+    std::weak_ptr<const char> lifeToken() const;
 
     // Routines. startRoutine() runs the routine at once up to its first wait.
     void startRoutine(Routine r) { startRoutine(std::string(), std::move(r)); }
@@ -123,6 +126,7 @@ class Component {
     Unshared<bool> destroyed_;
     Unshared<size_t> updateIndex_;
     MessageTable messages_;
+    mutable Unshared<std::shared_ptr<const char>> life_;  // a copy has a life of its own
 };
 
 template <class C>

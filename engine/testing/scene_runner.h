@@ -97,7 +97,7 @@ class SceneRunner {
     KeyInput& keys();
     UiSystem& ui();
 
-    const std::vector<LogLine>& log() const { return Log::captured(); }
+    std::vector<LogLine> log() const { return Log::captured(); }
     bool logged(std::string_view fragment) const { return Log::contains(fragment); }
 
   private:

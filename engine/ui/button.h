@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 
@@ -32,10 +33,19 @@ class Button : public Component {
 
     void addListener(Listener f) { listeners_.push_back(std::move(f)); }
     // A member function of `target` with its arguments bound now:
-    // addListener(this, &Game::onClickCarta, 7).
+    // addListener(this, &Game::onClickCarta, 7). A component or object target is held by a
+    // Ref, so once it is gone the listener does nothing (a button often outlives the
+    // controller that listens to it, e.g. one kept across scenes).
     template <class C, class... P, class... A>
     void addListener(C* target, void (C::*fn)(P...), A&&... args) {
-        addListener([target, fn, ... bound = std::forward<A>(args)]() { (target->*fn)(bound...); });
+        if constexpr (requires { target->lifeToken(); }) {
+            addListener([ref = Ref<C>(target), fn, ... bound = std::forward<A>(args)]() {
+                if (C* t = ref.get()) (t->*fn)(bound...);
+            });
+        } else {
+            addListener(
+                [target, fn, ... bound = std::forward<A>(args)]() { (target->*fn)(bound...); });
+        }
     }
     void removeAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
@@ -57,6 +67,14 @@ class Button : public Component {
   private:
     std::vector<Listener> listeners_;
     Unshared<bool> pressed_;
+};
+
+// Takes the presses on its object's widgets and does nothing with them: on the full-screen
+// backdrop of an overlay it keeps every touch, raw touches included, from what lies under it.
+class InputBlocker : public Component {
+  public:
+    bool handlesPointer() const override { return true; }
+    std::string typeName() const override { return "InputBlocker"; }
 };
 
 // Forwards the UI pointer events of its object to plain callbacks, for scenes that bind a

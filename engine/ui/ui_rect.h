@@ -79,12 +79,6 @@ class UiRect : public Component {
     // through the transform first). The layout pass calls it top-down every frame.
     void applyPosition() const;
 
-    // Expires when this rectangle goes away; input routing holds it to drop stale targets.
-    std::weak_ptr<const char> lifeToken() const {
-        if (!alive_) alive_ = std::make_shared<const char>('\0');
-        return alive_;
-    }
-
     void onAttached() override;
     void onDetached() override;
     void describeFields(Description& out) const override;
@@ -101,7 +95,6 @@ class UiRect : public Component {
     mutable Vec2 writtenLocal_{};
     // True until attached, on a new rectangle only: a copy keeps the position it copied.
     Unshared<bool> fresh_{true};
-    mutable Unshared<std::shared_ptr<const char>> alive_;
 };
 
 }  // namespace engine

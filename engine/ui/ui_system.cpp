@@ -48,11 +48,6 @@ SceneObject* handlerObject(SceneObject* hit) {
     return nullptr;
 }
 
-std::weak_ptr<const char> lifeOf(SceneObject& target, SceneObject& hit) {
-    if (UiRect* r = target.rect()) return r->lifeToken();
-    return hit.rect()->lifeToken();
-}
-
 // The tint of a pressed object: its button's (while it can be clicked) or its pointer
 // handler's (a hold control); white when neither.
 Color pressedTintOf(const SceneObject& o) {
@@ -131,13 +126,12 @@ SceneObject* UiSystem::pressTargetAt(World& world, Vec2 screen) const {
 
 SceneObject* UiSystem::pressedBy(int fingerId) const {
     auto it = presses_.find(fingerId);
-    if (it == presses_.end() || it->second.alive.expired()) return nullptr;
-    return it->second.target;
+    return it == presses_.end() ? nullptr : it->second.target.get();
 }
 
 bool UiSystem::isPressed(const SceneObject& o) const {
     for (const auto& [id, p] : presses_)
-        if (p.target == &o && !p.alive.expired()) return true;
+        if (p.target == &o) return true;
     return false;
 }
 
@@ -190,7 +184,7 @@ void UiSystem::dispatchTouches(World& world) {
                 SceneObject* hit = raycast(world, t.position);
                 SceneObject* target = handlerObject(hit);
                 if (!target) break;
-                presses_[t.fingerId] = {target, lifeOf(*target, *hit), t.position, t.position};
+                presses_[t.fingerId] = {target, t.position, t.position};
                 e.pressPosition = t.position;
                 e.delta = {};
                 deliver(*target, e, &Component::onPointerDown);
@@ -199,14 +193,15 @@ void UiSystem::dispatchTouches(World& world) {
             case TouchPhase::Moved: {
                 auto it = presses_.find(t.fingerId);
                 if (it == presses_.end()) break;
-                if (it->second.alive.expired()) {
+                SceneObject* target = it->second.target.get();
+                if (!target) {
                     presses_.erase(it);
                     break;
                 }
                 e.pressPosition = it->second.pressPosition;
                 e.delta = t.position - it->second.lastPosition;
                 it->second.lastPosition = t.position;
-                deliver(*it->second.target, e, &Component::onDrag);
+                deliver(*target, e, &Component::onDrag);
                 break;
             }
             case TouchPhase::Ended:
@@ -215,13 +210,14 @@ void UiSystem::dispatchTouches(World& world) {
                 if (it == presses_.end()) break;
                 const Press p = it->second;
                 presses_.erase(it);
-                if (p.alive.expired()) break;
+                SceneObject* target = p.target.get();
+                if (!target) break;
                 e.pressPosition = p.pressPosition;
                 e.delta = t.position - p.lastPosition;
-                deliver(*p.target, e, &Component::onPointerUp);
-                if (t.phase == TouchPhase::Ended && !p.alive.expired() &&
-                    pressTargetAt(world, t.position) == p.target)
-                    deliver(*p.target, e, &Component::onPointerClick);
+                deliver(*target, e, &Component::onPointerUp);
+                if (t.phase == TouchPhase::Ended && p.target &&
+                    pressTargetAt(world, t.position) == target)
+                    deliver(*target, e, &Component::onPointerClick);
                 break;
             }
             case TouchPhase::Stationary:

@@ -47,8 +47,7 @@ class UiSystem : public EngineSystem {
 
   private:
     struct Press {
-        SceneObject* target = nullptr;
-        std::weak_ptr<const char> alive;
+        Ref<SceneObject> target;
         Vec2 pressPosition;
         Vec2 lastPosition;
     };

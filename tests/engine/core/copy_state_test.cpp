@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_bank.h"
+#include "engine/core/ref.h"
 #include "engine/core/unshared.h"
 #include "engine/particles/particles.h"
 #include "engine/testing/scene_runner.h"
@@ -80,6 +81,7 @@ TEST(CopyState, ACopyOfARunningObjectHasItsDesignButNoneOfItsRun) {
     ASSERT_TRUE(o->getComponent<Button>()->pressed());
     ASSERT_GT(o->getComponent<ParticleEmitter>()->particleCount(), 0u);
 
+    const Ref<Button> original = o->getComponent<Button>();  // the original's life token exists
     SceneObject* copy = runner.world().instantiate(*o, o->parent());
     runner.frame();
     auto* b = copy->getComponent<Button>();
@@ -105,6 +107,13 @@ TEST(CopyState, ACopyOfARunningObjectHasItsDesignButNoneOfItsRun) {
     // The copy lies exactly over the original, and takes presses of its own.
     runner.release(*runner.centreOf("Canvas/Thing"));
     EXPECT_EQ(runner.ui().pressTargetAt(runner.world(), *runner.centreOf("Canvas/Thing")), copy);
+
+    // Each has a life of its own: a handle to the original empties when it goes.
+    const Ref<Button> copied = b;
+    runner.world().destroy(o);
+    runner.frame();
+    EXPECT_EQ(original, nullptr);
+    EXPECT_EQ(copied.get(), b);
 }
 
 TEST(ChildRef, NamesATargetByItsPathFromTheOwnerAndStaysEmptyOtherwise) {

@@ -189,6 +189,33 @@ TEST_F(UiInputTest, PressedObjectDestroyedBeforeTheReleaseIsForgotten) {
     EXPECT_EQ(runner.ui().pressedBy(0), nullptr);
 }
 
+namespace {
+class Listener : public Component {
+  public:
+    std::vector<int>* heard = nullptr;
+    void onClickCard(int card) { heard->push_back(card); }
+};
+}  // namespace
+
+// A button kept across scenes, or on a board that outlives its controller, used to call into
+// the freed controller on its next click.
+TEST_F(UiInputTest, AListenerWhoseTargetIsGoneDoesNothing) {
+    std::vector<int> heard;
+    auto* button = runner.find("Canvas/Front")->getComponent<Button>();
+    for (int card : {1, 2}) {
+        auto* l = runner.world()
+                      .createObject("Controller" + std::to_string(card))
+                      ->addComponent<Listener>();
+        l->heard = &heard;
+        button->addListener(l, &Listener::onClickCard, card);
+    }
+    runner.world().destroy(runner.find("Controller1"));
+    runner.frame();
+    button->click();
+    EXPECT_EQ(heard, (std::vector<int>{2}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Front"})) << "other listeners still run";
+}
+
 TEST_F(UiInputTest, EveryClickTapsUnlessTheButtonBringsItsOwnSoundOrNone) {
     RecordingAudioBackend* sounds = AudioSystem::installRecorder(runner.world());
     ASSERT_NE(sounds, nullptr);
