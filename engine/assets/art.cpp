@@ -29,6 +29,7 @@ const std::vector<ArtPiece>& artPieces() {
         {"cup", "cup.svg", 200, 220, {}},
         {"cup_shadow", "cup_shadow.svg", 200, 56, {}},
         {"cups_table", "cups_table.svg", 1000, 180, {}},
+        {"cover_tile", "cover_tile.svg", 96, 96, {}},
         {"ball", "ball.svg", 96, 96, {}},
         {"pipe", "pipe.svg", 320, 140, {}},
         {"reward_star", "reward_star.svg", 96, 96, {}},
