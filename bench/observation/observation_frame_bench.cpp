@@ -49,6 +49,12 @@ void BM_CupsMixing(benchmark::State& state) {
 }
 BENCHMARK(BM_CupsMixing)->Unit(benchmark::kMicrosecond);
 
+// Guess the picture: 36 cover tiles over the picture, four options, tiles going one by one.
+void BM_GuessUncovering(benchmark::State& state) {
+    frames(state, "Game1_Guess", 0.1, 20);
+}
+BENCHMARK(BM_GuessUncovering)->Unit(benchmark::kMicrosecond);
+
 #ifdef MINDORA_BENCH_SDL
 // The frame plus its drawing into a 1280 x 720 software surface (no PNG written): an upper
 // bound for a window without a GPU.
@@ -72,6 +78,11 @@ void BM_CupsDrawnInSoftware(benchmark::State& state) {
     drawn(state, "Game12_Cup", 4.6);
 }
 BENCHMARK(BM_CupsDrawnInSoftware)->Unit(benchmark::kMicrosecond);
+
+void BM_GuessDrawnInSoftware(benchmark::State& state) {
+    drawn(state, "Game1_Guess", 3.0);
+}
+BENCHMARK(BM_GuessDrawnInSoftware)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace
