@@ -123,7 +123,8 @@ SceneObject* buildCardTemplate(World& w, SceneObject* parent, float cardPixels) 
                                    aciertoCarta(), falloCarta()});
 
     SceneObject* tapa = uiChild(w, "Tapa", carta);
-    tapa->addComponent<Button>();
+    // The game answers a card with its own flip sound, and a locked card with none.
+    tapa->addComponent<Button>()->clickSound = {};
     SceneObject* dors = uiChild(w, "Dors", tapa);
     menu_ui::image(dors, &lib.art("card_back", px, px))->raycastTarget = true;
     tapa->addComponent<AnimationPlayer>(

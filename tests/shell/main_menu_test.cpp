@@ -296,6 +296,44 @@ TEST_F(MainMenuTest, AHoldLeftBehindByAnotherFingerDoesNotOpenTheNextMenu) {
     EXPECT_EQ(runner->world().activeSceneName(), "MainMenu");
 }
 
+TEST_F(MainMenuTest, EveryControlOfTheMenuAndTheParentAreaAnswersATapWithOneSound) {
+    start();  // first run: the difficulty screen is open
+    GameHelper::GDPR_ACCEPTED = false;
+    const std::string spanish = SoundBank::global().languageName(2).name();
+    struct Case {
+        const char* path;
+        std::string clip;  // what the tap plays; "" for the button's own tap sound
+        std::function<void()> before;
+    };
+    const std::vector<Case> cases = {
+        {"Canvas/DifficultyScreen/Panel/btnNormal", "", nullptr},
+        {"Canvas/DifficultyScreen/Panel/OK", "", nullptr},
+        {"Canvas/TopBar/btnDificultad", "tap", nullptr},           // the menu plays it itself
+        {"Canvas/DifficultyScreen/Panel/btnNormal", "", nullptr},  // chosen already: closes
+        {"Canvas/TopBar/btnEs", spanish, nullptr},  // a flag says its language instead
+        {"Canvas/RateDialog/Panel/No", "", [this] { menu->openRateDialog(); }},
+        // A fresh install asks for consent first.
+        {"Canvas/GDPRLayer/Panel/Decline", "", [this] { runner->load("ParentalScreen"); }},
+        {"Canvas/Buttons/Privacy", "", nullptr},
+        {"Canvas/GDPRLayer/Panel/Accept", "", nullptr},
+        {"Canvas/Buttons/Share", "", nullptr},
+        {"Canvas/Back", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.before) c.before();
+        runner->frame();
+        sounds->clear();
+        ASSERT_TRUE(runner->click(c.path));
+        ASSERT_EQ(sounds->played().size(), 1u);
+        EXPECT_EQ(sounds->played()[0].clip, c.clip.empty() ? "tap" : c.clip);
+        if (c.clip.empty()) {
+            EXPECT_EQ(sounds->played()[0].source, c.path);
+        }
+    }
+    EXPECT_EQ(runner->world().activeSceneName(), "MainMenu");
+}
+
 TEST_F(MainMenuTest, GameTileLogsItsEventBeforeLoadingItsScene) {
     start(kReturning);
     const int taps = sounds->count("tap");
