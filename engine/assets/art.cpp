@@ -14,6 +14,8 @@ const std::vector<ArtPiece>& artPieces() {
         // White, for buttons and tiles tinted by their widget colour.
         {"button_white", "button_white.svg", 240, 96, {44, 44, 44, 44}},
         {"close", "close.svg", 128, 128, {}},
+        // Flat (no shadow), so a bar turned to any angle reads as one rounded stroke.
+        {"highlight_bar", "highlight_bar.svg", 192, 96, {48, 48, 48, 48}},
         {"disc", "disc.svg", 128, 128, {}},
         {"panel", "panel.svg", 256, 256, {56, 56, 56, 56}},
         {"card_back", "card_back.svg", 160, 160, {40, 40, 40, 40}},

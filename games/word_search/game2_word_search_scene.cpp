@@ -53,6 +53,7 @@ class GamePageLayout : public LayoutGroup {
     SceneObject* list = nullptr;
     WordListLayoutGroup* words = nullptr;  // inside `list`, inset by listPad
     float listMinWidth = 300;
+    float listMaxWidth = 660;
     float listPad = 18;
     float gap = 16;
 
@@ -60,7 +61,9 @@ class GamePageLayout : public LayoutGroup {
         const Vec2 page = object().rect()->size();
         if (!grid || !list) return;
         const float side = std::max(0.0f, std::min(page.y, page.x - listMinWidth - gap));
-        const float listWidth = std::max(0.0f, page.x - side - gap);
+        // A very wide screen keeps the list near the grid instead of stretching it.
+        const float listWidth =
+            std::clamp(page.x - side - gap, 0.0f, std::max(listMaxWidth, listMinWidth));
         const float x0 = (page.x - side - listWidth - gap) * 0.5f;
         place(grid, x0, (page.y - side) * 0.5f, side, side);
         place(list, x0 + side + gap, 0, listWidth, page.y);
@@ -137,7 +140,10 @@ SceneObject* panel(World& w, const std::string& name, SceneObject* parent, Vec2 
 
 SceneObject* button(World& w, const std::string& name, SceneObject* parent, Color c,
                     const std::string& label, std::function<void()> onClick) {
-    return menu_ui::pillButton(w, name, parent, c, label, 38, std::move(onClick));
+    SceneObject* b = menu_ui::pillButton(w, name, parent, c, label, 36, std::move(onClick));
+    // One line in every language ("Nueva partida" is the longest).
+    if (auto* t = b->find("Text")) t->addComponent<menu_ui::FitText>()->maxFontSize = 40;
+    return b;
 }
 
 TextResource wordFile(const char* lang, const char* category) {
@@ -281,7 +287,7 @@ void buildGame2WordSearch(game_kit::Frame& f) {
     characters->padding = {6, 6, 6, 6};
     characters->letterFontSize = 62;
     characters->letterColor = kInk;
-    characters->highlightSprite = &menu_ui::pillSprite();
+    characters->highlightSprite = &TextureLibrary::global().get("highlight_bar");
     characters->highlightExtraSize = -10;
     characters->highlightAlpha = 0.55f;
     characters->highlightType = HighlightType::Custom;
@@ -319,6 +325,7 @@ void buildGame2WordSearch(game_kit::Frame& f) {
     SceneObject* popupRoot = box(w, "CompletePopup", gamePage, {0, 0}, {1, 1});
     menu_ui::image(popupRoot, nullptr, Color::hex(0x1B2440, 0.55f))->raycastTarget = true;
     auto* popup = popupRoot->addComponent<Popup>();
+    game->completePopup = popup;
     popup->canvasGroup = popupRoot->addComponent<TransparencyGroup>();
     SceneObject* container =
         panel(w, "UIContainer", popupRoot, {0.5f, 0.5f}, {0.5f, 0.5f}, {-300, -190}, {300, 190});
@@ -328,13 +335,13 @@ void buildGame2WordSearch(game_kit::Frame& f) {
     SceneObject* again = button(w, "NewGameButton", container, Color::hex(0x69DB7C), "New game",
                                 [game] { game->OnNewGameButtonClicked(); });
     again->rect()->setAnchors({0.5f, 0}, {0.5f, 0});
-    again->rect()->sizeDelta = {250, 110};
-    again->rect()->setAnchoredPosition({-140, 100});
+    again->rect()->sizeDelta = {270, 110};
+    again->rect()->setAnchoredPosition({-145, 100});
     SceneObject* leave = button(w, "MainMenuButton", container, Color::hex(0x74C0FC), "Exit",
                                 [game] { game->OnMainMenuButtonClicked(); });
     leave->rect()->setAnchors({0.5f, 0}, {0.5f, 0});
-    leave->rect()->sizeDelta = {250, 110};
-    leave->rect()->setAnchoredPosition({140, 100});
+    leave->rect()->sizeDelta = {270, 110};
+    leave->rect()->setAnchoredPosition({145, 100});
 
     // --- the top bar, right of the home button
     SceneObject* bar = box(w, "TopBar", root, {0, 1}, {1, 1}, {0, -kTopBar}, {0, 0});

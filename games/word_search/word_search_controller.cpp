@@ -233,18 +233,14 @@ void WordSearchController::StartCategory(const CategoryInfo& category) {
     CreateBoard(categoryInfos[static_cast<size_t>(categoryIndex)]);
 }
 
-void WordSearchController::CreateBoard(const CategoryInfo& category) {
-    const DifficultyInfo* difficulty = ActiveDifficulty();
-    if (!difficulty) return;
-    std::vector<Word> candidates;
-    if (auto it = allCategoryWords_.find(category.categoryName); it != allCategoryWords_.end())
-        candidates = it->second;
+std::vector<Word> WordSearchController::ChooseBoardWords(std::vector<Word> candidates,
+                                                         int maxWordLength, int maxWords) {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Word& x, const Word& y) { return x.size() > y.size(); });
-    while (!candidates.empty() &&
-           static_cast<int>(candidates.front().size()) > difficulty->maxWordLength)
+    while (!candidates.empty() && static_cast<int>(candidates.front().size()) > maxWordLength)
         candidates.erase(candidates.begin());
 
+    // Length groups, longest first; a group's quota per pass grows towards the short words.
     std::vector<std::vector<Word>> groups;
     for (const Word& w : candidates) {
         if (groups.empty() || groups.back().front().size() != w.size()) groups.emplace_back();
@@ -253,7 +249,6 @@ void WordSearchController::CreateBoard(const CategoryInfo& category) {
     const int d = static_cast<int>(groups.size()) / WordLengthChoiceDivider;
     std::vector<Word> chosen;
     int total = 0;
-    const int maxWords = difficulty->maxWords;
     bool full = total >= maxWords;
     while (!full) {
         size_t emptyGroups = 0;
@@ -276,6 +271,17 @@ void WordSearchController::CreateBoard(const CategoryInfo& category) {
         }
         if (emptyGroups == groups.size()) break;
     }
+    return chosen;
+}
+
+void WordSearchController::CreateBoard(const CategoryInfo& category) {
+    const DifficultyInfo* difficulty = ActiveDifficulty();
+    if (!difficulty) return;
+    std::vector<Word> candidates;
+    if (auto it = allCategoryWords_.find(category.categoryName); it != allCategoryWords_.end())
+        candidates = it->second;
+    std::vector<Word> chosen =
+        ChooseBoardWords(std::move(candidates), difficulty->maxWordLength, difficulty->maxWords);
 
     BoardConfig config;
     config.rowSize = difficulty->boardRowSize;
@@ -283,8 +289,6 @@ void WordSearchController::CreateBoard(const CategoryInfo& category) {
     config.words = std::move(chosen);
     config.filterWords = filterWords;
     config.randomCharacters = randomCharacters;
-    // The board's draws come from the session's generator, so a seed replays the same board.
-    config.seed = static_cast<uint32_t>(engine::Random::range(0, 0x7fffffff));
     SetActiveBoardState(BoardState::Generating);
     std::weak_ptr<bool> alive = alive_;
     BoardCreator::CreateBoard(std::move(config), [this, alive](std::optional<Board> board) {

@@ -132,6 +132,10 @@ class WordSearchController : public SingletonComponent<WordSearchController> {
     // Judges a selection from start to end; the word found, or nothing.
     std::optional<Word> OnWordSelected(Position start, Position end);
     void CreateBoard(const CategoryInfo& category);
+    // The words of a new board: longest first within the length limit, drawn from length
+    // groups whose quota per pass grows towards the short words, at most maxWords.
+    static std::vector<Word> ChooseBoardWords(std::vector<Word> candidates, int maxWordLength,
+                                              int maxWords);
     void OnBoardCreated(std::optional<Board> board);
     void SetActiveBoard(Board board);
     void SetActiveBoardState(BoardState state);
