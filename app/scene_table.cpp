@@ -3,7 +3,6 @@
 
 #include "engine/core/world.h"
 #include "engine/gallery/asset_gallery.h"
-#include "games/cards/card_scenes.h"
 #include "shell/overlay_preview_scene.h"
 #include "shell/shell_scenes.h"
 
@@ -16,7 +15,6 @@ void registerAllScenes() {
     engine::SceneRegistry::add("UiGallery", buildUiGalleryScene);
     engine::SceneRegistry::add("MotionGallery", buildMotionGalleryScene);
     engine::registerAssetGallery();
-    registerCardScenes();
     registerShellScenes();
     engine::SceneRegistry::add("OverlayPreview", buildOverlayPreviewScene);
 }

@@ -2,12 +2,13 @@
 #include "shell/game_helper.h"
 
 #include "engine/core/log.h"
+#include "engine/core/session.h"
 #include "engine/core/world.h"
 #include "engine/ui/text_label.h"
 #include "shell/service_settings.h"
 
-int GameHelper::IDIOMA = 1;
-int GameHelper::DIFICULTAD = 1;
+int& GameHelper::IDIOMA = engine::session().language;
+int& GameHelper::DIFICULTAD = engine::session().difficulty;
 
 std::string GameHelper::URL_ANDROID_MARKET_VANTOLI{service_settings::URL_ANDROID_MARKET_VANTOLI};
 std::string GameHelper::URL_ANDROID_MARKET_GAME{service_settings::URL_ANDROID_MARKET_GAME};

@@ -17,10 +17,10 @@ class TextLabel;
 
 class GameHelper : public engine::Component {
   public:
-    // 1 English, 2 Spanish, 3 Portuguese.
-    static int IDIOMA;
+    // 1 English, 2 Spanish, 3 Portuguese; the process's session record (engine::session()).
+    static int& IDIOMA;
     // 1 easy, 2 normal, 3 hard.
-    static int DIFICULTAD;
+    static int& DIFICULTAD;
 
     // Store and share links (values in shell/service_settings.h).
     static std::string URL_ANDROID_MARKET_VANTOLI;

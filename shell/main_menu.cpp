@@ -5,12 +5,14 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/image_widget.h"
 #include "engine/ui/text_label.h"
 #include "shell/catalogue.h"
 #include "shell/game_helper.h"
+#include "shell/game_kit.h"
 
 bool MainMenu::parentalTouch = false;
 
@@ -124,8 +126,12 @@ void MainMenu::playOnce(const engine::AudioClip& clip) {
 }
 
 void MainMenu::loadGame(int numberGame) {
-    playOnce(soundTouch);
     const CatalogueEntry* game = findGame(numberGame);
+    if (game && !game_kit::isRegistered(numberGame)) {
+        engine::Log::info("MainMenu: ", game->sceneName, " is not available yet");
+        return;
+    }
+    playOnce(soundTouch);
     if (!game) return;
     sendAnalyticsMsg(std::string(game->analyticsEvent));
     world().loadScene(std::string(game->sceneName));

@@ -5,6 +5,7 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/core/world.h"
 #include "shell/catalogue.h"
+#include "shell/game_kit.h"
 #include "shell/main_menu.h"
 #include "shell/menu_widgets.h"
 #include "shell/shell_scenes.h"
@@ -32,7 +33,9 @@ void buildTopBar(World& w, SceneObject* canvas, MainMenu* menu) {
         auto* raw = flag->addComponent<RawImageWidget>();
         raw->texture = &lib.art(flags[i], 276, 184);
         *fields[i] = raw;
-        flag->addComponent<Button>()->addListener(menu, &MainMenu::selectLanguageWithSound, i + 1);
+        auto* pick = flag->addComponent<Button>();
+        pick->addListener(menu, &MainMenu::selectLanguageWithSound, i + 1);
+        pick->clickSound = {};  // the flag says its language's name instead
     }
 
     // Parental gate, top right: hold it until the ring is full, then let go.
@@ -56,7 +59,9 @@ void buildTopBar(World& w, SceneObject* canvas, MainMenu* menu) {
 
     // Difficulty button, left of the gate: the badge of the chosen difficulty on its colour.
     SceneObject* diff = fixed(w, "btnDificultad", bar, {1, 0.5f}, {1, 0.5f}, {286, 100}, {-164, 4});
-    diff->addComponent<Button>()->addListener(menu, &MainMenu::openDifficultyScreen);
+    auto* open = diff->addComponent<Button>();
+    open->addListener(menu, &MainMenu::openDifficultyScreen);
+    open->clickSound = {};  // opening the screen taps by itself (it also opens unasked)
     image(box(w, "Background", diff, {0, 0}, {1, 1}), &pillSprite(), kEasy, true)->raycastTarget =
         true;
     const char* badges[3] = {"badge_easy", "badge_normal", "badge_hard"};
@@ -92,7 +97,20 @@ void buildGames(World& w, SceneObject* canvas, MainMenu* menu) {
     grid->maxAspect = 1.3f;  // wider tiles where rows are short (4:3 tablets)
     for (const CatalogueEntry& game : kGameCatalogue) {
         SceneObject* tile = gameTile(w, "Game" + std::to_string(game.number), games, game);
-        tile->addComponent<Button>()->addListener(menu, &MainMenu::loadGame, game.number);
+        if (game_kit::isRegistered(game.number)) {
+            auto* play = tile->addComponent<Button>();
+            play->addListener(menu, &MainMenu::loadGame, game.number);
+            play->clickSound = {};  // loadGame decides whether the tile answers
+        } else {
+            // Not built yet: shown faded and silent; a tap only logs that it is missing.
+            auto* faded = tile->addComponent<TransparencyGroup>();
+            faded->alpha = 0.35f;
+            faded->interactable = false;
+            const int number = game.number;
+            auto* tap = tile->addComponent<PointerEvents>();
+            tap->pressedTint = Color::white();  // nothing to press yet
+            tap->click = [menu, number](const PointerEvent&) { menu->loadGame(number); };
+        }
     }
 }
 
@@ -137,6 +155,7 @@ void buildDifficultyScreen(World& w, SceneObject* canvas, MainMenu* menu) {
     r->pivot = {0.5f, 0};
     r->sizeDelta = {220, 84};
     r->setAnchoredPosition({0, 26});
+    ok->getComponent<Button>()->answersBackKey = true;
     menu->diffultyScreen = screen;
     screen->setActive(false);
 }
@@ -167,6 +186,7 @@ void buildRateDialog(World& w, SceneObject* canvas, MainMenu* menu) {
     }
     menu->txtRateYes = yes->find("Text")->getComponent<TextLabel>();
     menu->txtRateNo = no->find("Text")->getComponent<TextLabel>();
+    no->getComponent<Button>()->answersBackKey = true;
     menu->rateDialog = dialog;
     dialog->setActive(false);
 }

@@ -8,9 +8,7 @@
 #include "engine/render/display.h"
 #include "engine/render/offscreen.h"
 #include "engine/testing/scene_runner.h"
-#include "games/cards/card_scenes.h"
 #include "games/cards/game5_memory.h"
-#include "shell/game_helper.h"
 #ifdef MINDORA_BENCH_SDL
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_images.h"
@@ -21,9 +19,9 @@ using namespace engine;
 namespace {
 
 std::unique_ptr<SceneRunner> hardBoard() {
-    registerCardScenes();
-    GameHelper::DIFICULTAD = 3;
-    auto runner = std::make_unique<SceneRunner>();
+    SceneRunner::Options o;
+    o.difficulty = 3;
+    auto runner = std::make_unique<SceneRunner>(o);
     runner->load("Game5_Memory");
     runner->frame();
     return runner;

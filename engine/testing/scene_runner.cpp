@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/input/key_input.h"
 #include "engine/input/touch_input.h"
 #include "engine/render/display.h"
 #include "engine/render/offscreen.h"
@@ -18,6 +19,7 @@ namespace engine {
 SceneRunner::SceneRunner() : SceneRunner(Options{}) {}
 
 SceneRunner::SceneRunner(Options options) : options_(std::move(options)) {
+    session() = {options_.difficulty, options_.language};
     Log::clearCaptured();
     Log::setQuiet(options_.quiet);
     dataDir_ = options_.dataDir;
@@ -54,6 +56,19 @@ SceneRunner::~SceneRunner() {
     Log::setQuiet(false);
 }
 
+void SceneRunner::resize(Vec2 screenSize) {
+    options_.screenSize = screenSize;
+    Display& display = *world_->system<Display>();
+    display.setSize(screenSize);
+    // Screenshots follow the new size: the offscreen target is made again at the next one.
+    if (offscreen_) {
+        display.setTextMeasurer(nullptr);
+        offscreen_ =
+            makeOffscreenRenderer(static_cast<int>(screenSize.x), static_cast<int>(screenSize.y));
+        if (offscreen_) display.setTextMeasurer(&offscreen_->textMeasurer());
+    }
+}
+
 bool SceneRunner::load(const std::string& name) {
     if (!SceneRegistry::has(name)) {
         world_->loadScene(name);
@@ -80,6 +95,21 @@ void SceneRunner::seconds(double s) {
 
 TouchInput& SceneRunner::touches() {
     return *world_->system<TouchInput>();
+}
+
+KeyInput& SceneRunner::keys() {
+    return *world_->system<KeyInput>();
+}
+
+bool SceneRunner::key(std::string_view name, bool runFrame) {
+    const std::optional<Key> k = keyFromName(name);
+    if (!k) {
+        Log::error("key: no key named \"", name, "\" (known: escape, back)");
+        return false;
+    }
+    keys().push(*k);
+    if (runFrame) frame();
+    return true;
 }
 
 UiSystem& SceneRunner::ui() {

@@ -9,11 +9,13 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/session.h"
 #include "engine/core/world.h"
 
 namespace engine {
 
 class OffscreenRenderer;
+class KeyInput;
 class TouchInput;
 class UiSystem;
 
@@ -28,6 +30,10 @@ class SceneRunner {
         bool quiet = true;
         // The screen the scene is laid out for, in pixels.
         Vec2 screenSize{1280, 720};
+        // The session the scenes are built for, as a new process starts it or the menu chose
+        // it; every runner sets it, so no run inherits another's.
+        int difficulty = 1;
+        int language = 1;
     };
 
     SceneRunner();
@@ -43,6 +49,10 @@ class SceneRunner {
 
     // Loads a scene at once; false (with the world's error line) when it is not registered.
     bool load(const std::string& name);
+
+    // A new screen size, as a window resize or a rotation gives it; the next layout pass
+    // re-lays every canvas.
+    void resize(Vec2 screenSize);
 
     // One frame at the fixed step; the wall clock advances with it.
     void frame();
@@ -68,6 +78,9 @@ class SceneRunner {
     void touchBegin(Vec2 point, int finger, bool runFrame = true);
     void touchMove(Vec2 point, int finger, bool runFrame = true);
     void touchEnd(Vec2 point, int finger, bool runFrame = true);
+    // Presses a key by name ("escape" or "back": the back key) and, with runFrame, runs a
+    // frame. False, with an error line, for a name the engine does not know.
+    bool key(std::string_view name, bool runFrame = true);
     // Press and release at the centre of the object's rectangle (two frames). False, with an
     // error line, when there is no such object or it has no rectangle.
     bool click(std::string_view path);
@@ -81,9 +94,10 @@ class SceneRunner {
     bool screenshot(const std::filesystem::path& png);
 
     TouchInput& touches();
+    KeyInput& keys();
     UiSystem& ui();
 
-    const std::vector<LogLine>& log() const { return Log::captured(); }
+    std::vector<LogLine> log() const { return Log::captured(); }
     bool logged(std::string_view fragment) const { return Log::contains(fragment); }
 
   private:

@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_rect.h"
+#include "shell/game_kit.h"
 
 namespace cards {
 
@@ -12,6 +13,11 @@ std::vector<engine::SceneObject*> createBoard(engine::SceneObject& board,
                                               int rows, const CardBinder& bind) {
     std::vector<engine::SceneObject*> cards;
     if (rows < 1 || columns < 1) return cards;
+    if (auto* layout = board.getComponent<CardGrid>()) {
+        layout->columns = columns;
+        layout->rows = rows;
+        layout->setLayout();  // the board's rectangle for this screen, before the cards are sized
+    }
     const engine::Vec2 size = board.rect() ? board.rect()->size() : engine::Vec2{};
     const CardGridLayout grid = computeCardGrid(size.x, size.y, columns, rows);
     cards.reserve(static_cast<size_t>(columns * rows));
@@ -28,6 +34,43 @@ std::vector<engine::SceneObject*> createBoard(engine::SceneObject& board,
         }
     }
     return cards;
+}
+
+void CardGrid::setLayout() {
+    engine::UiRect* self = object().rect();
+    engine::UiRect* parent = self ? self->parentRect() : nullptr;
+    if (!parent || columns < 1 || rows < 1) return;
+    const float aspect = static_cast<float>(columns + 1) / static_cast<float>(rows + 1);
+    const engine::Rect area = game_kit::fitClearOfHome(parent->size(), aspect, tablePad);
+    self->setAnchors({0, 0}, {0, 0});
+    self->sizeDelta = {area.width, area.height};
+    self->setAnchoredPosition(
+        {area.x + self->pivot.x * area.width, area.y + self->pivot.y * area.height});
+    grid_ = computeCardGrid(area.width, area.height, columns, rows);
+
+    int k = 0;
+    for (const auto& child : object().children()) {
+        engine::UiRect* card = child->rect();
+        if (!card || k >= columns * rows) continue;
+        const int c = k % columns, r = k / columns;
+        const engine::Vec3 at = grid_.position(c, r);
+        card->setAnchors({0, 0}, {0, 0});
+        card->sizeDelta = {grid_.cardSize, grid_.cardSize};
+        card->setAnchoredPosition(
+            {at.x + card->pivot.x * grid_.cardSize, at.y + card->pivot.y * grid_.cardSize});
+        ++k;
+    }
+
+    if (engine::UiRect* t = table ? table->rect() : nullptr) {
+        const float pad = grid_.gap + tablePad;
+        const float cols = static_cast<float>(columns), rws = static_cast<float>(rows);
+        const engine::Vec2 size{grid_.step * cols - grid_.gap + 2 * pad,
+                                grid_.step * rws - grid_.gap + 2 * pad};
+        t->setAnchors({0, 0}, {0, 0});
+        t->sizeDelta = size;
+        t->setAnchoredPosition({area.x + grid_.x0 - pad + t->pivot.x * size.x,
+                                area.y + grid_.y0 - pad + t->pivot.y * size.y});
+    }
 }
 
 }  // namespace cards

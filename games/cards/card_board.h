@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/ui/layout_group.h"
 #include "games/cards/card_grid_layout.h"
 
 namespace engine {
@@ -25,5 +26,26 @@ using CardBinder = std::function<void(engine::SceneObject& card, int number)>;
 std::vector<engine::SceneObject*> createBoard(engine::SceneObject& board,
                                               const engine::SceneObject& prefab, int columns,
                                               int rows, const CardBinder& bind);
+
+// The board's layout in the layout pass, so a resize or a rotation re-lays it: the board takes
+// the largest rectangle of the grid's proportions ((C+1) : (R+1), which the grid fills with
+// even gaps) in its parent, the frame's play area, clear of the home button; its children
+// with a rectangle, in child order, are the cards 0, 1, 2 ... placed on the grid; `table`, a
+// sibling behind the board, hugs the cards with `tablePad` to spare.
+class CardGrid : public engine::LayoutGroup {
+  public:
+    int columns = 1;
+    int rows = 1;
+    engine::SceneObject* table = nullptr;
+    float tablePad = 14;
+
+    void setLayout() override;
+    // The grid as last laid out (card size and positions in the board's units).
+    const CardGridLayout& grid() const { return grid_; }
+    std::string typeName() const override { return "CardGrid"; }
+
+  private:
+    CardGridLayout grid_;
+};
 
 }  // namespace cards

@@ -21,7 +21,7 @@ Game5_Memory::Grid Game5_Memory::gridFor(int dificultad) {
 
 void Game5_Memory::start() {
     audioSrc = object().getComponent<engine::AudioSource>();
-    const Grid grid = gridFor(GameHelper::DIFICULTAD);
+    const Grid grid = gridFor(dificultad);
     COLS = grid.cols;
     ROWS = grid.rows;
     ACIERTO_TO_WIN = COLS * ROWS / 2;

@@ -28,6 +28,8 @@ class Game5_Memory : public engine::Component {
     // Easy 4 × 2, normal 5 × 4, anything else 9 × 6.
     static Grid gridFor(int dificultad);
 
+    // The session's difficulty, set by the scene from the frame.
+    int dificultad = 1;
     int COLS = 4;
     int ROWS = 3;
     engine::SceneObject* prefabCarta = nullptr;

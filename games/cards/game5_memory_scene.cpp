@@ -1,5 +1,5 @@
-// The "Game5_Memory" scene: background, board, card template with its flip animations, picture
-// pool, sounds, home button and win overlay.
+// The "Game5_Memory" scene on the game kit's frame: the table and board, the card template with
+// its flip animations, the picture pool and the sounds.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -11,12 +11,11 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
+#include "games/cards/card_board.h"
 #include "games/cards/card_grid_layout.h"
-#include "games/cards/card_scenes.h"
 #include "games/cards/game5_memory.h"
-#include "shell/exit.h"
-#include "shell/game_helper.h"
-#include "shell/game_scene_kit.h"
+#include "shell/game_kit.h"
+#include "shell/menu_widgets.h"
 
 using namespace engine;
 
@@ -32,14 +31,9 @@ const char* const kPictures[] = {
     "sun",        "rainbow",   "ice cream", "football", "teddy bear", "tractor",    "snowman",
 };
 
-// Colours: a sky that turns to mint towards the bottom, cream table, purple card backs.
-const Color kSkyTop = Color::hex(0x5EC8F8);
-const Color kSkyBottom = Color::hex(0xB9F3D9);
 const Color kMatchTint = Color::hex(0xC9F7B8);
 const Color kMissTint = Color::hex(0xFFB3B3);
 
-constexpr float kMargin = 16;    // from the screen edges
-constexpr float kHomeSize = 88;  // the round home button
 constexpr float kTablePad = 14;  // table border beyond the outer gaps of the grid
 
 // Animation timings. Both halves of a flip squash the side that hides and grow the side that
@@ -48,81 +42,7 @@ constexpr float kHalfFlip = 0.12f;
 constexpr float kFlipLift = 1.08f;  // the turning card looks nearer at its edge-on moment
 
 SceneObject* uiChild(World& w, const std::string& name, SceneObject* parent) {
-    SceneObject* o = createUiObject(w, name, parent);
-    o->rect()->stretchToParent();
-    return o;
-}
-
-ImageWidget* picture(SceneObject* o, const Texture* t, Color c = Color::white()) {
-    auto* img = o->addComponent<ImageWidget>();
-    img->sprite = t;
-    img->setColor(c);
-    img->raycastTarget = false;
-    return img;
-}
-
-// A vertical sky gradient of thin bands (no gradient widget: the bands are too close in
-// colour to be seen as steps).
-void buildBackground(World& w, SceneObject* canvas) {
-    SceneObject* fondo = uiChild(w, "Fondo", canvas);
-    constexpr int kBands = 36;
-    for (int i = 0; i < kBands; ++i) {
-        const float u = static_cast<float>(i) / (kBands - 1);
-        const Color c{kSkyBottom.r + (kSkyTop.r - kSkyBottom.r) * u,
-                      kSkyBottom.g + (kSkyTop.g - kSkyBottom.g) * u,
-                      kSkyBottom.b + (kSkyTop.b - kSkyBottom.b) * u, 1};
-        SceneObject* band = createUiObject(w, "Banda", fondo);
-        UiRect* r = band->rect();
-        r->setAnchors({0, static_cast<float>(i) / kBands}, {1, static_cast<float>(i + 1) / kBands});
-        r->sizeDelta = {0, 1};  // overlap by a unit so no seam shows
-        r->setAnchoredPosition({0, 0});
-        picture(band, nullptr, c);
-    }
-    // Soft bubbles in the corners.
-    struct Bubble {
-        Vec2 anchor;
-        Vec2 offset;
-        float size;
-        float alpha;
-    };
-    const Bubble bubbles[] = {
-        {{0, 0}, {60, 70}, 190, 0.22f},   {{0, 0}, {190, -10}, 120, 0.16f},
-        {{1, 1}, {-70, -60}, 210, 0.18f}, {{1, 1}, {-220, 10}, 110, 0.14f},
-        {{1, 0}, {-40, 120}, 140, 0.16f}, {{0, 1}, {230, 20}, 90, 0.12f},
-    };
-    const Texture* ball = &TextureLibrary::global().art("ball", 256, 256);
-    for (const Bubble& b : bubbles) {
-        SceneObject* o = createUiObject(w, "Burbuja", fondo);
-        UiRect* r = o->rect();
-        r->setAnchors(b.anchor, b.anchor);
-        r->sizeDelta = {b.size, b.size};
-        r->setAnchoredPosition(b.offset);
-        picture(o, ball, Color::white().withAlpha(b.alpha));
-    }
-}
-
-// The largest board of the grid's proportions ((C+1) : (R+1), which the grid fills with even
-// gaps) whose table fits the canvas without covering the home button in the top-left corner:
-// beside it (wide screens) or below it (narrow ones), whichever gives bigger cards.
-Rect boardRect(Vec2 canvas, int cols, int rows) {
-    const float aspect = static_cast<float>(cols + 1) / static_cast<float>(rows + 1);
-    const float beside = kMargin + kHomeSize + kMargin + kTablePad;  // clear of the button
-    const float edge = kMargin + kTablePad;                          // clear of the screen edge
-    struct Area {
-        float x, y, w, h;
-    };
-    const Area areas[] = {
-        {beside, edge, canvas.x - 2 * beside, canvas.y - 2 * edge},
-        {edge, edge, canvas.x - 2 * edge, canvas.y - beside - edge},
-    };
-    Rect best{};
-    for (const Area& a : areas) {
-        const float width = std::min(a.w, a.h * aspect);
-        if (width <= best.width) continue;
-        const float height = width / aspect;
-        best = {a.x + (a.w - width) * 0.5f, a.y + (a.h - height) * 0.5f, width, height};
-    }
-    return best;
+    return menu_ui::box(w, name, parent, {0, 0}, {1, 1});
 }
 
 AnimationClip flipOut(const char* name, const char* hides) {
@@ -187,7 +107,7 @@ SceneObject* buildCardTemplate(World& w, SceneObject* parent, float cardPixels) 
     r->pivot = {0, 0};
 
     SceneObject* interior = uiChild(w, "Interior", carta);
-    picture(interior, &lib.art("card_front", px, px));
+    menu_ui::image(interior, &lib.art("card_front", px, px));
     interior->transform().localScale = {0, 1, 1};  // face down
     SceneObject* imatge = createUiObject(w, "Imatge", interior);
     imatge->rect()->setAnchors({0.13f, 0.14f}, {0.87f, 0.88f});
@@ -196,16 +116,17 @@ SceneObject* buildCardTemplate(World& w, SceneObject* parent, float cardPixels) 
     SceneObject* estrella = createUiObject(w, "Estrella", interior);
     estrella->rect()->setAnchors({0.72f, 0.72f}, {1.02f, 1.02f});
     estrella->rect()->sizeDelta = {0, 0};
-    picture(estrella, &lib.art("reward_star", px / 3, px / 3));
+    menu_ui::image(estrella, &lib.art("reward_star", px / 3, px / 3));
     estrella->setActive(false);
     interior->addComponent<AnimationPlayer>(
         std::vector<AnimationClip>{flipIn("AbrirCarta", nullptr), flipOut("CerrarCarta", nullptr),
                                    aciertoCarta(), falloCarta()});
 
     SceneObject* tapa = uiChild(w, "Tapa", carta);
-    tapa->addComponent<Button>();
+    // The game answers a card with its own flip sound, and a locked card with none.
+    tapa->addComponent<Button>()->clickSound = {};
     SceneObject* dors = uiChild(w, "Dors", tapa);
-    picture(dors, &lib.art("card_back", px, px))->raycastTarget = true;
+    menu_ui::image(dors, &lib.art("card_back", px, px))->raycastTarget = true;
     tapa->addComponent<AnimationPlayer>(
         std::vector<AnimationClip>{flipOut("AbrirTapa", "Dors"), flipIn("CerrarTapa", "Dors")});
 
@@ -225,78 +146,41 @@ std::vector<const Texture*> picturePool() {
     return pool;
 }
 
-// Back to the menu: the door on a yellow disc, the same picture as the win overlay's exit.
-SceneObject* buildHomeButton(World& w, SceneObject* canvas) {
-    TextureLibrary& lib = TextureLibrary::global();
-    SceneObject* home = createUiObject(w, "Home", canvas);
-    UiRect* r = home->rect();
-    r->setAnchors({0, 1}, {0, 1});
-    r->pivot = {0, 1};
-    r->sizeDelta = {kHomeSize, kHomeSize};
-    r->setAnchoredPosition({kMargin, -kMargin});
-    picture(home, &lib.art("button_round", 176, 176))->raycastTarget = true;
-    auto* exit = home->addComponent<Exit>();
-    home->addComponent<Button>()->addListener(exit, &Exit::onTouchExit);
-    SceneObject* door = createUiObject(w, "Icono", home);
-    door->rect()->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    door->rect()->sizeDelta = {kHomeSize * 0.42f, kHomeSize * 0.58f};  // the door is 128 x 176
-    door->rect()->setAnchoredPosition({0, kHomeSize * 0.03f});
-    picture(door, &lib.art("door", 80, 110));
-    return home;
-}
+void buildGame5Memory(game_kit::Frame& f) {
+    World& w = f.world;
+    // The table behind the board; both follow the screen in the layout pass (CardGrid).
+    SceneObject* mesa = createUiObject(w, "Mesa", f.playArea);
+    mesa->rect()->pivot = {0, 0};
+    ImageWidget* img = menu_ui::image(mesa, &TextureLibrary::global().get("panel"));
+    img->type = ImageType::Sliced;
+    img->pixelsPerUnitMultiplier = 2.2f;
+    SceneObject* board = createUiObject(w, "Board", f.playArea);
+    board->rect()->pivot = {0, 0};
+    auto* grid = board->addComponent<cards::CardGrid>();
+    grid->table = mesa;
+    grid->tablePad = kTablePad;
 
-}  // namespace
+    // Card art for the largest card this session's grid shows on the screen as built.
+    const Game5_Memory::Grid g = Game5_Memory::gridFor(f.session.difficulty);
+    const Rect area = game_kit::fitClearOfHome(
+        f.playArea->rect()->size(), static_cast<float>(g.cols + 1) / (g.rows + 1), kTablePad);
+    const float cardUnits =
+        cards::computeCardGrid(area.width, area.height, g.cols, g.rows).cardSize;
+    SceneObject* carta = buildCardTemplate(w, f.canvas, cardUnits * f.pixelsPerUnit());
 
-void buildGame5MemoryScene(World& w) {
-    SceneObject* canvas = createCanvas(w, "Canvas");
-    const Vec2 canvasSize = canvas->rect()->size();
-    const float pixelsPerUnit = canvas->getComponent<Canvas>()->scaleFactor();
-    buildBackground(w, canvas);
-
-    // The board is sized for the grid the controller will choose, so the table hugs the cards.
-    const Game5_Memory::Grid grid = Game5_Memory::gridFor(GameHelper::DIFICULTAD);
-    const Rect area = boardRect(canvasSize, grid.cols, grid.rows);
-    const Vec2 centre = canvasSize * 0.5f;
-    // The table hugs the cards (the grid leaves a wider margin on one axis of the board).
-    const cards::CardGridLayout layout =
-        cards::computeCardGrid(area.width, area.height, grid.cols, grid.rows);
-    const float pad = layout.gap + kTablePad;
-    SceneObject* mesa = createUiObject(w, "Mesa", canvas);
-    {
-        UiRect* r = mesa->rect();
-        r->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});  // stays centred if the window is resized
-        r->pivot = {0, 0};
-        const float cols = static_cast<float>(grid.cols), rows = static_cast<float>(grid.rows);
-        r->sizeDelta = {layout.step * cols - layout.gap + 2 * pad,
-                        layout.step * rows - layout.gap + 2 * pad};
-        r->setAnchoredPosition(
-            {area.x + layout.x0 - pad - centre.x, area.y + layout.y0 - pad - centre.y});
-        ImageWidget* img = picture(mesa, &TextureLibrary::global().get("panel"));
-        img->type = ImageType::Sliced;
-        img->pixelsPerUnitMultiplier = 2.2f;
-    }
-    SceneObject* board = createUiObject(w, "Board", canvas);
-    {
-        UiRect* r = board->rect();
-        r->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        r->pivot = {0, 0};
-        r->sizeDelta = {area.width, area.height};
-        r->setAnchoredPosition({area.x - centre.x, area.y - centre.y});
-    }
-    SceneObject* carta = buildCardTemplate(w, canvas, layout.cardSize * pixelsPerUnit);
-
-    buildHomeButton(w, canvas);
-    const game_scene::Overlay win = game_scene::addWinOverlay(w);
-
-    SceneObject* game = w.createObject("Game5_Memory");
-    game->addComponent<AudioSource>();
-    auto* memory = game->addComponent<Game5_Memory>();
+    auto* memory = f.addController<Game5_Memory>();
+    memory->dificultad = f.session.difficulty;
     memory->prefabCarta = carta;
     memory->board = board;
     memory->texturasCartas = picturePool();
-    memory->WinLayer = win.layer;
+    memory->WinLayer = f.win.layer;
     SoundBank& sounds = SoundBank::global();
     memory->soundTouchCarta = sounds.clip("card_flip");
     memory->soundAcierto = sounds.clip("correct");
     memory->soundFallo = sounds.clip("wrong");
 }
+
+}  // namespace
+
+static const game_kit::Registration registration{
+    {"Game5_Memory", 5, game_kit::Theme::Sky, false, buildGame5Memory}};

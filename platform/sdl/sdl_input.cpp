@@ -1,7 +1,9 @@
-// SDL events into the engine: touches, quit, and a settings flush on the way to the background.
+// SDL events into the engine: touches, the back key, quit, and a settings flush on pausing.
 #include "platform/sdl/sdl_input.h"
 
 #include <set>
+
+#include "engine/input/key_input.h"
 
 namespace platform::sdl {
 
@@ -44,6 +46,12 @@ void SdlInput::handle(engine::World& world, const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (touches && e.button.which != SDL_TOUCH_MOUSEID) mouse(*touches, e);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat == 0 &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                if (engine::KeyInput* keys = world.system<engine::KeyInput>())
+                    keys->push(engine::Key::Back);
             break;
         case SDL_MOUSEMOTION:
             if (touches && e.motion.which != SDL_TOUCH_MOUSEID) mouse(*touches, e);

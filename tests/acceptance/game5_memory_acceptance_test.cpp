@@ -15,7 +15,7 @@ using nlohmann::json;
 
 namespace {
 
-const std::string kCard = "Canvas/Board/Carta(Clone)";
+const std::string kCard = "Canvas/PlayArea/Board/Carta(Clone)";
 
 std::string card(int k) {
     return kCard + "[" + std::to_string(k) + "]";

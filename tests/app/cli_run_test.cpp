@@ -78,9 +78,14 @@ TEST_F(CliRunTest, AScriptPlaysTheStandInGameToTheWinOverlayAndBack) {
     ASSERT_NE(game, nullptr);
     EXPECT_EQ((*game)["answers"], 4);
     EXPECT_EQ((*game)["brain"], 1.0);
-    ASSERT_EQ(open["sounds"].size(), 1u);
-    EXPECT_EQ(open["sounds"][0]["clip"], "win");
-    EXPECT_EQ(open["sounds"][0]["source"], "Overlays/WinLayer");
+    // Each answer taps (buttons answer a tap by default), then the overlay cheers once.
+    ASSERT_EQ(open["sounds"].size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(open["sounds"][i]["clip"], "tap");
+        EXPECT_EQ(open["sounds"][i]["source"], "Canvas/Answer");
+    }
+    EXPECT_EQ(open["sounds"][4]["clip"], "win");
+    EXPECT_EQ(open["sounds"][4]["source"], "Overlays/WinLayer");
     EXPECT_EQ(open["settings"]["LANGUAGE"], 3);
     EXPECT_EQ(open["settings"]["DIFICULTAD"], 2);
 

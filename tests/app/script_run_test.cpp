@@ -39,10 +39,6 @@ class ScriptRunTest : public ::testing::Test {
         });
         ASSERT_TRUE(runner.load("ScriptProbe"));
     }
-    void TearDown() override {
-        GameHelper::IDIOMA = 1;
-        GameHelper::DIFICULTAD = 1;
-    }
     std::vector<ScriptAction> script(const std::string& text) {
         std::string error;
         auto a = parseScript(text, error);

@@ -7,6 +7,7 @@
 #include "engine/testing/scene_runner.h"
 #include "engine/ui/ui.h"
 #include "shell/game_helper.h"
+#include "shell/game_kit.h"
 #include "shell/main_menu.h"
 #include "shell/menu_widgets.h"
 #include "shell/shell_scenes.h"
@@ -22,14 +23,13 @@ class MainMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
         registerShellScenes();
-        for (const char* name : {"Game4_Sudoku", "Game5_Memory"}) {
-            SceneRegistry::add(name, [](World& w) {
-                eventsAtGameStart.push_back(w.services().analytics->events().size());
-            });
-        }
+        // Two stand-in games; every other tile has no game behind it.
+        for (auto [name, number] : {std::pair{"Game4_Sudoku", 4}, std::pair{"Game5_Memory", 5}})
+            game_kit::registerGame(
+                {name, number, game_kit::Theme::Sky, false, [](game_kit::Frame& f) {
+                     eventsAtGameStart.push_back(f.world.services().analytics->events().size());
+                 }});
         eventsAtGameStart.clear();
-        GameHelper::IDIOMA = 1;
-        GameHelper::DIFICULTAD = 1;
         MainMenu::parentalTouch = false;
     }
 
@@ -117,7 +117,6 @@ TEST_F(MainMenuTest, StoredChoicesAreRestoredWithTheirVisuals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.language) + "/" + std::to_string(c.difficulty));
-        GameHelper::DIFICULTAD = 1;  // a new process
         start({{"FIRST_TIME", 0}, {"LANGUAGE", c.language}, {"DIFICULTAD", c.difficulty}});
         EXPECT_EQ(GameHelper::IDIOMA, c.language);
         EXPECT_EQ(GameHelper::DIFICULTAD, c.difficulty);
@@ -297,6 +296,44 @@ TEST_F(MainMenuTest, AHoldLeftBehindByAnotherFingerDoesNotOpenTheNextMenu) {
     EXPECT_EQ(runner->world().activeSceneName(), "MainMenu");
 }
 
+TEST_F(MainMenuTest, EveryControlOfTheMenuAndTheParentAreaAnswersATapWithOneSound) {
+    start();  // first run: the difficulty screen is open
+    GameHelper::GDPR_ACCEPTED = false;
+    const std::string spanish = SoundBank::global().languageName(2).name();
+    struct Case {
+        const char* path;
+        std::string clip;  // what the tap plays; "" for the button's own tap sound
+        std::function<void()> before;
+    };
+    const std::vector<Case> cases = {
+        {"Canvas/DifficultyScreen/Panel/btnNormal", "", nullptr},
+        {"Canvas/DifficultyScreen/Panel/OK", "", nullptr},
+        {"Canvas/TopBar/btnDificultad", "tap", nullptr},           // the menu plays it itself
+        {"Canvas/DifficultyScreen/Panel/btnNormal", "", nullptr},  // chosen already: closes
+        {"Canvas/TopBar/btnEs", spanish, nullptr},  // a flag says its language instead
+        {"Canvas/RateDialog/Panel/No", "", [this] { menu->openRateDialog(); }},
+        // A fresh install asks for consent first.
+        {"Canvas/GDPRLayer/Panel/Decline", "", [this] { runner->load("ParentalScreen"); }},
+        {"Canvas/Buttons/Privacy", "", nullptr},
+        {"Canvas/GDPRLayer/Panel/Accept", "", nullptr},
+        {"Canvas/Buttons/Share", "", nullptr},
+        {"Canvas/Back", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.before) c.before();
+        runner->frame();
+        sounds->clear();
+        ASSERT_TRUE(runner->click(c.path));
+        ASSERT_EQ(sounds->played().size(), 1u);
+        EXPECT_EQ(sounds->played()[0].clip, c.clip.empty() ? "tap" : c.clip);
+        if (c.clip.empty()) {
+            EXPECT_EQ(sounds->played()[0].source, c.path);
+        }
+    }
+    EXPECT_EQ(runner->world().activeSceneName(), "MainMenu");
+}
+
 TEST_F(MainMenuTest, GameTileLogsItsEventBeforeLoadingItsScene) {
     start(kReturning);
     const int taps = sounds->count("tap");
@@ -324,13 +361,23 @@ TEST_F(MainMenuTest, NumbersOutsideTheCatalogueOnlyTap) {
     }
 }
 
-TEST_F(MainMenuTest, AGameWithoutAScene_LogsAnErrorAndTheMenuStays) {
+TEST_F(MainMenuTest, ATileWhoseGameIsMissingIsFadedAndATapDoesNothingButOneLogLine) {
     start(kReturning);
     ASSERT_FALSE(SceneRegistry::has("Game9_Maze"));
+    auto* faded = runner->component<TransparencyGroup>("Canvas/Games/Game9");
+    ASSERT_NE(faded, nullptr);
+    EXPECT_LT(faded->alpha, 0.5f);
+    EXPECT_EQ(runner->component<TransparencyGroup>("Canvas/Games/Game5"), nullptr);
+    const size_t lines = runner->log().size();
+    const size_t eventsBefore = events().size();
+    const int taps = sounds->count("tap");
     ASSERT_TRUE(runner->click("Canvas/Games/Game9"));
+    runner->frame();
     EXPECT_EQ(runner->world().activeSceneName(), "MainMenu");
-    EXPECT_EQ(events().back(), "MD_Game9_Maze");
-    EXPECT_TRUE(runner->logged("Scene \"Game9_Maze\" does not exist"));
+    EXPECT_EQ(events().size(), eventsBefore);
+    EXPECT_EQ(sounds->count("tap"), taps);
+    ASSERT_EQ(runner->log().size(), lines + 1);
+    EXPECT_TRUE(runner->logged("Game9_Maze is not available yet"));
     // The menu still works.
     ASSERT_TRUE(runner->click("Canvas/Games/Game5"));
     EXPECT_EQ(runner->world().activeSceneName(), "Game5_Memory");

@@ -16,12 +16,12 @@ class ParentAreaTest : public ::testing::Test {
   protected:
     void SetUp() override {
         registerShellScenes();
-        GameHelper::IDIOMA = 1;
-        GameHelper::DIFICULTAD = 1;
         GameHelper::GDPR_ACCEPTED = false;
     }
-    void open(std::optional<int> consent = std::nullopt) {
-        runner = std::make_unique<SceneRunner>();
+    void open(std::optional<int> consent = std::nullopt, int language = 1) {
+        SceneRunner::Options o;
+        o.language = language;
+        runner = std::make_unique<SceneRunner>(o);
         if (consent) runner->world().settings().setInt("GDPR_ACCEPTED", *consent);
         ASSERT_TRUE(runner->load("ParentalScreen"));
         runner->frame();
@@ -90,8 +90,7 @@ TEST_F(ParentAreaTest, LabelsFollowTheLanguageAndEnglishKeepsTheScenes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        GameHelper::IDIOMA = c.language;
-        open(1);
+        open(1, c.language);
         EXPECT_EQ(text("Canvas/Buttons/Rate/Text"), c.rate);
         EXPECT_EQ(text("Canvas/Buttons/MoreGames/Text"), c.more);
         EXPECT_EQ(text("Canvas/Buttons/Share/Text"), c.share);

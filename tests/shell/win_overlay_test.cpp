@@ -42,7 +42,6 @@ class WinOverlayTest : public ::testing::Test {
         ASSERT_TRUE(runner.load("OverlayGame"));
         runner.frame();
     }
-    void TearDown() override { GameHelper::IDIOMA = 1; }
 
     RecordingAdverts& ads() {
         return static_cast<RecordingAdverts&>(*runner.world().services().adverts);

@@ -25,6 +25,7 @@ class RecordingRenderer final : public Renderer {
         float alpha;
         float area;
         Vec2 first;
+        float red = 1;
     };
     std::vector<Call> calls;
 
@@ -40,14 +41,22 @@ class RecordingRenderer final : public Renderer {
             area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
         }
         calls.push_back({t ? t->name : "solid", v.empty() ? 0 : v[0].color.a, area,
-                         v.empty() ? Vec2{} : v[0].position});
+                         v.empty() ? Vec2{} : v[0].position, v.empty() ? 0 : v[0].color.r});
     }
     void drawTextLine(std::string_view s, std::string_view, int, Color c,
                       const std::array<Vec2, 4>& box) override {
-        calls.push_back({"text:" + std::string(s), c.a, 0, box[0]});
+        calls.push_back({"text:" + std::string(s), c.a, 0, box[0], c.r});
     }
     TextMeasurer& textMeasurer() override { return measurer; }
     ApproximateTextMeasurer measurer;
+
+    // The red channel of each call, as "what=red" (the tint of a pressed control shows there).
+    std::string reds() const {
+        std::string s;
+        for (const Call& c : calls)
+            s += (s.empty() ? "" : " ") + c.what + "=" + std::to_string(c.red).substr(0, 4);
+        return s;
+    }
 
     std::string order() const {
         std::string s;
@@ -121,6 +130,42 @@ TEST_F(UiDrawTest, GroupsMultiplyAlphaAndHideWhatIsFullyTransparent) {
     outer->getComponent<TransparencyGroup>()->alpha = 0;
     draw();
     EXPECT_EQ(renderer.order(), "");
+}
+
+TEST_F(UiDrawTest, APressedControlDarkensWithEverythingDrawnOnIt) {
+    World& w = runner.world();
+    SceneObject* canvas = createCanvas(w, "Canvas");
+    // A button whose art is all in its children (the menu's difficulty button), and a hold
+    // control beside it (the parents' padlock).
+    SceneObject* button = createUiObject(w, "Button", canvas);
+    button->rect()->sizeDelta = {200, 200};
+    button->rect()->setAnchoredPosition({-300, 0});
+    button->addComponent<ImageWidget>()->setColor(Color::clear());
+    button->addComponent<Button>();
+    createUiObject(w, "Picture", button)->addComponent<ImageWidget>();
+    auto* label = createUiObject(w, "Text", button)->addComponent<TextLabel>();
+    label->text = "Go";
+    SceneObject* hold = createUiObject(w, "Hold", canvas);
+    hold->rect()->sizeDelta = {200, 200};
+    hold->rect()->setAnchoredPosition({300, 0});
+    hold->addComponent<ImageWidget>();
+    hold->addComponent<PointerEvents>();
+
+    draw();
+    EXPECT_EQ(renderer.reds(), "solid=1.00 text:Go=1.00 solid=1.00");
+    runner.press({340, 360});
+    draw();
+    EXPECT_EQ(renderer.reds(), "solid=0.75 text:Go=0.75 solid=1.00");
+    runner.release({340, 360});
+    runner.press({940, 360});
+    draw();
+    EXPECT_EQ(renderer.reds(), "solid=1.00 text:Go=1.00 solid=0.75");
+    runner.release({940, 360});
+    // A button that cannot be used does not look pressed.
+    button->getComponent<Button>()->interactable = false;
+    runner.press({340, 360});
+    draw();
+    EXPECT_EQ(renderer.reds(), "solid=1.00 text:Go=1.00 solid=1.00");
 }
 
 TEST_F(UiDrawTest, FillAmountsCoverTheirShareOfTheRectangle) {

@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "engine/animation/animation.h"
-#include "engine/audio/audio_system.h"
-#include "engine/testing/scene_runner.h"
 #include "engine/ui/image_widget.h"
 #include "engine/ui/ui_rect.h"
-#include "games/cards/card_scenes.h"
 #include "games/cards/game5_memory.h"
-#include "shell/game_helper.h"
+#include "tests/support/game_test.h"
 
 using namespace engine;
 
@@ -23,19 +20,11 @@ namespace {
 
 class Game5MemoryTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { registerCardScenes(); }
-    void TearDown() override { GameHelper::DIFICULTAD = 1; }
-
     void start(int dificultad, uint32_t seed = 7, Vec2 screen = {1280, 720}) {
-        GameHelper::DIFICULTAD = dificultad;
-        SceneRunner::Options o;
-        o.seed = seed;
-        o.screenSize = screen;
-        runner = std::make_unique<SceneRunner>(o);
-        sounds = AudioSystem::installRecorder(runner->world());
-        ASSERT_TRUE(runner->load("Game5_Memory"));
-        runner->frame();
-        game = runner->component<Game5_Memory>("Game5_Memory");
+        ASSERT_TRUE(run.start({"Game5_Memory", dificultad, seed, screen}));
+        runner = &run.runner();
+        sounds = &run.sounds();
+        game = run.component<Game5_Memory>("Game5_Memory");
         ASSERT_NE(game, nullptr);
     }
 
@@ -75,20 +64,13 @@ class Game5MemoryTest : public ::testing::Test {
         return out;
     }
     // Runs frames until `t` seconds after `from`.
-    void until(double from, double t) {
-        while (runner->world().time() < from + t - 1e-9) runner->frame();
-    }
-    // The time of the first recorded play of a clip, after `from` (-1: none).
+    void until(double from, double t) { run.runUntil(from + t); }
     double playedAt(const std::string& clip, double from, float* volume = nullptr) const {
-        for (const SoundEvent& e : sounds->played())
-            if (e.clip == clip && e.time > from) {
-                if (volume) *volume = e.volume;
-                return e.time - from;
-            }
-        return -1;
+        return run.playedAt(clip, from, volume);
     }
 
-    std::unique_ptr<SceneRunner> runner;
+    game_test::GameRun run;
+    SceneRunner* runner = nullptr;
     RecordingAudioBackend* sounds = nullptr;
     Game5_Memory* game = nullptr;
 };
@@ -131,7 +113,7 @@ TEST_F(Game5MemoryTest, BoardFitsEveryScreenShapeClearOfTheHomeButton) {
                          << screen.w << "x" << screen.h << " DIFICULTAD " << dificultad);
             start(dificultad, 7, {screen.w, screen.h});
             const auto home = runner->find("Canvas/Home")->rect()->worldCorners();
-            const auto table = runner->find("Canvas/Mesa")->rect()->worldCorners();
+            const auto table = runner->find("Canvas/PlayArea/Mesa")->rect()->worldCorners();
             // The table (and so every card on it) is on screen and beside or below the button.
             EXPECT_GE(table[0].x, 0);
             EXPECT_GE(table[0].y, 0);
@@ -148,6 +130,44 @@ TEST_F(Game5MemoryTest, BoardFitsEveryScreenShapeClearOfTheHomeButton) {
             // Cards a small finger can hit: at least a tenth of the screen height, even on hard.
             EXPECT_GE(smallest, screen.h / 10);
         }
+    }
+}
+
+// A window resize, a rotation or split screen mid-game re-lays the board in the next layout
+// pass: the table stays on screen and clear of the home button, cards keep their numbers.
+TEST_F(Game5MemoryTest, BoardFollowsAResizeMidGame) {
+    struct Case {
+        int dificultad;
+        Vec2 from, to;
+    };
+    const Case cases[] = {{3, {2400, 1080}, {1024, 768}},
+                          {1, {1280, 720}, {800, 600}},
+                          {1, {1280, 720}, {960, 720}},
+                          {2, {1024, 768}, {1600, 720}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << "x" << c.from.y << " -> " << c.to.x << "x"
+                                        << c.to.y << " DIFICULTAD " << c.dificultad);
+        start(c.dificultad, 7, c.from);
+        const Pick p = pick();
+        tap(p.a);
+        runner->resize(c.to);
+        runner->frame();
+        const auto home = runner->find("Canvas/Home")->rect()->worldCorners();
+        const auto table = runner->find("Canvas/PlayArea/Mesa")->rect()->worldCorners();
+        EXPECT_GE(table[0].x, 0);
+        EXPECT_GE(table[0].y, 0);
+        EXPECT_LE(table[2].x, c.to.x);
+        EXPECT_LE(table[2].y, c.to.y);
+        EXPECT_TRUE(table[0].x >= home[2].x || table[2].y <= home[0].y);
+        for (SceneObject* k : game->cartas()) {
+            const auto r = k->rect()->worldCorners();
+            EXPECT_TRUE(r[0].x >= table[0].x && r[2].x <= table[2].x && r[0].y >= table[0].y &&
+                        r[2].y <= table[2].y);
+            EXPECT_GE(r[2].x - r[0].x, c.to.y / 10);
+        }
+        // The game goes on: the turn's second card still makes the pair.
+        tap(p.b);
+        EXPECT_EQ(game->aciertos(), 1);
     }
 }
 
@@ -174,8 +194,10 @@ TEST_F(Game5MemoryTest, PoolIsShuffledPerRoundAndPlacesDifferWithTheSeed) {
 // A pool too small for the grid (scene data gone wrong) must not read past its end: the round
 // still deals every card, repeating pictures in even numbers so that every card can be matched.
 TEST_F(Game5MemoryTest, ShortPoolRepeatsPicturesInsteadOfReadingPastItsEnd) {
-    GameHelper::DIFICULTAD = 3;
-    runner = std::make_unique<SceneRunner>();
+    SceneRunner::Options o;
+    o.difficulty = 3;
+    auto own = std::make_unique<SceneRunner>(o);
+    runner = own.get();
     ASSERT_TRUE(runner->load("Game5_Memory"));
     game = runner->component<Game5_Memory>("Game5_Memory");
     game->texturasCartas.resize(5);
