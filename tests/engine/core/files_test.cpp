@@ -130,11 +130,19 @@ TEST_F(FilesTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewValues) {
         ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(mem, MAP_FAILED);
     Shared* shared = new (mem) Shared();
-    const fs::path file = dir / "settings.json";
+    // In memory when there is a tmpfs: a SIGKILL spares the page cache, so the disk's fsync
+    // latency (long while other builds write) only slows the test down without testing more.
+    std::error_code ec;
+    fs::path where = dir;
+    if (fs::is_directory("/dev/shm", ec)) {
+        std::string tmpl = "/dev/shm/mindora-kill-XXXXXX";
+        if (::mkdtemp(tmpl.data())) where = tmpl;
+    }
+    const fs::path file = where / "settings.json";
     const std::string padding(2000, 'p');  // a file of a few blocks, so a tear would show
     std::mt19937 rng(12345);
-    // Writes take about a millisecond with their fsyncs: pauses of up to a few land anywhere.
-    std::uniform_int_distribution<int> pause(0, 5000);
+    // A writer starts in about 0.1 ms and writes in a few hundredths: these pauses land anywhere.
+    std::uniform_int_distribution<int> pause(0, 1500);
     int kills = 0, checks = 0;
     const auto began = std::chrono::steady_clock::now();
     while (shared->finished.load() < 1000 &&
@@ -178,8 +186,14 @@ TEST_F(FilesTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewValues) {
     EXPECT_GE(shared->finished.load(), 1000);
     EXPECT_GT(kills, 20);
     // Temporaries of killed writers are swept by the next owner; at most the last one is left.
-    SettingsStore sweeper(file);
-    EXPECT_EQ(names(), (std::vector<std::string>{".mindora.lock", "settings.json"}));
+    {
+        SettingsStore sweeper(file);
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(where)) left.push_back(e.path().filename());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{".mindora.lock", "settings.json"}));
+    }
+    if (where != dir) fs::remove_all(where, ec);
     ::munmap(mem, sizeof(Shared));
 }
 
