@@ -45,6 +45,9 @@ const std::vector<ArtPiece>& artPieces() {
         {"hint", "hint.svg", 96, 96, {}},
         {"button_flag", "button_flag.svg", 128, 128, {}},
         {"button_help", "button_help.svg", 128, 128, {}},
+        {"jigsaw_grid_3", "jigsaw_grid_3.svg", 600, 600, {}},
+        {"jigsaw_grid_4", "jigsaw_grid_4.svg", 600, 600, {}},
+        {"jigsaw_grid_5", "jigsaw_grid_5.svg", 600, 600, {}},
     };
     return pieces;
 }
