@@ -39,6 +39,14 @@ const std::vector<ArtPiece>& artPieces() {
         {"arrow", "arrow.svg", 128, 96, {}},
         {"gauge", "gauge.svg", 160, 160, {}},
         {"gauge_back", "gauge_back.svg", 160, 160, {}},
+        // Hidden objects (world-space sprites, rasterised at the size the screen needs).
+        {"hog_backdrop", "hog_backdrop.svg", 512, 512, {}},
+        {"hog_bar", "hog_bar.svg", 1000, 116, {}},
+        {"clock", "clock.svg", 128, 128, {}},
+        {"magnifier", "magnifier.svg", 128, 128, {}},
+        {"speaker", "speaker.svg", 128, 128, {}},
+        {"play_button", "play_button.svg", 256, 256, {}},
+        {"white_square", "white_square.svg", 16, 16, {}},
     };
     return pieces;
 }
