@@ -40,7 +40,9 @@ const char* const kTemplates[] = {
 constexpr float kCameraSize = 5;
 constexpr float kPictureUnits = 1.1f;  // a template's picture before the round's gap scale
 constexpr float kBackdropUnits = 5.12f;
-constexpr float kBarZ = -5;  // in front of every round object, also those flying off
+// In front of every round object (also those flying off) and of the start veil, so the sound
+// toggle works before the start.
+constexpr float kBarZ = -12;
 constexpr float kBarY = 4.35f;
 constexpr float kBarWidth = 10;
 constexpr float kBarHeight = 1.16f;
@@ -301,6 +303,8 @@ void buildGame6Find(game_kit::Frame& f) {
     refit->rect()->stretchToParent();
     auto* screenFit = refit->addComponent<HOGScreenFit>();
     screenFit->camera = camera;
+    screenFit->aspectRatios = fit;
+    screenFit->board = edgeTop;
     screenFit->background = background;
     screenFit->backgroundSize = {kBackdropUnits, kBackdropUnits};
     screenFit->edgeLeft = edgeLeft;
@@ -327,6 +331,8 @@ void buildGame6Find(game_kit::Frame& f) {
     game->audioWin = sounds.clip("complete");
     game->audioTimeup = sounds.clip("time_up");
     game->audioHint = sounds.clip("hint");
+    // Every table shape keeps the top edge at (0, kTop), so a refit never moves the shake's
+    // rest position.
     auto* shake = controllerObject->addComponent<HOGShakeTarget>();
     shake->shakeTarget = edgeTop;
     shake->strength = {0.12f, 0.08f, 0};

@@ -104,12 +104,7 @@ void HOGGameController::start() {
     }
     if (const std::string word = findWord(idioma); !word.empty())
         setTexts("Base/FindObjectText", word);
-    if (edgeLeft && edgeRight)
-        areaWidth =
-            engine::distance(edgeLeft->transform().position(), edgeRight->transform().position());
-    if (edgeTop && edgeBottom)
-        areaHeight =
-            engine::distance(edgeTop->transform().position(), edgeBottom->transform().position());
+    measureArea();
     if (!showIconsOnTop)
         if (SceneObject* glass = bar("Base/GlassIcon")) glass->setActive(false);
     CreateLevel();
@@ -131,11 +126,23 @@ void HOGGameController::placeRoundObject(SceneObject& o) {
     world().sendMessage(&o, "DelayAnimation", Random::range(0.0f, 0.1f));
 }
 
+void HOGGameController::measureArea() {
+    if (edgeLeft && edgeRight)
+        areaWidth =
+            engine::distance(edgeLeft->transform().position(), edgeRight->transform().position());
+    if (edgeTop && edgeBottom)
+        areaHeight =
+            engine::distance(edgeTop->transform().position(), edgeBottom->transform().position());
+}
+
 void HOGGameController::CreateLevel() {
     if (!edgeTop || !edgeBottom || !edgeLeft || !edgeRight) {
         Log::warning("You must assign the Top/Bottom/Left/Right edges in the inspector");
         return;
     }
+    // Measured again each round: after the screen changed shape the edges were fitted anew
+    // between rounds, and the grid must fill the area they give now.
+    measureArea();
     // One template leaves nothing to hide it among, and a missing one nothing to copy.
     if (objectList.size() < 2 ||
         std::any_of(objectList.begin(), objectList.end(), [](SceneObject* o) { return !o; })) {

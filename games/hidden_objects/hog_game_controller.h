@@ -101,6 +101,7 @@ class HOGGameController : public engine::Component {
 
   private:
     void startUpdateFoundObjects();
+    void measureArea();
     engine::AudioSource* audio() const;
     engine::SceneObject* bar(const char* path) const;
     void setTexts(const char* path, const std::string& text) const;

@@ -4,7 +4,6 @@
 #include "engine/animation/animation.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/physics/physics.h"
 
 namespace HiddenObjectGame {
 
@@ -48,9 +47,6 @@ void HOGHiddenObject::onMouseDown() {
 engine::Routine HOGHiddenObject::Press() {
     if (isClicked || !isHidden) co_return;
     isClicked = true;
-    // A found copy takes no more presses while its find plays: a press there meant the copy
-    // underneath.
-    for (engine::Collider* c : object().getComponents<engine::Collider>()) c->setEnabled(false);
     object().setParent(nullptr, true);
     engine::World& w = world();
     w.sendMessage(w.findWithTag("GameController"), "UpdateFoundObjects");

@@ -187,16 +187,34 @@ void HOGStartPanel::hide() {
 
 // --- HOGScreenFit ------------------------------------------------------------------------
 
+void HOGScreenFit::capture() {
+    captured_ = true;
+    fittedAspect_ = camera->aspect();
+    baseSize_ = camera->orthographicSize;
+    basePosition_ = camera->transform().position();
+    if (background) baseBackgroundScale_ = background->transform().localScale;
+}
+
+bool HOGScreenFit::boardEmpty() const {
+    if (!board) return true;
+    for (const auto& child : board->children())
+        if (!child->destroyPending()) return false;
+    return true;
+}
+
 void HOGScreenFit::setLayout() {
     if (!camera) return;
-    if (!captured_) {
-        captured_ = true;
-        baseSize_ = camera->orthographicSize;
-        basePosition_ = camera->transform().position();
-        if (background) baseBackgroundScale_ = background->transform().localScale;
-    }
+    if (!captured_) capture();
     const float aspect = camera->aspect();
     if (!(aspect > 0)) return;
+    if (std::fabs(aspect - fittedAspect_) > 1e-4f && aspectRatios && boardEmpty()) {
+        // Back to the laid-out values first, so a shape without an entry keeps them.
+        camera->orthographicSize = baseSize_;
+        camera->transform().setPosition(basePosition_);
+        if (background) background->transform().localScale = baseBackgroundScale_;
+        aspectRatios->fit();
+        capture();
+    }
     float halfWidth = minHalfWidth;
     for (SceneObject* edge : {edgeLeft, edgeRight})
         if (edge)

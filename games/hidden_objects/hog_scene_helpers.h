@@ -167,16 +167,20 @@ class HOGStartPanel : public engine::Component {
     std::string typeName() const override { return "HOGStartPanel"; }
 };
 
-// Keeps the world that HOGAspectRatios laid out on screen after the screen changes shape (a
-// resize, a rotation, split screen): in the layout pass it zooms the camera out just enough for
-// the laid-out width, keeps the view's top edge where it was, and stretches the background over
-// the view. Put it on a canvas object; it sets nothing until the shape changes.
+// Follows the screen when it changes shape (a resize, a rotation, split screen), in the layout
+// pass. While a round is on the board it zooms the camera out just enough for the laid-out width
+// (the view's top edge stays, so the bar stays at the top) and stretches the background over
+// the view; once the board is empty it fits the table to the new shape (HOGAspectRatios), so
+// the next round is laid out for it. Put it on a canvas object.
 class HOGScreenFit : public engine::LayoutGroup {
   public:
     engine::Camera* camera = nullptr;
+    HOGAspectRatios* aspectRatios = nullptr;
     engine::SceneObject* background = nullptr;
     // The background sprite's size in world units before its scale.
     engine::Vec2 backgroundSize{1, 1};
+    // The parent of a round's objects (the controller's edgeTop): empty between rounds.
+    engine::SceneObject* board = nullptr;
     // What must stay in view across: the play area's side edges grown by `pad` (room for the
     // objects on them), and at least `minHalfWidth` either side of the camera (the top bar).
     engine::SceneObject* edgeLeft = nullptr;
@@ -188,6 +192,9 @@ class HOGScreenFit : public engine::LayoutGroup {
     std::string typeName() const override { return "HOGScreenFit"; }
 
   private:
+    void capture();
+    bool boardEmpty() const;
+
     bool captured_ = false;
     float fittedAspect_ = 0;
     float baseSize_ = 5;
