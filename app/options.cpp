@@ -38,7 +38,8 @@ std::string usageText() {
     return "usage: mindora [--scene NAME] [--difficulty N] [--language N] [--seed N]\n"
            "               [--data-dir DIR] [--window WxH] [--headless]\n"
            "               [--seconds S | --frames N] [--dt SECONDS] [--script FILE]\n"
-           "               [--dump FILE] [--screenshot FILE.png]\n"
+           "               [--dump FILE] [--screenshot FILE.png] [--monkey EVENTS]\n"
+           "       mindora --list-scenes\n"
            "  Starts at the scene \"MainMenu\" unless --scene names another.\n"
            "  --difficulty 1|2|3 (easy, normal, hard) and --language 1|2|3 (English, Spanish,\n"
            "  Portuguese) are set as if chosen in the menu.\n"
@@ -48,7 +49,11 @@ std::string usageText() {
            "  180 frames unless --frames, --seconds or a --script says otherwise, on a screen\n"
            "  of --window size; settings go to a temporary folder unless --data-dir is given.\n"
            "  --script plays timed inputs (headless only); --dump writes the scene as JSON and\n"
-           "  --screenshot draws the last frame into a PNG.\n";
+           "  --screenshot draws the last frame into a PNG.\n"
+           "  --monkey EVENTS (headless only) plays EVENTS seeded random gestures (taps,\n"
+           "  drags, several fingers, the back key, presses on buttons) from the start scene\n"
+           "  on, prints what it did, and exits 1 if any error line was logged.\n"
+           "  --list-scenes prints the name of every scene, one a line.\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::string& error) {
@@ -136,6 +141,17 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
                 return false;
             }
             out.dt = s;
+        } else if (a == "--list-scenes") {
+            out.listScenes = true;
+        } else if (a == "--monkey") {
+            long long n = 0;
+            if (!takeValue()) return false;
+            if (!parseNumber(value, n) || n < 0) {
+                error =
+                    "--monkey needs a whole number of events, not \"" + std::string(value) + "\"";
+                return false;
+            }
+            out.monkey = n;
         } else if (a == "--script" || a == "--dump") {
             if (!takeValue()) return false;
             if (value.empty()) {
@@ -154,6 +170,14 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
     }
     if (!out.script.empty() && !out.headless) {
         error = "--script needs --headless";
+        return false;
+    }
+    if (out.monkey && !out.headless) {
+        error = "--monkey needs --headless";
+        return false;
+    }
+    if (out.monkey && !out.script.empty()) {
+        error = "--monkey and --script cannot be used together";
         return false;
     }
     return true;

@@ -21,9 +21,11 @@ struct AppOptions {
     // Settings and saves; empty: the per-user data folder (a window) or a fresh temporary
     // folder that is removed afterwards (headless).
     std::filesystem::path dataDir;
-    double dt = 1.0 / 60.0;        // headless frame time
-    std::filesystem::path script;  // timed inputs (headless)
-    std::filesystem::path dump;    // JSON of the scene at the end
+    double dt = 1.0 / 60.0;           // headless frame time
+    std::filesystem::path script;     // timed inputs (headless)
+    std::filesystem::path dump;       // JSON of the scene at the end
+    std::optional<long long> monkey;  // headless: this many seeded random gestures
+    bool listScenes = false;          // print the registered scene names and stop
 };
 
 // Fills `out` from argv; false with `error` set on an unknown option or a bad value.

@@ -13,6 +13,7 @@
 #include "engine/render/display.h"
 #include "engine/render/offscreen.h"
 #include "engine/testing/dump.h"
+#include "engine/testing/monkey.h"
 #include "engine/testing/scene_runner.h"
 #include "engine/ui/ui_system.h"
 #include "platform/sdl/sdl_audio.h"
@@ -75,7 +76,18 @@ int runHeadless(const AppOptions& o) {
     installHouseAdverts(runner.world());  // the advert a player would see, closable by a script
     applySessionChoices(runner.world(), o);
     if (!runner.load(o.scene)) return 1;
-    bool ok = playHeadless(runner, o, actions);
+    bool ok = true;
+    if (o.monkey) {
+        engine::MonkeyOptions mo;
+        mo.events = *o.monkey;
+        mo.seed = o.seed;
+        const engine::MonkeyReport report = engine::runMonkey(runner, mo);
+        std::fputs(report.summary().c_str(), stdout);
+        std::fflush(stdout);
+        ok = report.errorLines == 0;
+    } else {
+        ok = playHeadless(runner, o, actions);
+    }
     if (!o.screenshot.empty()) {
         if (runner.screenshot(o.screenshot))
             engine::Log::info("screenshot written to ", o.screenshot.string());

@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/input/key_input.h"
 #include "engine/input/touch_input.h"
 #include "engine/testing/dump.h"
 #include "engine/testing/scene_runner.h"
@@ -20,7 +21,7 @@ using Kind = engine::ScriptAction::Kind;
 
 bool isInput(Kind k) {
     return k == Kind::Press || k == Kind::Drag || k == Kind::Release || k == Kind::TouchBegin ||
-           k == Kind::TouchMove || k == Kind::TouchEnd;
+           k == Kind::TouchMove || k == Kind::TouchEnd || k == Kind::Key;
 }
 
 bool queueInput(engine::SceneRunner& r, const engine::ScriptAction& a, bool runFrame) {
@@ -43,6 +44,8 @@ bool queueInput(engine::SceneRunner& r, const engine::ScriptAction& a, bool runF
         case Kind::TouchEnd:
             r.touchEnd(a.point, a.finger, runFrame);
             break;
+        case Kind::Key:
+            return r.key(a.text, runFrame);
         default:
             return false;
     }
@@ -119,7 +122,7 @@ bool playHeadless(engine::SceneRunner& runner, const AppOptions& options,
     size_t next = 0;
     // Inputs still queued have not reached the game yet: one finger changes phase once a
     // frame, so a press and release given one time land in two frames.
-    auto inputQueued = [&] { return runner.touches().hasPending(); };
+    auto inputQueued = [&] { return runner.touches().hasPending() || runner.keys().hasPending(); };
     while (next < actions.size() || inputQueued() || !limitReached()) {
         if (next < actions.size() && w.time() + kTimeSlack >= actions[next].time) {
             const engine::ScriptAction& a = actions[next++];

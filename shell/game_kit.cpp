@@ -93,7 +93,9 @@ SceneObject* buildHomeButton(World& w, SceneObject* canvas) {
                                        {kMargin, -kMargin});
     menu_ui::image(home, &lib.art("button_round", 176, 176))->raycastTarget = true;
     auto* exit = home->addComponent<Exit>();
-    home->addComponent<Button>()->addListener(exit, &Exit::onTouchExit);
+    auto* button = home->addComponent<Button>();
+    button->addListener(exit, &Exit::onTouchExit);
+    button->answersBackKey = true;  // the back key leaves a game as this door does
     SceneObject* door =
         menu_ui::fixed(w, "Icono", home, {0.5f, 0.5f}, {0.5f, 0.5f},
                        {kHomeSize * 0.42f, kHomeSize * 0.58f}, {0, kHomeSize * 0.03f});

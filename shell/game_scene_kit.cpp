@@ -131,8 +131,10 @@ Overlay addOverlay(World& w, bool win) {
     SceneObject* canvas = overlayCanvas(w);
     ov.layer = createUiObject(w, win ? "WinLayer" : "LoseLayer", canvas);
     ov.layer->rect()->stretchToParent();
-    // The backdrop is a raycast target, so no touch reaches the game under the overlay.
+    // The backdrop is a raycast target that takes presses, so no touch, raw or UI, reaches
+    // the game under the overlay.
     ov.layer->addComponent<ImageWidget>()->setColor(win ? kWinBackdrop : kLoseBackdrop);
+    ov.layer->addComponent<InputBlocker>();
     ov.layer->addComponent<AudioSource>();
 
     if (win) ov.confetti = confetti(w, ov.layer);
@@ -182,6 +184,7 @@ Overlay addOverlay(World& w, bool win) {
     ov.script->txtExit = exitText;
     ov.continueButton->addListener(ov.script, &WinScript::clickContinue);
     ov.exitButton->addListener(ov.script, &WinScript::returnToMainMenu);
+    ov.exitButton->answersBackKey = true;  // leaving is the overlay's "no" to playing again
 
     // Texts are there before the first frame, so a dump or a screenshot of a closed overlay
     // reads right too; opening sets them again from the session's language.

@@ -82,9 +82,11 @@ void HouseAdverts::show() {
     // Closes at once: no countdown before the child can leave.
     engine::SceneObject* close = fixed(w, "Close", panel, {1, 1}, {1, 1}, {104, 104}, {-18, -18});
     image(close, &engine::TextureLibrary::global().get("close"))->raycastTarget = true;
-    close->addComponent<engine::Button>()->addListener([&w, root] {
+    auto* closeButton = close->addComponent<engine::Button>();
+    closeButton->addListener([&w, root] {
         if (!root->destroyPending()) w.destroy(root);
     });
+    closeButton->answersBackKey = true;
 
     ++shows_;
     engine::Log::info("house advert shown: ", info->featured);

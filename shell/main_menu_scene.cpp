@@ -155,6 +155,7 @@ void buildDifficultyScreen(World& w, SceneObject* canvas, MainMenu* menu) {
     r->pivot = {0.5f, 0};
     r->sizeDelta = {220, 84};
     r->setAnchoredPosition({0, 26});
+    ok->getComponent<Button>()->answersBackKey = true;
     menu->diffultyScreen = screen;
     screen->setActive(false);
 }
@@ -185,6 +186,7 @@ void buildRateDialog(World& w, SceneObject* canvas, MainMenu* menu) {
     }
     menu->txtRateYes = yes->find("Text")->getComponent<TextLabel>();
     menu->txtRateNo = no->find("Text")->getComponent<TextLabel>();
+    no->getComponent<Button>()->answersBackKey = true;
     menu->rateDialog = dialog;
     dialog->setActive(false);
 }

@@ -53,6 +53,7 @@ void buildConsentDialog(World& w, SceneObject* canvas, GameHelper* helper) {
                                       [helper] { helper->closeGDPRdialog(false); });
     localized(accept->find("Text"), {"I agree", "Acepto", "Aceito"}, 36);
     localized(decline->find("Text"), {"No, thanks", "No, gracias", "Não, obrigado"}, 36);
+    decline->getComponent<Button>()->answersBackKey = true;
     const float xs[2] = {-180, 180};
     SceneObject* buttons[2] = {accept, decline};
     for (int i = 0; i < 2; ++i) {
@@ -86,7 +87,9 @@ void buildParentalScreenScene(World& w) {
     image(arrow, &lib.art("arrow", 120, 92));
     arrow->transform().localEulerAngles = {0, 0, 180};  // the art points right
     Exit* exit = back->addComponent<Exit>();
-    back->addComponent<Button>()->addListener(exit, &Exit::onTouchExit);
+    auto* button = back->addComponent<Button>();
+    button->addListener(exit, &Exit::onTouchExit);
+    button->answersBackKey = true;
 
     SceneObject* buttons = box(w, "Buttons", canvas, {0, 0}, {1, 1}, {60, 50}, {-60, -172});
     auto* grid = buttons->addComponent<AdaptiveTileGrid>();

@@ -1,4 +1,4 @@
-// Touch dispatcher: per-frame dispatch by phase and lock-free subscription lists.
+// Touch dispatcher: per-frame dispatch by phase and subscription lists that drop ended owners.
 #include "shell/touch_script.h"
 
 #include <algorithm>
@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/touch_input.h"
+#include "engine/ui/ui_system.h"
 #include "shell/house_adverts.h"
 
 TouchEvent TouchScript::OnTouchBegin;
@@ -19,11 +20,47 @@ std::shared_ptr<const TouchEvent::List> TouchEvent::snapshot() const {
     return list_;
 }
 
-void TouchEvent::add(const OnClickEvent& h) {
+TouchSubscription TouchEvent::add(OnClickEvent h) {
+    std::lock_guard lock(mutex_);
+    h.id = nextId_++;
+    const uint64_t id = h.id;
+    auto next = std::make_shared<List>(*list_);
+    next->push_back(std::move(h));
+    list_ = std::move(next);
+    return TouchSubscription(this, id);
+}
+
+void TouchEvent::removeId(uint64_t id) {
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < list_->size(); ++i) {
+        if ((*list_)[i].id != id) continue;
+        auto next = std::make_shared<List>(*list_);
+        next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+        list_ = std::move(next);
+        return;
+    }
+}
+
+bool TouchEvent::hasId(uint64_t id) const {
+    const std::shared_ptr<const List> handlers = snapshot();
+    return std::ranges::any_of(*handlers,
+                               [id](const OnClickEvent& h) { return h.id == id && !h.ended(); });
+}
+
+void TouchEvent::dropEnded() {
     std::lock_guard lock(mutex_);
     auto next = std::make_shared<List>(*list_);
-    next->push_back(h);
+    std::erase_if(*next, [](const OnClickEvent& h) { return h.ended(); });
     list_ = std::move(next);
+}
+
+void TouchSubscription::end() {
+    if (event_) event_->removeId(id_);
+    event_ = nullptr;
+}
+
+bool TouchSubscription::active() const {
+    return event_ && event_->hasId(id_);
 }
 
 void TouchEvent::remove(const OnClickEvent& h) {
@@ -37,16 +74,27 @@ void TouchEvent::remove(const OnClickEvent& h) {
     }
 }
 
-void TouchEvent::invoke(SendObject& args) const {
+void TouchEvent::invoke(SendObject& args) {
     const std::shared_ptr<const List> handlers = snapshot();
-    for (const auto& h : *handlers) h.call(args);
+    bool sawEnded = false;
+    for (const auto& h : *handlers) {
+        // Checked before each call: an earlier handler may have ended a later one's owner.
+        if (h.ended()) {
+            sawEnded = true;
+            continue;
+        }
+        h.call(args);
+    }
+    if (sawEnded) dropEnded();
 }
 
 bool TouchEvent::empty() const {
-    return snapshot()->empty();
+    return size() == 0;
 }
 size_t TouchEvent::size() const {
-    return snapshot()->size();
+    const std::shared_ptr<const List> handlers = snapshot();
+    return static_cast<size_t>(
+        std::ranges::count_if(*handlers, [](const OnClickEvent& h) { return !h.ended(); }));
 }
 void TouchEvent::clear() {
     std::lock_guard lock(mutex_);
@@ -61,12 +109,18 @@ void TouchScript::update() {
     // not drag, stop or steer anything in the game underneath, also with a finger that went
     // down on the advert and is still moving or lifting once it has closed.
     const bool covered = houseAdvertShown(world());
+    const engine::UiSystem* ui = world().system<engine::UiSystem>();
     const auto& touches = input->touches();
     for (int i = 0; i < input->touchCount(); ++i) {
         const engine::Touch& t = touches[static_cast<size_t>(i)];
         const bool ends =
             t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Cancelled;
-        if (covered && t.phase == engine::TouchPhase::Began) heldBack_.push_back(t.fingerId);
+        // The UI routed its touches before updates ran, so a finger that began on a button
+        // or a blocking backdrop is already the UI's press.
+        const bool onUi = t.phase == engine::TouchPhase::Began && ui && ui->pressedBy(t.fingerId);
+        if (t.phase == engine::TouchPhase::Began) std::erase(heldBack_, t.fingerId);
+        if ((covered || onUi) && t.phase == engine::TouchPhase::Began)
+            heldBack_.push_back(t.fingerId);
         if (covered || std::ranges::find(heldBack_, t.fingerId) != heldBack_.end()) {
             if (ends) std::erase(heldBack_, t.fingerId);
             continue;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -23,11 +24,16 @@ inline int touchFinger(const SendObject& a) {
     return std::get<int>(a[1]);
 }
 
-// A handler bound to an object and one of its methods, comparable for removal.
+// A handler bound to an object and one of its methods, comparable for removal. A component
+// handler also holds its owner's life token: once the owner is detached or destroyed the
+// handler is never called again and drops out of the list.
 struct OnClickEvent {
     const void* target = nullptr;
     std::array<unsigned char, 2 * sizeof(void*)> method{};
     std::function<void(SendObject&)> call;
+    bool owned = false;
+    std::weak_ptr<const char> ownerLife;
+    uint64_t id = 0;
 
     template <class T>
     static OnClickEvent bind(T* object, void (T::*fn)(SendObject&)) {
@@ -36,9 +42,32 @@ struct OnClickEvent {
         h.target = object;
         std::memcpy(h.method.data(), &fn, sizeof(fn));
         h.call = [object, fn](SendObject& args) { (object->*fn)(args); };
+        if constexpr (std::is_base_of_v<engine::Component, T>) {
+            h.owned = true;
+            h.ownerLife = object->lifeToken();
+        }
         return h;
     }
     bool sameAs(const OnClickEvent& o) const { return target == o.target && method == o.method; }
+    bool ended() const { return owned && ownerLife.expired(); }
+};
+
+class TouchEvent;
+
+// What subscribing returns. The subscription ends by itself when its owner component is
+// detached or destroyed; end() ends it sooner. Subscriptions of objects that are not
+// components last until removed.
+class TouchSubscription {
+  public:
+    TouchSubscription() = default;
+    void end();
+    bool active() const;
+
+  private:
+    friend class TouchEvent;
+    TouchSubscription(TouchEvent* event, uint64_t id) : event_(event), id_(id) {}
+    TouchEvent* event_ = nullptr;
+    uint64_t id_ = 0;
 };
 
 // A multicast list of handlers. Adding and removing build a new list and swap it in whole,
@@ -48,29 +77,37 @@ struct OnClickEvent {
 class TouchEvent {
   public:
     TouchEvent();
-    void add(const OnClickEvent& h);
+    TouchSubscription add(OnClickEvent h);
     // Removes the last added handler that matches; nothing when none does.
     void remove(const OnClickEvent& h);
+    // Subscribes a method of `object`; a component's subscription ends with it.
     template <class T>
-    void add(T* object, void (T::*fn)(SendObject&)) {
-        add(OnClickEvent::bind(object, fn));
+    TouchSubscription add(T* object, void (T::*fn)(SendObject&)) {
+        return add(OnClickEvent::bind(object, fn));
     }
     template <class T>
     void remove(T* object, void (T::*fn)(SendObject&)) {
         remove(OnClickEvent::bind(object, fn));
     }
 
-    // Runs every handler in the order added, each with the same array.
-    void invoke(SendObject& args) const;
+    // Runs every live handler in the order added, each with the same array; handlers whose
+    // owner has gone are dropped.
+    void invoke(SendObject& args);
+    // Live handlers only.
     bool empty() const;
     size_t size() const;
     void clear();
 
   private:
+    friend class TouchSubscription;
     using List = std::vector<OnClickEvent>;
     std::shared_ptr<const List> snapshot() const;
+    void removeId(uint64_t id);
+    bool hasId(uint64_t id) const;
+    void dropEnded();
     mutable std::mutex mutex_;
     std::shared_ptr<const List> list_;
+    uint64_t nextId_ = 1;
 };
 
 class TouchScript : public engine::Component {
@@ -83,6 +120,7 @@ class TouchScript : public engine::Component {
     std::string typeName() const override { return "TouchScript"; }
 
   private:
-    // Fingers that went down on an advert: none of their touches reach the game.
+    // Fingers that went down on an advert or on an interactive UI element (a button, the
+    // home button, an overlay's backdrop): none of their touches reach the game.
     std::vector<int> heldBack_;
 };

@@ -32,6 +32,12 @@ std::string Component::typeName() const {
     return out;
 }
 
+std::weak_ptr<const char> Component::lifeToken() const {
+    if (destroyed_) return {};
+    if (!life_) life_ = std::make_shared<const char>('\0');
+    return life_;
+}
+
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;

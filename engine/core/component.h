@@ -80,6 +80,9 @@ class Component {
     void setEnabled(bool e);
     bool isActiveAndEnabled() const;
     bool hasStarted() const { return started_; }
+    // Expires when this component leaves its object (detached or destroyed); Ref<T> holds it.
+    // Made on first use, so components nobody refers to pay nothing.
+    std::weak_ptr<const char> lifeToken() const;
 
     // Routines. startRoutine() runs the routine at once up to its first wait.
     void startRoutine(Routine r) { startRoutine(std::string(), std::move(r)); }
@@ -120,6 +123,7 @@ class Component {
     bool destroyed_ = false;
     size_t updateIndex_ = 0;
     MessageTable messages_;
+    mutable std::shared_ptr<const char> life_;
 };
 
 template <class C>

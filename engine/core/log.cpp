@@ -19,6 +19,11 @@ Log::Sink& sink() {
     static Log::Sink s;
     return s;
 }
+// Counted apart from the capture, which drops old lines when full.
+size_t& errors() {
+    static size_t n = 0;
+    return n;
+}
 bool& quiet() {
     static bool q = false;
     return q;
@@ -44,6 +49,7 @@ void Log::write(LogLevel level, std::string_view text) {
     auto& l = lines();
     if (l.size() >= kMaxCaptured) l.erase(l.begin(), l.begin() + kMaxCaptured / 2);
     l.push_back({level, std::string(text)});
+    if (level == LogLevel::Error) ++errors();
     if (sink()) {
         sink()(level, text);
     } else if (!quiet()) {
@@ -52,13 +58,20 @@ void Log::write(LogLevel level, std::string_view text) {
     }
 }
 
-const std::vector<LogLine>& Log::captured() {
+std::vector<LogLine> Log::captured() {
+    std::lock_guard lock(logMutex());
     return lines();
+}
+
+size_t Log::errorCount() {
+    std::lock_guard lock(logMutex());
+    return errors();
 }
 
 void Log::clearCaptured() {
     std::lock_guard lock(logMutex());
     lines().clear();
+    errors() = 0;
 }
 
 bool Log::contains(std::string_view fragment) {

@@ -35,8 +35,11 @@ class Log {
         write(LogLevel::Error, join(args...));
     }
 
-    // Lines written since the last clear, for tests and the headless dump.
-    static const std::vector<LogLine>& captured();
+    // A copy of the lines written since the last clear, for tests and the headless dump. A
+    // copy, taken under the lock, because workers may log while the main thread reads.
+    static std::vector<LogLine> captured();
+    // How many error lines were written since the last clear.
+    static size_t errorCount();
     static void clearCaptured();
     static bool contains(std::string_view fragment);
 

@@ -1,6 +1,8 @@
 // Coroutine plumbing of timed routines: nesting, completion and the wait awaiters.
 #include "engine/core/routine.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -8,7 +10,14 @@ namespace engine {
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
-    if (p.continuation) {
+    if (p.entry && p.creator) {
+        auto& ties = p.entry->ties;
+        if (auto it = std::find(ties.begin(), ties.end(), p.creator); it != ties.end())
+            ties.erase(it);
+    }
+    // A nested step that threw does not hand back to its parent, which would go on as if the
+    // step had done its work; the whole routine ends with the one line already logged.
+    if (p.continuation && !(p.entry && p.entry->failed)) {
         if (p.entry) p.entry->leaf = p.continuation;
         return p.continuation;
     }
@@ -17,7 +26,8 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
-    // A routine that throws ends there; the game goes on.
+    // A routine that throws ends there, with its parents; the game goes on.
+    if (entry) entry->failed = true;
     try {
         std::rethrow_exception(std::current_exception());
     } catch (const std::exception& e) {
@@ -31,7 +41,10 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noe
     auto& cp = child.handle_.promise();
     cp.entry = parent.promise().entry;
     cp.continuation = parent;
-    if (cp.entry) cp.entry->leaf = child.handle_;
+    if (cp.entry) {
+        cp.entry->leaf = child.handle_;
+        if (cp.creator && cp.creator != cp.entry->owner) cp.entry->ties.push_back(cp.creator);
+    }
     return child.handle_;
 }
 

@@ -4,7 +4,9 @@
 #include <coroutine>
 #include <exception>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -29,6 +31,16 @@ class [[nodiscard]] Routine {
     struct promise_type {
         RoutineEntry* entry = nullptr;
         std::coroutine_handle<> continuation;
+        // The component whose method made this routine (its frame holds that `this`), when
+        // the routine is a member function of a component or takes one as its first
+        // parameter. The routine stops when that component dies, whoever started it.
+        Component* creator = nullptr;
+
+        promise_type() = default;
+        template <class Self, class... Rest>
+        explicit promise_type(Self& self, Rest&...) noexcept {
+            if constexpr (std::is_base_of_v<Component, std::remove_cvref_t<Self>>) creator = &self;
+        }
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -83,6 +95,9 @@ enum class WaitKind { None, Seconds, PhysicsStep };
 // Bookkeeping of one started routine, owned by the world's scheduler.
 struct RoutineEntry {
     Component* owner = nullptr;
+    // Other components whose frames are on this routine's stack (it was made by one component
+    // and started on another, or awaits another's routine): it stops when any of them dies.
+    std::vector<Component*> ties;
     std::string name;
     Routine routine;
     std::coroutine_handle<> leaf;  // the innermost coroutine that is waiting
@@ -93,6 +108,7 @@ struct RoutineEntry {
     bool running = false;
     bool finished = false;
     bool stopped = false;
+    bool failed = false;  // a step threw: the whole routine ends, no parent carries on
 };
 
 // Awaiters. A wait of 0 lasts one frame; a wait of s resumes on the first frame at or after

@@ -79,7 +79,15 @@ SceneObject::SceneObject(std::string name, World& world) : name_(std::move(name)
     transform_.object_ = this;
 }
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    life_.reset();
+}
+
+std::weak_ptr<const char> SceneObject::lifeToken() const {
+    if (removed_) return {};
+    if (!life_) life_ = std::make_shared<const char>('\0');
+    return life_;
+}
 
 Component* SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 
@@ -103,6 +104,8 @@ class SceneObject {
 
     World& world() const { return *world_; }
     bool destroyPending() const { return destroyPending_; }
+    // Expires when this object is destroyed; Ref<SceneObject> holds it. Made on first use.
+    std::weak_ptr<const char> lifeToken() const;
 
   private:
     friend class World;
@@ -115,12 +118,14 @@ class SceneObject {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
+    bool removed_ = false;  // taken out of the world; its Refs read empty
     World* world_;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_;
     UiRect* rect_ = nullptr;
+    mutable std::shared_ptr<const char> life_;
 };
 
 template <class T, class... Args>

@@ -12,7 +12,12 @@ SceneObject* findInList(const std::vector<std::unique_ptr<SceneObject>>& list,
                         std::string_view path);
 
 namespace {
-World* gCurrent = nullptr;
+// Live worlds, oldest first; the newest is current. Worlds may end in any order (a test
+// makes A then B and drops A first), so each leaves by name, not by restoring a saved pointer.
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 constexpr double kTimeEpsilon = 1e-6;
 // A slow frame runs at most this many physics steps; the rest of the backlog is dropped so a
 // stall never snowballs into ever longer frames.
@@ -62,9 +67,8 @@ World::World(Options options)
       clock_(options.clock ? options.clock : ownClock_.get()),
       random_(options.seed),
       dataDir_(std::move(options.dataDir)),
-      settings_(dataDir_.empty() ? SettingsStore() : SettingsStore(dataDir_ / "settings.json")),
-      previousCurrent_(gCurrent) {
-    gCurrent = this;
+      settings_(dataDir_.empty() ? SettingsStore() : SettingsStore(dataDir_ / "settings.json")) {
+    liveWorlds().push_back(this);
 }
 
 World::~World() {
@@ -73,11 +77,12 @@ World::~World() {
     while (!roots_.empty()) destroyNow(roots_.back().get());
     routines_.clear();
     systems_.clear();
-    if (gCurrent == this) gCurrent = previousCurrent_;
+    std::erase(liveWorlds(), this);
 }
 
 World* World::current() {
-    return gCurrent;
+    const auto& worlds = liveWorlds();
+    return worlds.empty() ? nullptr : worlds.back();
 }
 
 SceneObject* World::createObject(const std::string& name, SceneObject* parent) {
@@ -260,11 +265,13 @@ void World::applyActivation(SceneObject& object) {
         }
         // Routines die with their object's activity, as in any game engine.
         if (!o->activeInHierarchy())
-            for (Component* c : comps) stopRoutines(*c, nullptr);
+            for (Component* c : comps) endRoutinesOf(*c);
     }
 }
 
 void World::objectRemoved(SceneObject& object) {
+    object.removed_ = true;
+    object.life_.reset();
     std::erase_if(pendingDestroy_, [&](const PendingDestroy& p) { return p.object == &object; });
     std::erase(survivors_, &object);
 }
@@ -284,8 +291,9 @@ std::unique_ptr<SceneObject> World::detach(SceneObject& object) {
 void World::retire(Component& c) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
+    c.life_.reset();
     c.onDetached();
-    stopRoutines(c, nullptr);
+    endRoutinesOf(c);
     if (c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_] == &c) {
         updateList_[c.updateIndex_] = nullptr;
         updateListDirty_ = true;
@@ -311,7 +319,7 @@ void World::destroyNow(SceneObject* object) {
                 c->enableCalled_ = false;
                 c->onDisable();
             }
-            stopRoutines(*c, nullptr);
+            endRoutinesOf(*c);
         }
     }
     for (SceneObject* o : nodes) {
@@ -336,7 +344,7 @@ void World::destroyComponentNow(Component& c) {
         c.enableCalled_ = false;
         c.onDisable();
     }
-    stopRoutines(c, nullptr);
+    endRoutinesOf(c);
     if (c.awoken_) c.onDestroy();
     retire(c);
     auto& list = c.object().components_;
@@ -352,9 +360,18 @@ void World::startRoutine(Component& owner, const std::string& name, Routine r) {
                      " not started: ", owner.object().name(), " is inactive");
         return;
     }
+    Component* creator = r.handle().promise().creator;
+    if (creator && creator != &owner &&
+        (creator->destroyed_ || !creator->object().activeInHierarchy())) {
+        Log::warning("Routine ", name.empty() ? std::string("(unnamed)") : name,
+                     " not started: its maker ", creator->typeName(), " on ",
+                     creator->object().name(), " is inactive");
+        return;
+    }
     auto entry = std::make_unique<RoutineEntry>();
     RoutineEntry* e = entry.get();
     e->owner = &owner;
+    if (creator && creator != &owner) e->ties.push_back(creator);
     e->name = name;
     e->routine = std::move(r);
     e->routine.handle().promise().entry = e;
@@ -374,9 +391,16 @@ void World::resumeEntry(RoutineEntry& e) {
     }
 }
 
-void World::stopRoutines(Component& owner, const std::string* name) {
+void World::endRoutinesOf(Component& c) {
+    stopRoutines(c, nullptr, true);
+}
+
+void World::stopRoutines(Component& owner, const std::string* name, bool tied) {
     for (auto& e : routines_) {
-        if (e->owner != &owner || e->finished || e->stopped || !e->routine.valid()) continue;
+        if (e->finished || e->stopped || !e->routine.valid()) continue;
+        const bool mine = e->owner == &owner;
+        if (!mine && !(tied && std::find(e->ties.begin(), e->ties.end(), &owner) != e->ties.end()))
+            continue;
         if (name && e->name != *name) continue;
         e->stopped = true;
         // A routine that is running (it stopped itself, or started the one stopping it) ends at

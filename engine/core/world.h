@@ -141,7 +141,8 @@ class World {
 
     // Routines (Component forwards here).
     void startRoutine(Component& owner, const std::string& name, Routine r);
-    void stopRoutines(Component& owner, const std::string* name);
+    // With `tied`, also the routines whose stack holds a frame of `owner` (see RoutineEntry).
+    void stopRoutines(Component& owner, const std::string* name, bool tied = false);
     bool isRoutineRunning(const Component& owner, const std::string& name) const;
     size_t liveRoutineCount() const;
 
@@ -163,6 +164,8 @@ class World {
     void applyActivation(SceneObject& object);
     void compactRoutines();
     void retire(Component& c);
+    // Lifecycle stop: the routines `c` owns and those tied to it.
+    void endRoutinesOf(Component& c);
     template <class F>
     void forEachSystem(F&& f);
     bool suppressed() const { return building_ || copying_ > 0; }
@@ -207,7 +210,6 @@ class World {
     std::filesystem::path dataDir_;
     SettingsStore settings_;
     Services services_;
-    World* previousCurrent_;
 };
 
 template <class T>

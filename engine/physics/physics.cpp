@@ -635,10 +635,15 @@ Collider* PhysicsSystem::colliderAtScreen(Vec2 screen) const {
 
 SceneObject* PhysicsSystem::press(Collider* c) {
     if (!c) return nullptr;
-    SceneObject* o = &c->object();
-    for (Component* comp : o->getComponents<Component>())
-        if (comp->isActiveAndEnabled()) comp->onMouseDown();
-    return o;
+    // A handler may end the object or its neighbours (a scene load, a destroy run at once by
+    // a test); each is checked through its Ref before it is called.
+    Ref<SceneObject> o = &c->object();
+    std::vector<Ref<Component>> handlers;
+    handlers.reserve(o->components().size());
+    for (const auto& comp : o->components()) handlers.emplace_back(comp.get());
+    for (const Ref<Component>& comp : handlers)
+        if (comp && comp->isActiveAndEnabled()) comp->onMouseDown();
+    return o.get();
 }
 
 SceneObject* PhysicsSystem::pressAt(Vec2 worldPoint) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/input/key_input.h"
 #include "engine/input/touch_input.h"
 #include "engine/render/display.h"
 #include "engine/render/offscreen.h"
@@ -17,8 +18,7 @@ namespace engine {
 
 SceneRunner::SceneRunner() : SceneRunner(Options{}) {}
 
-SceneRunner::SceneRunner(Options options)
-    : options_(std::move(options)) {
+SceneRunner::SceneRunner(Options options) : options_(std::move(options)) {
     session() = {options_.difficulty, options_.language};
     Log::clearCaptured();
     Log::setQuiet(options_.quiet);
@@ -95,6 +95,21 @@ void SceneRunner::seconds(double s) {
 
 TouchInput& SceneRunner::touches() {
     return *world_->system<TouchInput>();
+}
+
+KeyInput& SceneRunner::keys() {
+    return *world_->system<KeyInput>();
+}
+
+bool SceneRunner::key(std::string_view name, bool runFrame) {
+    const std::optional<Key> k = keyFromName(name);
+    if (!k) {
+        Log::error("key: no key named \"", name, "\" (known: escape, back)");
+        return false;
+    }
+    keys().push(*k);
+    if (runFrame) frame();
+    return true;
 }
 
 UiSystem& SceneRunner::ui() {

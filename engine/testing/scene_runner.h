@@ -15,6 +15,7 @@
 namespace engine {
 
 class OffscreenRenderer;
+class KeyInput;
 class TouchInput;
 class UiSystem;
 
@@ -77,6 +78,9 @@ class SceneRunner {
     void touchBegin(Vec2 point, int finger, bool runFrame = true);
     void touchMove(Vec2 point, int finger, bool runFrame = true);
     void touchEnd(Vec2 point, int finger, bool runFrame = true);
+    // Presses a key by name ("escape" or "back": the back key) and, with runFrame, runs a
+    // frame. False, with an error line, for a name the engine does not know.
+    bool key(std::string_view name, bool runFrame = true);
     // Press and release at the centre of the object's rectangle (two frames). False, with an
     // error line, when there is no such object or it has no rectangle.
     bool click(std::string_view path);
@@ -90,9 +94,10 @@ class SceneRunner {
     bool screenshot(const std::filesystem::path& png);
 
     TouchInput& touches();
+    KeyInput& keys();
     UiSystem& ui();
 
-    const std::vector<LogLine>& log() const { return Log::captured(); }
+    std::vector<LogLine> log() const { return Log::captured(); }
     bool logged(std::string_view fragment) const { return Log::contains(fragment); }
 
   private:

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/input/key_input.h"
+
 namespace engine {
 
 namespace {
@@ -64,6 +66,8 @@ const char* toString(ScriptAction::Kind kind) {
             return "dump";
         case ScriptAction::Kind::Load:
             return "load";
+        case ScriptAction::Kind::Key:
+            return "key";
     }
     return "?";
 }
@@ -123,9 +127,14 @@ std::optional<std::vector<ScriptAction>> parseScript(std::string_view text, std:
             if (!textArg())
                 return fail(std::string(verb) + " needs a " +
                             (verb == "load" ? "scene name" : "file"));
+        } else if (verb == "key") {
+            a.kind = K::Key;
+            a.text = std::string(word(rest));
+            if (a.text.empty() || !trim(rest).empty()) return fail("key needs one key name");
+            if (!keyFromName(a.text)) return fail("unknown key \"" + a.text + "\" (escape, back)");
         } else {
             return fail("unknown action \"" + std::string(verb) +
-                        "\" (click, press, drag, release, touch, screenshot, dump, load)");
+                        "\" (click, press, drag, release, touch, key, screenshot, dump, load)");
         }
         out.push_back(std::move(a));
     }

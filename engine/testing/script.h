@@ -22,10 +22,11 @@ struct ScriptAction {
         Screenshot,  // TIME screenshot FILE
         Dump,        // TIME dump FILE
         Load,        // TIME load SCENE
+        Key,         // TIME key NAME (escape or back: the back key)
     };
     double time = 0;  // seconds since the first scene started
     Kind kind = Kind::Click;
-    std::string text;  // path, file or scene name
+    std::string text;  // path, file, scene or key name
     Vec2 point;        // screen pixels, y up
     int finger = 0;
     int line = 0;

@@ -33,6 +33,7 @@ void Button::click() {
 void Button::describeFields(Description& out) const {
     out.add("interactable", interactable);
     if (clickSound) out.add("clickSound", clickSound.name());
+    if (answersBackKey) out.add("answersBackKey", true);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 
@@ -23,6 +24,9 @@ class Button : public Component {
     bool interactable = true;
     Color pressedTint{0.75f, 0.75f, 0.75f, 1};
     AudioClip clickSound = defaultClickSound();
+    // The back key (Escape, Android's Back) clicks this button when it is the topmost such
+    // button a tap could reach: a dialog's "close" or "no", a scene's way out.
+    bool answersBackKey = false;
 
     Button() = default;
     Button(const Button& o)
@@ -30,6 +34,7 @@ class Button : public Component {
           interactable(o.interactable),
           pressedTint(o.pressedTint),
           clickSound(o.clickSound),
+          answersBackKey(o.answersBackKey),
           listeners_(o.listeners_) {}
 
     // The tap every button plays unless told otherwise.
@@ -37,10 +42,19 @@ class Button : public Component {
 
     void addListener(Listener f) { listeners_.push_back(std::move(f)); }
     // A member function of `target` with its arguments bound now:
-    // addListener(this, &Game::onClickCarta, 7).
+    // addListener(this, &Game::onClickCarta, 7). A component or object target is held by a
+    // Ref, so once it is gone the listener does nothing (a button often outlives the
+    // controller that listens to it, e.g. one kept across scenes).
     template <class C, class... P, class... A>
     void addListener(C* target, void (C::*fn)(P...), A&&... args) {
-        addListener([target, fn, ... bound = std::forward<A>(args)]() { (target->*fn)(bound...); });
+        if constexpr (requires { target->lifeToken(); }) {
+            addListener([ref = Ref<C>(target), fn, ... bound = std::forward<A>(args)]() {
+                if (C* t = ref.get()) (t->*fn)(bound...);
+            });
+        } else {
+            addListener(
+                [target, fn, ... bound = std::forward<A>(args)]() { (target->*fn)(bound...); });
+        }
     }
     void removeAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
@@ -62,6 +76,14 @@ class Button : public Component {
   private:
     std::vector<Listener> listeners_;
     bool pressed_ = false;
+};
+
+// Takes the presses on its object's widgets and does nothing with them: on the full-screen
+// backdrop of an overlay it keeps every touch, raw touches included, from what lies under it.
+class InputBlocker : public Component {
+  public:
+    bool handlesPointer() const override { return true; }
+    std::string typeName() const override { return "InputBlocker"; }
 };
 
 // Forwards the UI pointer events of its object to plain callbacks, for scenes that bind a

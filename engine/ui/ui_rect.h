@@ -80,9 +80,6 @@ class UiRect : public Component {
     // through the transform first). The layout pass calls it top-down every frame.
     void applyPosition() const;
 
-    // Expires when this rectangle goes away; input routing holds it to drop stale targets.
-    std::weak_ptr<const char> lifeToken() const { return alive_; }
-
     void onAttached() override;
     void onDetached() override;
     void describeFields(Description& out) const override;
@@ -98,7 +95,6 @@ class UiRect : public Component {
     // transform, which is then adopted.
     mutable Vec2 writtenLocal_{};
     bool fresh_ = true;
-    std::shared_ptr<const char> alive_ = std::make_shared<const char>('\0');
 };
 
 }  // namespace engine

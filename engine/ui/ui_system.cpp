@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/input/key_input.h"
 #include "engine/input/touch_input.h"
 #include "engine/render/display.h"
 #include "engine/ui/button.h"
@@ -45,11 +46,6 @@ SceneObject* handlerObject(SceneObject* hit) {
         for (const auto& c : o->components())
             if (c->isActiveAndEnabled() && c->handlesPointer()) return o;
     return nullptr;
-}
-
-std::weak_ptr<const char> lifeOf(SceneObject& target, SceneObject& hit) {
-    if (UiRect* r = target.rect()) return r->lifeToken();
-    return hit.rect()->lifeToken();
 }
 
 // The tint of a pressed object: its button's (while it can be clicked) or its pointer
@@ -130,17 +126,46 @@ SceneObject* UiSystem::pressTargetAt(World& world, Vec2 screen) const {
 
 SceneObject* UiSystem::pressedBy(int fingerId) const {
     auto it = presses_.find(fingerId);
-    if (it == presses_.end() || it->second.alive.expired()) return nullptr;
-    return it->second.target;
+    return it == presses_.end() ? nullptr : it->second.target.get();
 }
 
 bool UiSystem::isPressed(const SceneObject& o) const {
     for (const auto& [id, p] : presses_)
-        if (p.target == &o && !p.alive.expired()) return true;
+        if (p.target == &o) return true;
     return false;
 }
 
 void UiSystem::dispatchInput(World& world) {
+    dispatchTouches(world);
+    if (const KeyInput* keys = world.system<KeyInput>(); keys && keys->pressed(Key::Back))
+        if (Button* b = backButton(world)) b->click();
+}
+
+Button* UiSystem::backButton(World& world) {
+    layoutNow(world);  // reach what is on screen now
+    struct Collect {
+        std::vector<Button*> found;
+        void node(SceneObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (Button* b : o.getComponents<Button>())
+                if (b->answersBackKey && b->isActiveAndEnabled() && b->isInteractable() && o.rect())
+                    found.push_back(b);
+            for (size_t i = 0; i < o.childCount(); ++i) node(*o.child(i));
+        }
+    };
+    const std::vector<Canvas*> list = canvases(world);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        Collect c;
+        c.node((*it)->object());
+        // Drawn last is on top.
+        for (auto b = c.found.rbegin(); b != c.found.rend(); ++b)
+            if (pressTargetAt(world, (*b)->object().rect()->worldCenter()) == &(*b)->object())
+                return *b;
+    }
+    return nullptr;
+}
+
+void UiSystem::dispatchTouches(World& world) {
     TouchInput* input = world.system<TouchInput>();
     if (!input || input->touchCount() == 0) return;
     const std::vector<Touch> touches = input->touches();
@@ -159,7 +184,7 @@ void UiSystem::dispatchInput(World& world) {
                 SceneObject* hit = raycast(world, t.position);
                 SceneObject* target = handlerObject(hit);
                 if (!target) break;
-                presses_[t.fingerId] = {target, lifeOf(*target, *hit), t.position, t.position};
+                presses_[t.fingerId] = {target, t.position, t.position};
                 e.pressPosition = t.position;
                 e.delta = {};
                 deliver(*target, e, &Component::onPointerDown);
@@ -168,14 +193,15 @@ void UiSystem::dispatchInput(World& world) {
             case TouchPhase::Moved: {
                 auto it = presses_.find(t.fingerId);
                 if (it == presses_.end()) break;
-                if (it->second.alive.expired()) {
+                SceneObject* target = it->second.target.get();
+                if (!target) {
                     presses_.erase(it);
                     break;
                 }
                 e.pressPosition = it->second.pressPosition;
                 e.delta = t.position - it->second.lastPosition;
                 it->second.lastPosition = t.position;
-                deliver(*it->second.target, e, &Component::onDrag);
+                deliver(*target, e, &Component::onDrag);
                 break;
             }
             case TouchPhase::Ended:
@@ -184,13 +210,14 @@ void UiSystem::dispatchInput(World& world) {
                 if (it == presses_.end()) break;
                 const Press p = it->second;
                 presses_.erase(it);
-                if (p.alive.expired()) break;
+                SceneObject* target = p.target.get();
+                if (!target) break;
                 e.pressPosition = p.pressPosition;
                 e.delta = t.position - p.lastPosition;
-                deliver(*p.target, e, &Component::onPointerUp);
-                if (t.phase == TouchPhase::Ended && !p.alive.expired() &&
-                    pressTargetAt(world, t.position) == p.target)
-                    deliver(*p.target, e, &Component::onPointerClick);
+                deliver(*target, e, &Component::onPointerUp);
+                if (t.phase == TouchPhase::Ended && p.target &&
+                    pressTargetAt(world, t.position) == target)
+                    deliver(*target, e, &Component::onPointerClick);
                 break;
             }
             case TouchPhase::Stationary:
@@ -232,6 +259,7 @@ void UiSystem::drawCanvases(World& world, Renderer& renderer) {
 
 UiSystem& installUi(World& world) {
     if (!world.system<TouchInput>()) world.addSystem(std::make_unique<TouchInput>());
+    if (!world.system<KeyInput>()) world.addSystem(std::make_unique<KeyInput>());
     UiSystem* ui = world.system<UiSystem>();
     if (!ui) ui = world.addSystem(std::make_unique<UiSystem>());
     if (!world.system<Display>()) world.addSystem(std::make_unique<Display>());

@@ -19,6 +19,9 @@ class Canvas;
 // taken by that widget's object or its nearest ancestor with a pointer-handling component
 // (Component::handlesPointer). Drags and the release go to the object that took the press,
 // and a release over that same object is also a click.
+// The back key clicks the topmost button that answers it (Button::answersBackKey) among those
+// a tap could reach now, so a dialog's "no" wins over the scene's way out under it, and a
+// covered button never answers; with none, the key does nothing.
 // Layout: once per frame before drawing, top-down: canvases fit the screen, labels size to
 // their text, rectangles place themselves, then layout groups place their children.
 class UiSystem : public EngineSystem {
@@ -34,6 +37,8 @@ class UiSystem : public EngineSystem {
     SceneObject* raycast(World& world, Vec2 screen) const;
     // The object a press at `screen` would go to, or nullptr.
     SceneObject* pressTargetAt(World& world, Vec2 screen) const;
+    // The button the back key would click now, or nullptr.
+    class Button* backButton(World& world);
     // The object finger `fingerId` is pressing, or nullptr.
     SceneObject* pressedBy(int fingerId) const;
 
@@ -42,18 +47,18 @@ class UiSystem : public EngineSystem {
 
   private:
     struct Press {
-        SceneObject* target = nullptr;
-        std::weak_ptr<const char> alive;
+        Ref<SceneObject> target;
         Vec2 pressPosition;
         Vec2 lastPosition;
     };
     bool isPressed(const SceneObject& o) const;
+    void dispatchTouches(World& world);
 
     std::map<int, Press> presses_;
 };
 
-// Adds the touch state, the UI system and the display to a world that lacks them (in that
-// order, so touches are fresh when the UI reads them). The runner and the app call it.
+// Adds the touch and key state, the UI system and the display to a world that lacks them (in
+// that order, so input is fresh when the UI reads it). The runner and the app call it.
 UiSystem& installUi(World& world);
 
 }  // namespace engine

@@ -1,9 +1,9 @@
-// The worker thread behind AsyncTask and the polling that hands its result to the main thread.
+// The worker thread behind AsyncTask, the polling that hands its result to the main thread, and
+// the stop at a scene change or quit.
 #include "games/word_search/async_task.h"
 
 #include <exception>
 #include <system_error>
-#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -11,25 +11,56 @@
 
 namespace WordSearch {
 
-AsyncTask* AsyncTask::Start(std::any inData, Task task, Callback onFinishedCallback) {
+namespace {
+AsyncTask* makeTaskObject() {
     engine::World* world = engine::World::current();
     if (!world) {
         engine::Log::error("[AsyncTask] No running world to deliver the result to.");
         return nullptr;
     }
-    engine::SceneObject* object = world->createObject("AsyncTask");
-    auto* asyncTask = object->addComponent<AsyncTask>();
+    return world->createObject("AsyncTask")->addComponent<AsyncTask>();
+}
+}  // namespace
+
+AsyncTask* AsyncTask::Start(std::any inData, Task task, Callback onFinishedCallback) {
+    AsyncTask* asyncTask = makeTaskObject();
+    if (asyncTask)
+        asyncTask->Run(std::move(inData), std::move(task), std::move(onFinishedCallback));
+    return asyncTask;
+}
+
+AsyncTask* AsyncTask::Start(std::any inData, StoppableTask task, Callback onFinishedCallback,
+                            std::chrono::milliseconds budget) {
+    AsyncTask* asyncTask = makeTaskObject();
+    if (!asyncTask) return nullptr;
+    asyncTask->stopBudget = budget;
     asyncTask->Run(std::move(inData), std::move(task), std::move(onFinishedCallback));
     return asyncTask;
 }
 
+AsyncTask::~AsyncTask() {
+    // A component that never reached onDestroy (its world ended oddly) must not leave a
+    // joinable thread behind: that would end the process.
+    stopWorker();
+}
+
 void AsyncTask::Run(std::any data, Task task, Callback callback) {
+    Run(
+        std::move(data),
+        [task = std::move(task)](std::any in, std::stop_token) { return task(std::move(in)); },
+        std::move(callback));
+}
+
+void AsyncTask::Run(std::any data, StoppableTask task, Callback callback) {
     onFinishedCallback = std::move(callback);
     taskInfo = std::make_shared<TaskInfo>();
-    // The thread owns its input and a reference to the record; nothing else is shared.
-    auto work = [info = taskInfo, task = std::move(task), in = std::move(data)]() mutable {
+    record_ = taskInfo;
+    // The thread owns its input, a stop token and a reference to the record; nothing else is
+    // shared.
+    auto work = [info = taskInfo, task = std::move(task), in = std::move(data),
+                 stop = stop_.get_token()]() mutable {
         try {
-            info->setOutData(task(std::move(in)));
+            info->setOutData(task(std::move(in), stop));
         } catch (const std::exception& e) {
             engine::Log::error("[AsyncTask] The task failed: ", e.what());
             info->setOutData({});
@@ -40,7 +71,7 @@ void AsyncTask::Run(std::any data, Task task, Callback callback) {
         info->setIsDone(true);
     };
     try {
-        std::thread(std::move(work)).detach();
+        worker_ = std::thread(std::move(work));
     } catch (const std::system_error& e) {
         // Out of threads (low memory on a phone): the caller still hears back once, with
         // nothing, next frame, instead of an exception escaping into the frame loop.
@@ -55,6 +86,18 @@ void AsyncTask::update() {
     std::shared_ptr<TaskInfo> info = std::move(taskInfo);
     world().destroy(&object());
     if (onFinishedCallback) onFinishedCallback(std::move(info->OutData()));
+}
+
+void AsyncTask::stopWorker() {
+    if (!worker_.joinable()) return;
+    stop_.request_stop();
+    if (record_ && record_->waitDone(stopBudget)) {
+        worker_.join();
+        return;
+    }
+    engine::Log::warning("[AsyncTask] A worker did not stop within ", stopBudget.count(),
+                         " ms; it finishes on its own into a record nobody reads.");
+    worker_.detach();
 }
 
 }  // namespace WordSearch

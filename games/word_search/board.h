@@ -50,8 +50,8 @@ struct BoardConfig {
     std::vector<Word> filterWords;
     Word randomCharacters = u"abcdefghijklmnopqrstuvwxyz";
     int64_t algoTimeoutInMilliseconds = 2000;
-    // Empty: the generation seeds its generator from the clock, as the game does. Tools, tests
-    // and replays set it to get the same draws again.
+    // Empty: CreateBoard takes a seed from the session's generator (so a seeded run replays);
+    // GenerateBoard alone, as the tool without --seed, seeds from the clock.
     std::optional<uint32_t> seed;
 };
 

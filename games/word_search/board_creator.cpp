@@ -42,7 +42,8 @@ Board BoardCreator::MakeBlankBoard(int rowSize, int columnSize) {
     return board;
 }
 
-std::optional<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Stats* stats) {
+std::optional<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Stats* stats,
+                                                 std::stop_token stop) {
     Stats local;
     Stats& st = stats ? *stats : local;
     st = Stats{};
@@ -77,8 +78,10 @@ std::optional<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Stats
         const bool complete = board.usedWords.size() >= wanted;
         best = std::move(board);
         if (complete) break;
-    } while (elapsedMs() < static_cast<double>(boardConfig.algoTimeoutInMilliseconds));
+    } while (elapsedMs() < static_cast<double>(boardConfig.algoTimeoutInMilliseconds) &&
+             !stop.stop_requested());
     st.placementMilliseconds = elapsedMs();
+    if (stop.stop_requested()) return std::nullopt;  // nobody waits for this board any more
 
     Board& board = *best;
     for (int r = 0; r < board.rowSize; ++r) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -29,11 +30,15 @@ class BoardCreator {
 
     // Starts a generation on a new thread and returns at once. OnBoardCompleted runs later on the
     // main thread, once, with the board or with nothing when the generation failed; it does not
-    // run at all when the scene is unloaded first.
+    // run at all when the scene is unloaded first (the worker is then stopped and joined). A
+    // config without a seed takes one from the session's generator, here on the main thread,
+    // so the same --seed and inputs give the same board.
     static void CreateBoard(BoardConfig boardConfig, BoardCompleted OnBoardCompleted);
 
-    // The worker's whole job, on the calling thread.
-    static std::optional<Board> GenerateBoard(BoardConfig& boardConfig, Stats* stats = nullptr);
+    // The worker's whole job, on the calling thread. A stop request ends the attempts early
+    // with nothing.
+    static std::optional<Board> GenerateBoard(BoardConfig& boardConfig, Stats* stats = nullptr,
+                                              std::stop_token stop = {});
 
     // One attempt: every word in order, each placed or left out.
     static void PlaceWordsOnBoard(const BoardConfig& boardConfig, Board& board, engine::Rng& rng,

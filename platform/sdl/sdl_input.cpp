@@ -1,7 +1,10 @@
-// SDL events into the engine: fingers and the mouse as touches, window close as quit.
+// SDL events into the engine: fingers and the mouse as touches, the back key, window close as
+// quit.
 #include "platform/sdl/sdl_input.h"
 
 #include <set>
+
+#include "engine/input/key_input.h"
 
 namespace platform::sdl {
 
@@ -32,6 +35,12 @@ void SdlInput::handle(engine::World& world, const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (touches && e.button.which != SDL_TOUCH_MOUSEID) mouse(*touches, e);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat == 0 &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                if (engine::KeyInput* keys = world.system<engine::KeyInput>())
+                    keys->push(engine::Key::Back);
             break;
         case SDL_MOUSEMOTION:
             if (touches && e.motion.which != SDL_TOUCH_MOUSEID) mouse(*touches, e);

@@ -1,4 +1,5 @@
-// SDL events into the engine: fingers and the mouse as touches, window close as quit.
+// SDL events into the engine: fingers and the mouse as touches, the back key, window close as
+// quit.
 #pragma once
 
 #include <SDL.h>
@@ -14,7 +15,8 @@ namespace platform::sdl {
 // become touches with small ids, positions in pixels with y up: the mouse (left button) is
 // finger 0, or the lowest free id while a finger holds 0, and each finger takes the lowest
 // id free when it goes down, as phones number them. Touches and the mouse never pose as each
-// other. Losing focus cancels every touch.
+// other. Losing focus cancels every touch. Escape and Android's Back (SDL sends both as keys)
+// are the engine's back key; a held key's repeats are not presses.
 class SdlInput final : public engine::EngineSystem {
   public:
     explicit SdlInput(SDL_Renderer* renderer) : renderer_(renderer) {}

@@ -30,6 +30,9 @@ std::unique_ptr<Window> Window::open(int width, int height, const std::string& t
     // Touches and the mouse are told apart here; neither may pose as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Android's Back comes to us as a key (the games decide what it does) instead of
+    // closing the app.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log::error("window: SDL video could not start: ", SDL_GetError());
         return nullptr;

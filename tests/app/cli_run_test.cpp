@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "tests/support/run_binary.h"
@@ -143,3 +144,28 @@ TEST_F(CliRunTest, BadInputEndsWithAClearMessageAndItsExitCode) {
 }
 
 }  // namespace
+
+// The monkey from the command line: the scene list comes from the registry, a seed replays a
+// run exactly, and the summary says what happened.
+TEST(CliMonkeyTest, ListsScenesAndReplaysASeededRun) {
+    const RunResult list = mindora("--list-scenes");
+    EXPECT_EQ(list.code, 0);
+    EXPECT_NE(list.output.find("MainMenu\n"), std::string::npos) << list.output;
+
+    auto summary = [](const std::string& out) {
+        std::string lines;
+        std::istringstream in(out);
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind("monkey:", 0) == 0 && l.find("memory") == std::string::npos)
+                lines += l + "\n";
+        return lines;
+    };
+    const RunResult a = mindora("--headless --monkey 150 --seed 9");
+    const RunResult b = mindora("--headless --monkey 150 --seed 9");
+    ASSERT_EQ(a.code, 0) << a.output;
+    EXPECT_NE(a.output.find("monkey: 150 events"), std::string::npos) << a.output;
+    EXPECT_NE(a.output.find("0 error lines"), std::string::npos) << a.output;
+    EXPECT_NE(a.output.find("peak memory"), std::string::npos) << a.output;
+    EXPECT_EQ(summary(a.output), summary(b.output));
+    EXPECT_EQ(mindora("--monkey 10").code, 2) << "the monkey plays headless only";
+}

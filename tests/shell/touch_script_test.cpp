@@ -5,6 +5,7 @@
 
 #include "engine/input/touch_input.h"
 #include "engine/testing/scene_runner.h"
+#include "engine/ui/ui.h"
 #include "shell/game_helper.h"
 #include "shell/house_adverts.h"
 #include "shell/touch_script.h"
@@ -120,6 +121,88 @@ TEST_F(TouchScriptTest, NothingReachesTheGameWhileTheHouseAdvertCoversIt) {
     input->pushDown(6, {60, 40});  // the same finger id, a new touch
     runner.frame();
     EXPECT_EQ(sub.calls, (std::vector<std::string>{"begin 5 40", "end 5 40", "begin 6 60"}));
+}
+
+// A game component that subscribes and never unsubscribes: once it is gone (its scene
+// unloaded, or the component alone destroyed) the next touch used to call into freed memory.
+class RawTouchGame : public Component {
+  public:
+    static inline std::vector<std::string>* heard = nullptr;
+    TouchSubscription sub;
+    void awake() override { sub = TouchScript::OnTouchBegin.add(this, &RawTouchGame::begin); }
+    void begin(SendObject& a) { heard->push_back(name() + " " + std::to_string(touchFinger(a))); }
+};
+
+TEST_F(TouchScriptTest, ASubscriptionEndsWithItsOwner) {
+    std::vector<std::string> heard;
+    RawTouchGame::heard = &heard;
+    World& w = runner.world();
+    auto* a = w.createObject("A")->addComponent<RawTouchGame>();
+    auto* b = w.createObject("B")->addComponent<RawTouchGame>();
+    w.createObject("C")->addComponent<RawTouchGame>();
+    EXPECT_EQ(TouchScript::OnTouchBegin.size(), 4u);  // with the fixture's subscriber
+    b->sub.end();
+    EXPECT_FALSE(b->sub.active());
+    w.destroy(a);  // the component alone: its object stays
+    runner.frame();
+    input->pushDown(1, {10, 10});
+    runner.frame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"C 1"}));
+    EXPECT_EQ(TouchScript::OnTouchBegin.size(), 2u);
+
+    SceneRegistry::add("TouchesAgain",
+                       [](World& w2) { w2.createObject("Touch")->addComponent<TouchScript>(); });
+    w.loadScene("TouchesAgain");
+    runner.frame();
+    input->pushUp(1, {10, 10});
+    input->pushDown(2, {10, 10});
+    runner.frame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"C 1"})) << "the unloaded scene hears nothing";
+    EXPECT_EQ(TouchScript::OnTouchBegin.size(), 1u);
+    RawTouchGame::heard = nullptr;
+}
+
+// A game under a button, a home button and a win overlay: a touch that begins on any of them
+// is the UI's, also as it moves and lifts; one that begins on the play area is the game's.
+TEST_F(TouchScriptTest, TouchesThatBeginOnInteractiveUiStayAwayFromTheGame) {
+    World& w = runner.world();
+    SceneObject* canvas = createCanvas(w, "Canvas");
+    auto widget = [&](const std::string& name, SceneObject* parent, Vec2 at, Vec2 size) {
+        SceneObject* o = createUiObject(w, name, parent);
+        o->rect()->sizeDelta = size;
+        o->rect()->setAnchoredPosition(at);
+        o->addComponent<ImageWidget>();
+        return o;
+    };
+    widget("PlayArea", canvas, {0, 0}, {1280, 720});  // a raycast target, but not interactive
+    widget("Home", canvas, {-560, 280}, {120, 120})->addComponent<Button>();
+    widget("Card", canvas, {300, 0}, {100, 100})->addComponent<Button>();
+    SceneObject* overlay = widget("WinLayer", canvas, {0, 0}, {1280, 720});
+    overlay->addComponent<InputBlocker>();
+    overlay->setActive(false);
+    runner.frame();
+
+    struct Case {
+        Vec2 at;
+        bool overlayShown;
+        bool reachesGame;
+    } cases[] = {
+        {{640, 360}, false, true},   // the play area
+        {{80, 640}, false, false},   // the home button
+        {{940, 360}, false, false},  // a button on the board
+        {{640, 360}, true, false},   // under the win overlay
+    };
+    for (const Case& c : cases) {
+        overlay->setActive(c.overlayShown);
+        sub.calls.clear();
+        input->pushDown(1, c.at);
+        runner.frame();
+        input->pushMove(1, c.at + Vec2{5, 0});
+        runner.frame();
+        input->pushUp(1, c.at + Vec2{5, 0});
+        runner.frame();
+        EXPECT_EQ(sub.calls.size(), c.reachesGame ? 3u : 0u) << c.at.x << "," << c.at.y;
+    }
 }
 
 }  // namespace

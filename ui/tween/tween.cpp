@@ -286,8 +286,8 @@ float Tween::eased(double now) const {
 }
 
 void Tween::applyRotation(float angle) {
-    const Vec3 pivot = pointT ? pointT->transform().position() : point;
-    rotateAround(transform(), pivot, axis, angleSoFar - angle);
+    if (engine::SceneObject* p = pointT.get()) point = p->transform().position();
+    rotateAround(transform(), point, axis, angleSoFar - angle);
     angleSoFar = angle;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 class Graphic;
@@ -70,7 +71,8 @@ class Tween : public engine::Component {
     float fromValue = 0, toValue = 0;
     bool useLocal = false;
     engine::Vec3 point{};
-    engine::SceneObject* pointT = nullptr;
+    // The moving pivot; once it is destroyed the turn goes on about where it last was.
+    engine::Ref<engine::SceneObject> pointT;
     engine::Vec3 axis{0, 0, 1};
     float angleSoFar = 0;
     engine::Vec3 fromPoint{}, toPoint{};

@@ -1,6 +1,8 @@
 // Timed routines: wait timing, nesting, stopping by name, and routines dying with their object.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/testing/scene_runner.h"
 
 using namespace engine;
@@ -8,7 +10,7 @@ using namespace engine;
 namespace {
 
 class Timeline : public Component {
-public:
+  public:
     std::vector<std::pair<std::string, long long>> marks;  // (label, frame)
 
     Timeline() { onMessage("Late", &Timeline::late); }
@@ -56,12 +58,45 @@ public:
         mark("stopper.done");
     }
     void late() { mark("late"); }
+
+    Routine throwsLater() {
+        co_await nextFrame();
+        throw std::runtime_error("broken step");
+    }
+    Routine parentOfThrower() {
+        mark("parent.begin");
+        co_await throwsLater();
+        mark("parent.after");  // the step it waited for did not do its work
+        co_await nextFrame();
+        mark("parent.end");
+    }
+    Routine throwsAtOnce() {
+        throw std::runtime_error("broken at once");
+        co_return;
+    }
+    Routine parentOfImmediateThrower() {
+        co_await throwsAtOnce();
+        mark("parent2.after");
+    }
+    // Touches this component's own state every frame: its frame holds `this`.
+    Routine counts() {
+        for (;;) {
+            ++ticks;
+            co_await nextFrame();
+        }
+    }
+    Routine awaitsOther(Timeline* other) {
+        co_await other->counts();
+        mark("awaiter.after");
+    }
+    int ticks = 0;
 };
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        SceneRegistry::add("Routines", [](World& w) { w.createObject("T")->addComponent<Timeline>(); });
+        SceneRegistry::add("Routines",
+                           [](World& w) { w.createObject("T")->addComponent<Timeline>(); });
         ASSERT_TRUE(runner.load("Routines"));
         runner.frame();
         t = runner.component<Timeline>("T");
@@ -139,6 +174,47 @@ TEST_F(RoutineTest, AnInactiveObjectCannotStartARoutine) {
     t->startRoutine("x", t->forever("x"));
     EXPECT_EQ(runner.world().liveRoutineCount(), 0u);
     EXPECT_TRUE(runner.logged("not started"));
+}
+
+TEST_F(RoutineTest, ANestedStepThatThrowsEndsItsParentWithOneLine) {
+    Log::clearCaptured();
+    t->startRoutine("parent", t->parentOfThrower());
+    t->startRoutine("parent2", t->parentOfImmediateThrower());
+    runner.frames(3);
+    EXPECT_NE(t->frameOf("parent.begin"), -1);
+    EXPECT_EQ(t->frameOf("parent.after"), -1);
+    EXPECT_EQ(t->frameOf("parent.end"), -1);
+    EXPECT_EQ(t->frameOf("parent2.after"), -1);
+    EXPECT_FALSE(t->isRoutineRunning("parent"));
+    EXPECT_EQ(runner.world().liveRoutineCount(), 0u);
+    EXPECT_EQ(Log::errorCount(), 2u) << "one line per failed routine";
+    EXPECT_TRUE(runner.logged("Routine parent threw: broken step"));
+}
+
+// A routine made by one component and run by another holds its maker's `this`: it ends with
+// the maker (under ASan the old scheduler read the freed maker on the next frame).
+TEST_F(RoutineTest, ARoutineEndsWithTheComponentWhoseFrameItHolds) {
+    World& w = runner.world();
+    auto* maker = w.createObject("Maker")->addComponent<Timeline>();
+    auto* runnerComp = w.createObject("Runner")->addComponent<Timeline>();
+    auto* lent = w.createObject("Lent")->addComponent<Timeline>();
+    runnerComp->startRoutine("borrowed", maker->counts());
+    t->startRoutine("nested", t->awaitsOther(lent));
+    runner.frames(2);
+    EXPECT_GT(maker->ticks, 0);
+    EXPECT_GT(lent->ticks, 0);
+    w.destroy(&maker->object());
+    lent->object().setActive(false);
+    runner.frames(3);
+    EXPECT_FALSE(runnerComp->isRoutineRunning("borrowed"));
+    EXPECT_FALSE(t->isRoutineRunning("nested"));
+    EXPECT_EQ(t->frameOf("awaiter.after"), -1);
+    EXPECT_EQ(w.liveRoutineCount(), 0u);
+
+    // Nor does one start for a maker that is inactive already.
+    runnerComp->startRoutine("late", lent->counts());
+    EXPECT_EQ(w.liveRoutineCount(), 0u);
+    EXPECT_TRUE(runner.logged("its maker"));
 }
 
 }  // namespace

@@ -24,21 +24,23 @@ TEST(ScriptTest, ParsesEveryActionInTimeOrder) {
         "3 screenshot out/menu.png\n"
         "3 dump out/dump.json\n"
         "4 load MainMenu\n"
+        "4.5 key Escape\n"
         "5 click Maze/Maze Cell 0, 0";
     std::string error;
     auto actions = parseScript(text, error);
     ASSERT_TRUE(actions) << error;
-    ASSERT_EQ(actions->size(), 11u);
+    ASSERT_EQ(actions->size(), 12u);
     using K = ScriptAction::Kind;
     const K kinds[] = {K::Press,      K::Drag,      K::Release,  K::Click,
                        K::TouchBegin, K::TouchMove, K::TouchEnd, K::Screenshot,
-                       K::Dump,       K::Load,      K::Click};
+                       K::Dump,       K::Load,      K::Key,      K::Click};
     for (size_t i = 0; i < actions->size(); ++i) EXPECT_EQ((*actions)[i].kind, kinds[i]) << i;
     EXPECT_EQ((*actions)[3].text, "Board/Card[3]/Tapa");
     EXPECT_EQ((*actions)[3].line, 2);
     EXPECT_EQ((*actions)[1].point, (Vec2{11.5f, 21}));
     EXPECT_EQ((*actions)[4].finger, 1);
-    EXPECT_EQ((*actions)[10].text, "Maze/Maze Cell 0, 0") << "paths may hold spaces";
+    EXPECT_EQ((*actions)[10].text, "Escape");
+    EXPECT_EQ((*actions)[11].text, "Maze/Maze Cell 0, 0") << "paths may hold spaces";
 }
 
 TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
@@ -51,6 +53,9 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
         {"\n\n1 jump 1 2", "line 3: unknown action \"jump\""},
         {"1 click", "line 1: click needs an object path"},
         {"1 press 1 2 3", "line 1: press needs X Y"},
+        {"1 key", "line 1: key needs one key name"},
+        {"1 key escape twice", "line 1: key needs one key name"},
+        {"1 key space", "line 1: unknown key \"space\""},
     };
     for (auto [text, expected] : cases) {
         std::string error;

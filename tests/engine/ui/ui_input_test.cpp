@@ -189,6 +189,33 @@ TEST_F(UiInputTest, PressedObjectDestroyedBeforeTheReleaseIsForgotten) {
     EXPECT_EQ(runner.ui().pressedBy(0), nullptr);
 }
 
+namespace {
+class Listener : public Component {
+  public:
+    std::vector<int>* heard = nullptr;
+    void onClickCard(int card) { heard->push_back(card); }
+};
+}  // namespace
+
+// A button kept across scenes, or on a board that outlives its controller, used to call into
+// the freed controller on its next click.
+TEST_F(UiInputTest, AListenerWhoseTargetIsGoneDoesNothing) {
+    std::vector<int> heard;
+    auto* button = runner.find("Canvas/Front")->getComponent<Button>();
+    for (int card : {1, 2}) {
+        auto* l = runner.world()
+                      .createObject("Controller" + std::to_string(card))
+                      ->addComponent<Listener>();
+        l->heard = &heard;
+        button->addListener(l, &Listener::onClickCard, card);
+    }
+    runner.world().destroy(runner.find("Controller1"));
+    runner.frame();
+    button->click();
+    EXPECT_EQ(heard, (std::vector<int>{2}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Front"})) << "other listeners still run";
+}
+
 TEST_F(UiInputTest, EveryClickTapsUnlessTheButtonBringsItsOwnSoundOrNone) {
     RecordingAudioBackend* sounds = AudioSystem::installRecorder(runner.world());
     ASSERT_NE(sounds, nullptr);
@@ -258,6 +285,70 @@ TEST(TouchInput, EachFingerChangesPhaseOncePerFrame) {
     in.pushUp(7, {1, 1});
     in.advance();
     EXPECT_EQ(in.touchCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A scene's way out ("Home"), a dialog with a full-screen shade, a "No" and a "Yes", and an
+// advert canvas above them with its own close button.
+class BackKeyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SceneRegistry::add("BackKeyTest", [this](World& w) {
+            SceneObject* canvas = createCanvas(w, "Canvas");
+            auto button = [&](const char* name, SceneObject* parent, Vec2 at, bool back) {
+                SceneObject* o = widget(w, name, parent, at, {100, 100});
+                auto* b = o->addComponent<Button>();
+                b->answersBackKey = back;
+                b->addListener([this, name] { clicks.push_back(name); });
+                return o;
+            };
+            button("Home", canvas, {-500, 250}, true);
+            SceneObject* dialog = createUiObject(w, "Dialog", canvas);
+            dialog->rect()->stretchToParent();
+            dialog->addComponent<ImageWidget>();  // the shade takes every press
+            button("No", dialog, {-100, 0}, true);
+            button("Yes", dialog, {100, 0}, false);
+            dialog->setActive(false);
+            SceneObject* advert = createCanvas(w, "Advert", 10);
+            widget(w, "Panel", advert, {0, 0}, {1280, 720});
+            button("Close", advert, {500, 250}, true);
+            advert->setActive(false);
+        });
+        ASSERT_TRUE(runner.load("BackKeyTest"));
+        runner.frame();
+    }
+    std::string escape() {
+        clicks.clear();
+        EXPECT_TRUE(runner.key("escape"));
+        std::string s;
+        for (const std::string& c : clicks) s += c;
+        return s;
+    }
+    SceneRunner runner;
+    std::vector<std::string> clicks;
+};
+
+TEST_F(BackKeyTest, ClicksTheTopmostAnsweringButtonATapCouldReach) {
+    EXPECT_EQ(escape(), "Home");
+    runner.find("Canvas/Dialog")->setActive(true);
+    EXPECT_EQ(escape(), "No") << "the dialog's no wins over the way out it covers";
+    runner.find("Advert")->setActive(true);
+    EXPECT_EQ(escape(), "Close");
+    runner.find("Advert")->setActive(false);
+    runner.find("Canvas/Dialog/No")->setActive(false);
+    EXPECT_EQ(escape(), "") << "a covered button never answers";
+    runner.find("Canvas/Dialog")->setActive(false);
+    runner.component<Button>("Canvas/Home")->interactable = false;
+    EXPECT_EQ(escape(), "");
+
+    EXPECT_FALSE(runner.key("space"));
+    EXPECT_TRUE(runner.logged("no key named \"space\""));
+    runner.component<Button>("Canvas/Home")->interactable = true;
+    EXPECT_TRUE(runner.key("Back")) << "names are not case-sensitive";
+    EXPECT_EQ(clicks, std::vector<std::string>{"Home"});
 }
 
 }  // namespace

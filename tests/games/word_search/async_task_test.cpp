@@ -87,30 +87,88 @@ TEST_F(AsyncTaskTest, ResultArrivesOnceOnTheMainThread) {
     EXPECT_EQ(asyncTaskObjects(), 0u);
 }
 
-TEST_F(AsyncTaskTest, NoCallbackWhenTheSceneIsGone) {
+// A scene change while the worker runs: the worker is asked to stop and joined, and nobody
+// is called back. A worker that ignores the request past its budget is left to finish on its
+// own (a warning) instead of holding the scene change forever.
+TEST_F(AsyncTaskTest, NoCallbackWhenTheSceneIsGoneAndTheWorkerIsStopped) {
     std::atomic<bool> release{false};
     int calls = 0;
-    AsyncTask* task = AsyncTask::Start(
+    AsyncTask* polite = AsyncTask::Start(
+        0,
+        [](std::any, std::stop_token stop) -> std::any {
+            while (!stop.stop_requested()) std::this_thread::sleep_for(1ms);
+            return 1;
+        },
+        [&calls](std::any) { ++calls; });
+    AsyncTask* stubborn = AsyncTask::Start(
         0,
         [&release](std::any) -> std::any {
             while (!release.load()) std::this_thread::sleep_for(1ms);
             return 1;
         },
         [&calls](std::any) { ++calls; });
-    ASSERT_NE(task, nullptr);
-    std::shared_ptr<TaskInfo> info = task->taskInfo;
+    ASSERT_TRUE(polite && stubborn);
+    stubborn->stopBudget = 20ms;
+    std::shared_ptr<TaskInfo> politeInfo = polite->taskInfo;
+    std::shared_ptr<TaskInfo> stubbornInfo = stubborn->taskInfo;
     world_->frame(1.0 / 60.0);
     world_->loadScene("AsyncTaskTest_Empty");
     world_->frame(1.0 / 60.0);
     EXPECT_EQ(asyncTaskObjects(), 0u);
+    EXPECT_TRUE(politeInfo->IsDone()) << "stopped and joined before the scene went";
+    EXPECT_FALSE(stubbornInfo->IsDone());
+    EXPECT_TRUE(engine::Log::contains("[AsyncTask] A worker did not stop within 20 ms"));
 
     release = true;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!info->IsDone() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(info->IsDone());  // the worker ran to its end into the orphaned record
+    EXPECT_TRUE(stubbornInfo->waitDone(60s));  // it ran to its end into the orphaned record
     for (int i = 0; i < 5; ++i) world_->frame(1.0 / 60.0);
     EXPECT_EQ(calls, 0);
+}
+
+// Word-search boards come from the session's generator: the same seed gives the same board,
+// so a seeded scripted run replays. Quitting mid-generation stops and joins the worker.
+TEST(BoardReplayTest, TheSessionSeedDecidesTheBoardAndQuitJoinsTheWorker) {
+    engine::Log::setQuiet(true);
+    auto boardFor = [](uint32_t seed) {
+        engine::World world(engine::World::Options{.seed = seed});
+        BoardConfig cfg;
+        cfg.rowSize = 8;
+        cfg.columnSize = 8;
+        cfg.words = {u"apple", u"pear", u"plum", u"fig", u"kiwi"};
+        std::optional<Board> out;
+        bool done = false;
+        BoardCreator::CreateBoard(cfg, [&](std::optional<Board> b) {
+            out = std::move(b);
+            done = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            world.frame(1.0 / 60.0);
+            std::this_thread::sleep_for(1ms);
+        }
+        return out;
+    };
+    const std::optional<Board> a = boardFor(42), b = boardFor(42), c = boardFor(43);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(*a, *b);
+    EXPECT_NE(a->boardCharacters, c->boardCharacters);
+
+    // A board that never completes (a word longer than the board) with a long budget: the
+    // world ends while the worker is in its attempts.
+    std::shared_ptr<TaskInfo> info;
+    {
+        engine::World world(engine::World::Options{});
+        BoardConfig cfg;
+        cfg.rowSize = 3;
+        cfg.columnSize = 3;
+        cfg.words = {u"abc", u"toolongforthisboard"};
+        cfg.algoTimeoutInMilliseconds = 60000;
+        BoardCreator::CreateBoard(cfg, [](std::optional<Board>) { FAIL() << "no delivery"; });
+        world.frame(1.0 / 60.0);
+        info = world.findObjectOfType<AsyncTask>()->taskInfo;
+        ASSERT_NE(info, nullptr);
+    }
+    EXPECT_TRUE(info->IsDone()) << "the worker was stopped and joined when the world ended";
 }
 
 TEST_F(AsyncTaskTest, ThrowingTaskDeliversNothing) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/assets/texture_library.h"
+#include "engine/input/key_input.h"
 #include "engine/input/touch_input.h"
 #include "engine/render/mesh.h"
 #include "engine/render/offscreen.h"
@@ -190,6 +191,26 @@ TEST(SdlInput, FingersAndTheMouseBecomeTouchesWithSmallIdsAndYUp) {
     input.handle(w, focus);
     runner.frame();
     EXPECT_EQ(state(), "1:cancelled@10,90 0:cancelled@100,0 ");
+
+    // Escape and Android's Back are the back key; a held key's repeats and other keys are not.
+    auto key = [&](SDL_Keycode sym, Uint8 repeat) {
+        SDL_Event e{};
+        e.key.type = SDL_KEYDOWN;
+        e.key.repeat = repeat;
+        e.key.keysym.sym = sym;
+        input.handle(w, e);
+    };
+    for (SDL_Keycode sym : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        key(sym, 0);
+        key(sym, 1);
+        runner.frame();
+        EXPECT_TRUE(runner.keys().pressed(Key::Back)) << sym;
+        runner.frame();
+        EXPECT_FALSE(runner.keys().pressed(Key::Back)) << "one press, one frame: " << sym;
+    }
+    key(SDLK_SPACE, 0);
+    runner.frame();
+    EXPECT_FALSE(runner.keys().pressed(Key::Back));
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

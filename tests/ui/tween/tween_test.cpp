@@ -193,6 +193,22 @@ TEST_F(TweenTest, RotateAroundTurnsAboutThePointAndARotationPointTweenMovesThePo
     EXPECT_EQ(Tween::GetTween(o, TweenType::RotationPoint), nullptr);
 }
 
+// The pivot object of a turn is destroyed halfway: the turn goes on about where the pivot last
+// was (the old tween read the freed pivot's transform every frame).
+TEST_F(TweenTest, ATurnAboutADestroyedPivotGoesOnAboutItsLastPlace) {
+    SceneObject* pivot = runner.world().createObject("Hub");
+    pivot->transform().localPosition = {5, 0, 0};
+    SceneObject* o = runner.world().createObject("Arm");
+    o->transform().localPosition = {6, 0, 0};
+    Tween::RotateAround(o, pivot, Vec3{0, 0, 1}, 180, TweenStyle::Linear, 400);
+    runner.frames(3);  // 100 ms: a quarter of the turn
+    runner.world().destroy(pivot);
+    runner.frames(10);
+    EXPECT_EQ(Tween::GetTween(o, TweenType::Rotation), nullptr);
+    EXPECT_NEAR(o->transform().position().x, 4, 1e-3f);
+    EXPECT_NEAR(o->transform().position().y, 0, 1e-3f);
+}
+
 TEST_F(TweenTest, ColourTweensReachTheGraphicAndReverseSwapsTheColours) {
     SceneObject* o = ui("Word");
     auto* label = o->addComponent<TextLabel>();
