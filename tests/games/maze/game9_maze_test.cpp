@@ -185,9 +185,17 @@ TEST_F(Game9MazeTest, ScreenWallsAreAPerfectMazeInTheHalfTurnedArrangement) {
                 }
             EXPECT_EQ(passages / 2, W * H - 1);
             // Every cell reached from the start: with W * H - 1 passages, a tree.
-            for (int z = 0; z < H; ++z)
-                for (int x = 0; x < W; ++x)
-                    ASSERT_FALSE(path(startCell(), {x, z}).empty()) << x << "," << z;
+            std::set<CellId> reached{startCell()};
+            std::deque<CellId> todo{startCell()};
+            while (!todo.empty()) {
+                const CellId c = todo.front();
+                todo.pop_front();
+                for (const char* side : {"N", "S", "E", "W"}) {
+                    const CellId n = across(c, side);
+                    if (inside(n) && !solid(c, side) && reached.insert(n).second) todo.push_back(n);
+                }
+            }
+            EXPECT_EQ(reached.size(), static_cast<size_t>(W * H));
         }
     }
 }
