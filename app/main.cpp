@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "app/run_modes.h"
 #include "app/scene_table.h"
+#include "engine/core/world.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_images.h"
 
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     registerAllScenes();
+    if (options.listScenes) {
+        for (const std::string& name : engine::SceneRegistry::names())
+            std::printf("%s\n", name.c_str());
+        return 0;
+    }
     platform::sdl::installImageCodec();
     platform::sdl::installOffscreenRendering();
     return options.headless ? runHeadless(options) : runWindow(options);

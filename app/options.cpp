@@ -38,7 +38,8 @@ std::string usageText() {
     return "usage: mindora [--scene NAME] [--difficulty N] [--language N] [--seed N]\n"
            "               [--data-dir DIR] [--window WxH] [--headless]\n"
            "               [--seconds S | --frames N] [--dt SECONDS] [--script FILE]\n"
-           "               [--dump FILE] [--screenshot FILE.png]\n"
+           "               [--dump FILE] [--screenshot FILE.png] [--monkey EVENTS]\n"
+           "       mindora --list-scenes\n"
            "  Starts at the scene \"MainMenu\" unless --scene names another.\n"
            "  --difficulty 1|2|3 (easy, normal, hard) and --language 1|2|3 (English, Spanish,\n"
            "  Portuguese) are set as if chosen in the menu.\n"
@@ -47,8 +48,13 @@ std::string usageText() {
            "  --headless runs fixed frames of --dt seconds (1/60 by default) without a window,\n"
            "  180 frames unless --frames, --seconds or a --script says otherwise, on a screen\n"
            "  of --window size; settings go to a temporary folder unless --data-dir is given.\n"
-           "  --script plays timed inputs (headless only); --dump writes the scene as JSON and\n"
-           "  --screenshot draws the last frame into a PNG.\n";
+           "  --script plays timed inputs (headless only); --dump writes the scene as JSON\n"
+           "  (--dump - to standard output) and --screenshot draws the last frame into a PNG.\n"
+           "  A run lasts at most 3600 s of game time (--seconds, --frames, script times).\n"
+           "  --monkey EVENTS (headless only) plays EVENTS seeded random gestures (taps,\n"
+           "  drags, several fingers, the back key, presses on buttons) from the start scene\n"
+           "  on, prints what it did, and exits 1 if any error line was logged.\n"
+           "  --list-scenes prints the name of every scene, one a line.\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::string& error) {
@@ -77,17 +83,19 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
         } else if (a == "--frames") {
             int n = 0;
             if (!takeValue()) return false;
-            if (!parseNumber(value, n) || n < 0) {
-                error =
-                    "--frames needs a whole number of frames, not \"" + std::string(value) + "\"";
+            if (!parseNumber(value, n) || n < 0 || n > kMaxRunFrames) {
+                error = "--frames needs a whole number of frames from 0 to " +
+                        std::to_string(kMaxRunFrames) + ", not \"" + std::string(value) + "\"";
                 return false;
             }
             out.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
             if (!takeValue()) return false;
-            if (!parseNumber(value, s) || s < 0) {
-                error = "--seconds needs a number of seconds, not \"" + std::string(value) + "\"";
+            if (!parseNumber(value, s) || s < 0 || s > kMaxRunSeconds) {
+                error = "--seconds needs a number of seconds from 0 to " +
+                        std::to_string(static_cast<int>(kMaxRunSeconds)) + ", not \"" +
+                        std::string(value) + "\"";
                 return false;
             }
             out.seconds = s;
@@ -129,13 +137,25 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
         } else if (a == "--dt") {
             double s = 0;
             if (!takeValue()) return false;
-            // A frame longer than a second would skip through the games' timelines.
-            if (!parseNumber(value, s) || s <= 0 || s > 1) {
-                error = "--dt needs a frame time in seconds, above 0 and at most 1, not \"" +
+            // A frame longer than a second would skip through the games' timelines; one much
+            // shorter than a millisecond would take practically forever to reach any time.
+            if (!parseNumber(value, s) || s < kMinFrameTime || s > 1) {
+                error = "--dt needs a frame time in seconds from 0.001 to 1, not \"" +
                         std::string(value) + "\"";
                 return false;
             }
             out.dt = s;
+        } else if (a == "--list-scenes") {
+            out.listScenes = true;
+        } else if (a == "--monkey") {
+            long long n = 0;
+            if (!takeValue()) return false;
+            if (!parseNumber(value, n) || n < 0) {
+                error =
+                    "--monkey needs a whole number of events, not \"" + std::string(value) + "\"";
+                return false;
+            }
+            out.monkey = n;
         } else if (a == "--script" || a == "--dump") {
             if (!takeValue()) return false;
             if (value.empty()) {
@@ -148,12 +168,26 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
             return false;
         }
     }
+    if (out.frames && *out.frames * out.dt > kMaxRunSeconds + 1e-9) {
+        error = "--frames " + std::to_string(*out.frames) + " of " + std::to_string(out.dt) +
+                " s each is more than " + std::to_string(static_cast<int>(kMaxRunSeconds)) +
+                " s of game time";
+        return false;
+    }
     if (out.frames && out.seconds) {
         error = "--frames and --seconds cannot be used together";
         return false;
     }
     if (!out.script.empty() && !out.headless) {
         error = "--script needs --headless";
+        return false;
+    }
+    if (out.monkey && !out.headless) {
+        error = "--monkey needs --headless";
+        return false;
+    }
+    if (out.monkey && !out.script.empty()) {
+        error = "--monkey and --script cannot be used together";
         return false;
     }
     return true;

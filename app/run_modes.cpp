@@ -13,6 +13,7 @@
 #include "engine/render/display.h"
 #include "engine/render/offscreen.h"
 #include "engine/testing/dump.h"
+#include "engine/testing/monkey.h"
 #include "engine/testing/scene_runner.h"
 #include "engine/ui/ui_system.h"
 #include "platform/sdl/sdl_audio.h"
@@ -32,6 +33,18 @@ bool makeDataDir(const std::filesystem::path& dir) {
                      ec ? ec.message().c_str() : "not a folder");
         return false;
     }
+    return true;
+}
+
+// An output that can never be written is found before the run, not after it.
+bool outputsWritable(const AppOptions& o) {
+    std::error_code ec;
+    for (const auto& [flag, path] : {std::pair{"--dump", &o.dump}, {"--screenshot", &o.screenshot}})
+        if (!path->empty() && std::filesystem::is_directory(*path, ec)) {
+            std::fprintf(stderr, "mindora: %s %s is a folder, not a file\n", flag,
+                         path->string().c_str());
+            return false;
+        }
     return true;
 }
 
@@ -63,6 +76,7 @@ int runHeadless(const AppOptions& o) {
         actions = std::move(*parsed);
     }
     if (!o.dataDir.empty() && !makeDataDir(o.dataDir)) return 2;
+    if (!outputsWritable(o)) return 2;
 
     engine::SceneRunner::Options ro;
     ro.seed = o.seed;
@@ -75,7 +89,18 @@ int runHeadless(const AppOptions& o) {
     installHouseAdverts(runner.world());  // the advert a player would see, closable by a script
     applySessionChoices(runner.world(), o);
     if (!runner.load(o.scene)) return 1;
-    bool ok = playHeadless(runner, o, actions);
+    bool ok = true;
+    if (o.monkey) {
+        engine::MonkeyOptions mo;
+        mo.events = *o.monkey;
+        mo.seed = o.seed;
+        const engine::MonkeyReport report = engine::runMonkey(runner, mo);
+        std::fputs(report.summary().c_str(), stdout);
+        std::fflush(stdout);
+        ok = report.errorLines == 0;
+    } else {
+        ok = playHeadless(runner, o, actions);
+    }
     if (!o.screenshot.empty()) {
         if (runner.screenshot(o.screenshot))
             engine::Log::info("screenshot written to ", o.screenshot.string());
@@ -95,6 +120,7 @@ int runWindow(const AppOptions& o) {
     wo.seed = o.seed;
     wo.dataDir = o.dataDir.empty() ? platform::sdl::userDataFolder() : o.dataDir;
     if (!o.dataDir.empty() && !makeDataDir(o.dataDir)) return 2;
+    if (!outputsWritable(o)) return 2;
     engine::World world(wo);
     engine::installUi(world);
     window->attach(world);

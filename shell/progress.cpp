@@ -37,7 +37,11 @@ void rewardStep(int i, engine::ImageWidget* timeBar,
 
 bool addToBrain(engine::ImageWidget* brain, float amount) {
     if (!brain) return false;
-    brain->setFillAmount(brain->fillAmount() + amount);
+    float fill = brain->fillAmount() + amount;
+    // Float steps do not add up exactly (forty steps of 0.025 make 0.9999996): a meter that
+    // shows full is full, or the child would play a round more under a full meter.
+    if (fill > 1 - kFullSlack) fill = 1;
+    brain->setFillAmount(fill);
     return brain->fillAmount() >= 1;
 }
 

@@ -26,8 +26,11 @@ bool tickRoundClock(float& timeLeft, float secondsPerRound, float dt, engine::Im
 // Reward step i: the bar loses a tenth and reward object i lights up.
 void rewardStep(int i, engine::ImageWidget* timeBar, std::span<engine::SceneObject* const> rewards);
 
-// Adds to the brain meter (negative to take away); the fill stays in 0...1. Returns whether
-// the meter is now full, which is the win test.
+// Within this of 1 the brain meter counts as full (float sums of small steps fall short).
+inline constexpr float kFullSlack = 1e-4f;
+
+// Adds to the brain meter (negative to take away); the fill stays in 0...1, and a sum within
+// kFullSlack of 1 is exactly 1. Returns whether the meter is now full, which is the win test.
 bool addToBrain(engine::ImageWidget* brain, float amount);
 
 }  // namespace progress

@@ -28,6 +28,8 @@ const std::vector<ArtPiece>& artPieces() {
         {"badge_hard", "badge_hard.svg", 128, 128, {}},
         {"cup", "cup.svg", 200, 220, {}},
         {"cup_shadow", "cup_shadow.svg", 200, 56, {}},
+        {"cups_table", "cups_table.svg", 1000, 180, {}},
+        {"cover_tile", "cover_tile.svg", 96, 96, {}},
         {"ball", "ball.svg", 96, 96, {}},
         {"pipe", "pipe.svg", 320, 140, {}},
         {"reward_star", "reward_star.svg", 96, 96, {}},
@@ -46,6 +48,10 @@ const std::vector<ArtPiece>& artPieces() {
         {"hint", "hint.svg", 96, 96, {}},
         {"button_flag", "button_flag.svg", 128, 128, {}},
         {"button_help", "button_help.svg", 128, 128, {}},
+        {"time_bar_v_frame", "time_bar_v_frame.svg", 56, 640, {0, 28, 0, 28}},
+        {"time_bar_v_fill", "time_bar_v_fill.svg", 56, 640, {0, 28, 0, 28}},
+        {"mark_star", "mark_star.svg", 128, 128, {}},
+        {"eye", "eye.svg", 160, 112, {}},
     };
     return pieces;
 }

@@ -39,6 +39,17 @@ TEST(ProgressTest, BrainMeterStopsAtExactlyFullAndEmpty) {
     brain->setFillAmount(0.02f);
     EXPECT_FALSE(progress::addToBrain(brain, -0.05f));
     EXPECT_EQ(brain->fillAmount(), 0.0f);
+
+    // Forty small steps that make 1 in exact arithmetic fill it (in float they fall short).
+    bool full = false;
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_FALSE(full) << "full before the last step, at step " << i;
+        full = progress::addToBrain(brain, 0.025f);
+    }
+    EXPECT_TRUE(full);
+    EXPECT_EQ(brain->fillAmount(), 1.0f);
+    brain->setFillAmount(0.9f);
+    EXPECT_FALSE(progress::addToBrain(brain, 0.0999f)) << "a visible gap is not full";
 }
 
 TEST(ProgressTest, RewardStepsLightStarsAndANewRoundPutsThemOut) {

@@ -1,0 +1,229 @@
+// Monkey play: picks gestures from its own seeded generator and sends them through the runner.
+#include "engine/testing/monkey.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/render/display.h"
+#include "engine/testing/scene_runner.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+long currentRssKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long peakRssKb() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return usage.ru_maxrss;  // kilobytes on Linux
+}
+
+std::string MonkeyReport::summary() const {
+    std::ostringstream out;
+    out << "monkey: " << events << " events in " << frames << " frames:";
+    for (const auto& [kind, n] : kinds) out << ' ' << kind << ' ' << n;
+    out << "\nmonkey: " << scenesVisited.size() << " scenes visited, " << sceneChanges
+        << " scene changes:";
+    for (const std::string& s : scenesVisited) out << ' ' << s;
+    out << "\nmonkey: " << errorLines << " error lines";
+    if (quitRequests > 0) out << ", the app was asked to quit (play went on)";
+    out << "\nmonkey: peak memory " << peakRssKb << " KB; resident " << startRssKb
+        << " KB after the first frame, " << endRssKb << " KB at the end\n";
+    return out.str();
+}
+
+namespace {
+
+// What a child can press on screen now: objects with an enabled pointer handler (a button
+// that can be used, a hold control) whose centre is not covered by something else.
+void collectPressable(SceneObject& o, UiSystem& ui, World& world, std::vector<Vec2>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (UiRect* r = o.rect()) {
+        bool handles = false;
+        for (const auto& c : o.components()) {
+            if (!c->isActiveAndEnabled() || !c->handlesPointer()) continue;
+            if (dynamic_cast<const InputBlocker*>(c.get())) continue;  // a backdrop, not a control
+            if (const auto* b = dynamic_cast<const Button*>(c.get()); b && !b->isInteractable())
+                continue;
+            handles = true;
+            break;
+        }
+        if (handles) {
+            const Vec2 centre = r->worldCenter();
+            if (ui.pressTargetAt(world, centre) == &o) out.push_back(centre);
+        }
+    }
+    for (size_t i = 0; i < o.childCount(); ++i) collectPressable(*o.child(i), ui, world, out);
+}
+
+class Monkey {
+  public:
+    Monkey(SceneRunner& runner, const MonkeyOptions& o)
+        : runner_(runner), world_(runner.world()), rng_(o.seed ^ 0x6D6F6E6Bu) {}
+
+    MonkeyReport run(long long events) {
+        noteScene();
+        runner_.frame();
+        ++report_.frames;
+        report_.startRssKb = currentRssKb();
+        for (long long i = 0; i < events; ++i) {
+            oneEvent();
+            ++report_.events;
+            noteScene();
+        }
+        // Let the last gesture's effects (a scene load, a delayed destroy) run out.
+        frames(30);
+        noteScene();
+        report_.errorLines = Log::errorCount();
+        report_.quitRequests = world_.quitRequested() ? 1 : 0;
+        report_.endRssKb = currentRssKb();
+        report_.peakRssKb = peakRssKb();
+        return report_;
+    }
+
+  private:
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) runner_.frame();
+        report_.frames += n;
+    }
+    void noteScene() {
+        const std::string& name = world_.activeSceneName();
+        if (name != last_) {
+            if (!last_.empty()) ++report_.sceneChanges;
+            last_ = name;
+        }
+        if (std::find(report_.scenesVisited.begin(), report_.scenesVisited.end(), name) ==
+            report_.scenesVisited.end())
+            report_.scenesVisited.push_back(name);
+    }
+    Vec2 screen() const {
+        const Display* d = Display::of(world_);
+        return d ? d->size() : Display::kDefaultSize;
+    }
+    Vec2 anywhere() {
+        const Vec2 s = screen();
+        return {rng_.range(0.0f, s.x - 1), rng_.range(0.0f, s.y - 1)};
+    }
+    Vec2 near(Vec2 p, float spread) {
+        const Vec2 s = screen();
+        return {std::clamp(p.x + rng_.range(-spread, spread), 0.0f, s.x - 1),
+                std::clamp(p.y + rng_.range(-spread, spread), 0.0f, s.y - 1)};
+    }
+    bool pressable(Vec2& at) {
+        UiSystem& ui = runner_.ui();
+        ui.layoutNow(world_);
+        targets_.clear();
+        for (const auto& r : world_.roots()) collectPressable(*r, ui, world_, targets_);
+        if (targets_.empty()) return false;
+        at = targets_[static_cast<size_t>(rng_.range(0, static_cast<int>(targets_.size())))];
+        return true;
+    }
+    void count(const char* kind) { ++report_.kinds[kind]; }
+
+    void tap(Vec2 at, int holdFrames) {
+        runner_.press(at);
+        ++report_.frames;
+        frames(holdFrames);
+        runner_.release(at);
+        ++report_.frames;
+    }
+
+    void oneEvent() {
+        const int roll = rng_.range(0, 100);
+        Vec2 at;
+        if (roll < 45) {
+            // Buttons and tiles more often than empty space: that is what a child aims at.
+            if (pressable(at)) {
+                count("button");
+                tap(near(at, 6), rng_.range(0, 4));
+            } else {
+                count("tap");
+                tap(anywhere(), rng_.range(0, 3));
+            }
+        } else if (roll < 62) {
+            count("tap");
+            tap(anywhere(), rng_.range(0, 3));
+        } else if (roll < 76) {
+            count("drag");
+            Vec2 from = anywhere();
+            if (rng_.range(0, 2) == 0) pressable(from);  // often a drag starts on a piece
+            const Vec2 to = anywhere();
+            runner_.press(from);
+            ++report_.frames;
+            const int steps = rng_.range(2, 10);
+            for (int s = 1; s <= steps; ++s) {
+                const float t = static_cast<float>(s) / static_cast<float>(steps);
+                runner_.drag(from + (to - from) * t);
+                ++report_.frames;
+            }
+            runner_.release(to);
+            ++report_.frames;
+        } else if (roll < 84) {
+            count("fingers");
+            const int n = rng_.range(2, 5);
+            std::vector<Vec2> at2;
+            for (int f = 0; f < n; ++f) {
+                at2.push_back(anywhere());
+                runner_.touchBegin(at2.back(), f + 1, false);
+            }
+            frames(1);
+            const int moves = rng_.range(0, 4);
+            for (int m = 0; m < moves; ++m) {
+                for (int f = 0; f < n; ++f) {
+                    at2[static_cast<size_t>(f)] = near(at2[static_cast<size_t>(f)], 40);
+                    runner_.touchMove(at2[static_cast<size_t>(f)], f + 1, false);
+                }
+                frames(1);
+            }
+            // Fingers lift together or one after the other.
+            const bool together = rng_.range(0, 2) == 0;
+            for (int f = 0; f < n; ++f) {
+                runner_.touchEnd(at2[static_cast<size_t>(f)], f + 1, false);
+                if (!together) frames(1);
+            }
+            if (together) frames(1);
+        } else if (roll < 89) {
+            count("back");
+            runner_.key("back");
+            ++report_.frames;
+        } else if (roll < 93) {
+            // A long press: hold gates and drags that wait for the finger to stay.
+            count("hold");
+            if (!pressable(at)) at = anywhere();
+            tap(at, rng_.range(30, 150));
+        } else {
+            count("wait");
+            frames(rng_.range(1, 60));
+        }
+    }
+
+    SceneRunner& runner_;
+    World& world_;
+    Rng rng_;
+    MonkeyReport report_;
+    std::string last_;
+    std::vector<Vec2> targets_;
+};
+
+}  // namespace
+
+MonkeyReport runMonkey(SceneRunner& runner, const MonkeyOptions& options) {
+    Monkey monkey(runner, options);
+    return monkey.run(options.events);
+}
+
+}  // namespace engine

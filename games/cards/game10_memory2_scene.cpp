@@ -1,0 +1,209 @@
+// The "Game10_Memory2" scene on the game kit's frame: the side column (brain meter, time bar,
+// stars), the table and board, the card template with its coloured face and cover, and the
+// help, look and get-ready layers over the board.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/animation/animation.h"
+#include "engine/assets/texture_library.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/ui/ui.h"
+#include "games/cards/card_board.h"
+#include "games/cards/card_grid_layout.h"
+#include "games/cards/card_hud.h"
+#include "games/cards/game10_memory2.h"
+#include "shell/game_kit.h"
+#include "shell/menu_widgets.h"
+
+using namespace engine;
+
+namespace {
+
+// Okabe-Ito orange: bright, and far from white and from the purple covers for every kind of
+// colour vision; the white star on it says "coloured" without colour at all.
+constexpr Color kHighlight = Color::hex(0xE69F00);
+constexpr Color kMissTint = Color::hex(0xFF8FA3);
+constexpr Color kGlow = Color::hex(0xFFF3B0);
+constexpr float kTablePad = 14;
+
+const std::array<std::string, 3> kHelpText{
+    "Remember the orange cards!", "¡Recuerda las cartas naranjas!", "Lembre das cartas laranja!"};
+const std::array<std::string, 3> kLookText{"Look first!", "¡Mira primero!", "Olhe primeiro!"};
+const std::array<std::string, 3> kReadyText{"Get ready...", "¡Prepárate...", "Prepare-se..."};
+
+// A found orange card jumps and glows; a white one shakes with a pink flash; a tap the game
+// does not take gets a small squash, so every tap shows.
+AnimationClip aciertoCarta() {
+    AnimationClip c("AciertoCarta");
+    const std::vector<Keyframe> bounce{
+        {0, 1}, {0.12f, 1.18f}, {0.26f, 0.94f}, {0.4f, 1.03f}, {0.5f, 1}};
+    c.track("", AnimProperty::ScaleX, bounce, KeyInterp::Smooth);
+    c.track("", AnimProperty::ScaleY, bounce, KeyInterp::Smooth);
+    c.track("Brillo", AnimProperty::Active, {{0, 1}, {0.6f, 0}}, KeyInterp::Step);
+    c.track("Brillo", AnimProperty::Alpha, {{0, 0.7f}, {0.6f, 0}});
+    const std::vector<Keyframe> grow{{0, 0.8f}, {0.6f, 1.35f}};
+    c.track("Brillo", AnimProperty::ScaleX, grow, KeyInterp::Smooth);
+    c.track("Brillo", AnimProperty::ScaleY, grow, KeyInterp::Smooth);
+    return c;
+}
+
+AnimationClip falloCarta() {
+    AnimationClip c("FalloCarta");
+    c.track("", AnimProperty::RotationZ,
+            {{0, 0}, {0.06f, 8}, {0.14f, -8}, {0.22f, 6}, {0.3f, -4}, {0.38f, 0}},
+            KeyInterp::Smooth);
+    c.track("Flash", AnimProperty::Active, {{0, 1}, {0.5f, 0}}, KeyInterp::Step);
+    c.track("Flash", AnimProperty::Alpha, {{0, 0.85f}, {0.5f, 0}});
+    return c;
+}
+
+AnimationClip toqueCarta() {
+    AnimationClip c("ToqueCarta");
+    c.track("", AnimProperty::ScaleX, {{0, 1}, {0.08f, 0.93f}, {0.2f, 1}}, KeyInterp::Smooth);
+    c.track("", AnimProperty::ScaleY, {{0, 1}, {0.08f, 0.93f}, {0.2f, 1}}, KeyInterp::Smooth);
+    return c;
+}
+
+// The root is the face (its colour is the pattern) and the button; "Marca" the white star that
+// only shows on an orange face; "Tapa" the cover over everything.
+SceneObject* buildCardTemplate(World& w, SceneObject* parent, float cardPixels) {
+    TextureLibrary& lib = TextureLibrary::global();
+    const int px = std::max(64, static_cast<int>(std::ceil(cardPixels)));
+
+    SceneObject* carta = createUiObject(w, "Carta", parent);
+    carta->rect()->setAnchors({0, 0}, {0, 0});
+    carta->rect()->pivot = {0.5f, 0.5f};
+    auto* face = carta->addComponent<RawImageWidget>();
+    face->texture = &lib.art("card_front", px, px);
+    // The game answers every tap itself (its own sounds, or the soft tap when it takes none).
+    carta->addComponent<Button>()->clickSound = {};
+
+    // A burst of light over the face when an orange card is found, the star on top of it.
+    SceneObject* brillo = menu_ui::box(w, "Brillo", carta, {-0.06f, -0.06f}, {1.06f, 1.06f});
+    menu_ui::image(brillo, &lib.art("disc", px, px), kGlow.withAlpha(0.7f));
+    brillo->setActive(false);
+    SceneObject* marca = menu_ui::box(w, "Marca", carta, {0.24f, 0.24f}, {0.76f, 0.76f});
+    menu_ui::image(marca, &lib.art("mark_star", px / 2, px / 2));
+    SceneObject* flash = menu_ui::box(w, "Flash", carta, {0.03f, 0.03f}, {0.97f, 0.97f});
+    menu_ui::image(flash, &lib.art("card_front", px, px), kMissTint);
+    flash->setActive(false);
+    // A little larger than the face, so no orange edge shows around a covered card.
+    SceneObject* tapa = menu_ui::box(w, "Tapa", carta, {-0.04f, -0.04f}, {1.04f, 1.04f});
+    menu_ui::image(tapa, &lib.art("card_back", px, px));
+
+    carta->addComponent<AnimationPlayer>(
+        std::vector<AnimationClip>{aciertoCarta(), falloCarta(), toqueCarta()});
+    carta->setActive(false);
+    return carta;
+}
+
+// A layer over the board that takes every touch (the cards under it are not to be touched
+// yet); a tap on it plays the soft tap and pops its badge.
+SceneObject* touchLayer(World& w, const std::string& name, SceneObject* parent) {
+    SceneObject* layer = menu_ui::box(w, name, parent, {0, 0}, {1, 1});
+    auto* catcher = layer->addComponent<ImageWidget>();
+    catcher->setColor(Color::clear());
+    catcher->raycastTarget = true;
+    return layer;
+}
+
+// A rounded white pill with a picture and a line of text in the session's language.
+SceneObject* badge(World& w, const std::string& name, SceneObject* parent,
+                   const std::array<std::string, 3>& text, const std::string& art, Vec2 size) {
+    TextureLibrary& lib = TextureLibrary::global();
+    SceneObject* b = menu_ui::fixed(w, name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
+    menu_ui::image(b, &menu_ui::pillSprite(), Color::white(), true);
+    SceneObject* pic = menu_ui::fixed(w, "Dibujo", b, {0, 0.5f}, {0, 0.5f},
+                                      {size.y * 0.9f * 160 / 112, size.y * 0.9f}, {24, 0});
+    menu_ui::image(pic, &lib.art(art, 240, 168));
+    SceneObject* label =
+        menu_ui::box(w, "Texto", b, {0, 0}, {1, 1}, {size.y * 0.9f * 160 / 112 + 36, 8}, {-24, -8});
+    menu_ui::localized(label, text, 40, menu_ui::kInk)->wrap = false;
+    label->addComponent<menu_ui::FitText>()->maxFontSize = 46;
+    return b;
+}
+
+AnimationClip badgePop(const char* name, const char* target) {
+    AnimationClip c(name);
+    c.track(target, AnimProperty::Active, {{0, 1}, {1.0f, 0}}, KeyInterp::Step);
+    const std::vector<Keyframe> pop{{0, 0.3f}, {0.14f, 1.1f}, {0.24f, 1}};
+    c.track(target, AnimProperty::ScaleX, pop, KeyInterp::Smooth);
+    c.track(target, AnimProperty::ScaleY, pop, KeyInterp::Smooth);
+    return c;
+}
+
+void buildGame10Memory2(game_kit::Frame& f) {
+    World& w = f.world;
+    cards::SideHud hud = cards::addSideHud(w, f.playArea);
+
+    SceneObject* mesa = createUiObject(w, "Mesa", hud.field);
+    mesa->rect()->pivot = {0, 0};
+    ImageWidget* table = menu_ui::image(mesa, &TextureLibrary::global().get("panel"));
+    table->type = ImageType::Sliced;
+    table->pixelsPerUnitMultiplier = 2.2f;
+    SceneObject* board = createUiObject(w, "Board", hud.field);
+    board->rect()->pivot = {0, 0};
+    auto* grid = board->addComponent<cards::CardGrid>();
+    grid->table = mesa;
+    grid->tablePad = kTablePad;
+
+    // Card art for the largest card this session's grid shows on the screen as built.
+    const Game10_Memory2::Setup s = Game10_Memory2::setupFor(f.session.difficulty);
+    const Vec2 fieldSize = f.playArea->rect()->size() - Vec2{cards::kHudWidth + cards::kHudGap, 0};
+    const Rect area = game_kit::fitClearOfHome(
+        fieldSize, static_cast<float>(s.cols + 1) / (s.rows + 1), kTablePad);
+    const float cardUnits =
+        cards::computeCardGrid(area.width, area.height, s.cols, s.rows).cardSize;
+    SceneObject* carta = buildCardTemplate(w, f.canvas, cardUnits * f.pixelsPerUnit() * 1.5f);
+
+    // Help before the first board: what to do, on a panel over the covered cards.
+    SceneObject* help = touchLayer(w, "HelpLayer", hud.field);
+    badge(w, "Ayuda", help, kHelpText, "eye", {700, 130});
+    help->addComponent<Button>();  // the soft tap
+    help->setActive(false);
+
+    // While the pattern shows: taps are caught, answered with a tap and a quick "look" badge.
+    SceneObject* look = touchLayer(w, "DontTouch", hud.field);
+    SceneObject* lookBadge = badge(w, "Mira", look, kLookText, "eye", {420, 100});
+    lookBadge->setActive(false);
+    auto* lookPlayer =
+        look->addComponent<AnimationPlayer>(std::vector<AnimationClip>{badgePop("Toque", "Mira")});
+    look->addComponent<Button>()->addListener([lookPlayer] { lookPlayer->play("Toque"); });
+    look->setActive(false);
+
+    // While the cards are covered: "get ready" over them.
+    SceneObject* loading = touchLayer(w, "LoadingLayer", hud.field);
+    badge(w, "Listo", loading, kReadyText, "eye", {460, 110});
+    loading->addComponent<Button>();
+    loading->setActive(false);
+
+    auto* game = f.addController<Game10_Memory2>();
+    game->dificultad = f.session.difficulty;
+    game->prefabCarta = carta;
+    game->board = board;
+    game->helpLayer = help;
+    game->dontTouch = look;
+    game->loadingLayer = loading;
+    game->WinLayer = f.win.layer;
+    game->colorSelected = kHighlight;
+    game->progress_bar = hud.timeBar;
+    game->progress_brain = hud.brain;
+    game->progress_animation = hud.rewards;
+    SoundBank& sounds = SoundBank::global();
+    game->soundTouchCarta = sounds.clip("card_flip");
+    game->soundOk = sounds.clip("hint");
+    game->soundAcierto = sounds.clip("correct");
+    game->soundFallo = sounds.clip("wrong");
+    game->soundNoComplete = sounds.clip("lose");
+    game->soundComplete = sounds.clip("complete");
+    game->soundTimeUp = sounds.clip("time_up");
+    game->soundIgnored = sounds.clip("tap");
+}
+
+}  // namespace
+
+static const game_kit::Registration registration{
+    {"Game10_Memory2", 10, game_kit::Theme::Ocean, false, buildGame10Memory2}};
