@@ -14,6 +14,8 @@ const std::vector<ArtPiece>& artPieces() {
         // White, for buttons and tiles tinted by their widget colour.
         {"button_white", "button_white.svg", 240, 96, {44, 44, 44, 44}},
         {"close", "close.svg", 128, 128, {}},
+        // Flat (no shadow), so a bar turned to any angle reads as one rounded stroke.
+        {"highlight_bar", "highlight_bar.svg", 192, 96, {48, 48, 48, 48}},
         {"disc", "disc.svg", 128, 128, {}},
         {"panel", "panel.svg", 256, 256, {56, 56, 56, 56}},
         {"card_back", "card_back.svg", 160, 160, {40, 40, 40, 40}},
@@ -55,6 +57,9 @@ const std::vector<ArtPiece>& artPieces() {
         {"time_bar_v_fill", "time_bar_v_fill.svg", 56, 640, {0, 28, 0, 28}},
         {"mark_star", "mark_star.svg", 128, 128, {}},
         {"eye", "eye.svg", 160, 112, {}},
+        {"jigsaw_grid_3", "jigsaw_grid_3.svg", 600, 600, {}},
+        {"jigsaw_grid_4", "jigsaw_grid_4.svg", 600, 600, {}},
+        {"jigsaw_grid_5", "jigsaw_grid_5.svg", 600, 600, {}},
     };
     return pieces;
 }
