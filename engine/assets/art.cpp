@@ -60,6 +60,14 @@ const std::vector<ArtPiece>& artPieces() {
         {"jigsaw_grid_3", "jigsaw_grid_3.svg", 600, 600, {}},
         {"jigsaw_grid_4", "jigsaw_grid_4.svg", 600, 600, {}},
         {"jigsaw_grid_5", "jigsaw_grid_5.svg", 600, 600, {}},
+        // Hidden objects (world-space sprites, rasterised at the size the screen needs).
+        {"hog_backdrop", "hog_backdrop.svg", 512, 512, {}},
+        {"hog_bar", "hog_bar.svg", 1000, 116, {}},
+        {"clock", "clock.svg", 128, 128, {}},
+        {"magnifier", "magnifier.svg", 128, 128, {}},
+        {"speaker", "speaker.svg", 128, 128, {}},
+        {"play_button", "play_button.svg", 256, 256, {}},
+        {"white_square", "white_square.svg", 16, 16, {}},
     };
     return pieces;
 }
