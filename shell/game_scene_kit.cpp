@@ -121,8 +121,8 @@ ParticleEmitter* confetti(World& w, SceneObject* parent) {
     stars->maxParticles = 90;
 
     auto* player = o->addComponent<ParticlesPlayer>();
-    player->particles = paper;
-    o->addComponent<ParticlesDisplayer>()->imageTransform = r;
+    player->particles = ChildRef<ParticleEmitter>::to(*o, paper);
+    o->addComponent<ParticlesDisplayer>()->imageTransform = ChildRef<UiRect>::to(*o, r);
     return paper;
 }
 
@@ -178,10 +178,10 @@ Overlay addOverlay(World& w, bool win) {
     ov.script->WIN_TEXT = win;
     ov.script->soundWin = SoundBank::global().clip("win");
     ov.script->soundLose = SoundBank::global().clip("lose");
-    ov.script->textWin = ov.text;
-    ov.script->menuExit = ov.menu;
-    ov.script->txtContinue = continueText;
-    ov.script->txtExit = exitText;
+    ov.script->textWin = ChildRef<>::to(*ov.layer, ov.text);
+    ov.script->menuExit = ChildRef<>::to(*ov.layer, ov.menu);
+    ov.script->txtContinue = ChildRef<TextLabel>::to(*ov.layer, continueText);
+    ov.script->txtExit = ChildRef<TextLabel>::to(*ov.layer, exitText);
     ov.continueButton->addListener(ov.script, &WinScript::clickContinue);
     ov.exitButton->addListener(ov.script, &WinScript::returnToMainMenu);
     ov.exitButton->answersBackKey = true;  // leaving is the overlay's "no" to playing again

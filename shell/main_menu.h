@@ -76,6 +76,6 @@ class MainMenu : public engine::Component {
   private:
     void playOnce(const engine::AudioClip& clip);
 
-    float timeParentalTouch = 0;
-    engine::AudioSource* audioSrc = nullptr;
+    engine::Unshared<float> timeParentalTouch;
+    engine::Unshared<engine::AudioSource*> audioSrc;
 };

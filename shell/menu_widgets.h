@@ -67,7 +67,7 @@ class LocalizedLabel : public engine::Component {
 
   private:
     void apply();
-    int shown_ = 0;
+    engine::Unshared<int> shown_;
 };
 // Adds a LocalizedLabel with the three texts to a label's object (a new label of that size and
 // colour when it has none) and shows the current one.
@@ -90,7 +90,7 @@ class FitText : public engine::LayoutGroup {
     std::string typeName() const override { return "FitText"; }
 
   private:
-    std::string fittedFor_;
+    engine::Unshared<std::string> fittedFor_;
 };
 
 // Keeps a rectangle square: the largest square inside its anchors' area, centred there. For

@@ -18,13 +18,13 @@ ParticlesDisplayer::~ParticlesDisplayer() {
 }
 
 void ParticlesPlayer::StartContinuousEmission() {
-    if (!particles) return;
+    if (!particles.resolve(object())) return;
     particles->looping = true;
     particles->play(true);
 }
 
 void ParticlesPlayer::StopEmission() {
-    if (!particles) return;
+    if (!particles.resolve(object())) return;
     particles->looping = false;
     particles->stop(true);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 class ParticleEmitter;
@@ -14,10 +15,10 @@ class UiRect;
 // Drives one particle emitter (and the emitters below it) for the overlay.
 class ParticlesPlayer : public engine::Component {
   public:
-    engine::ParticleEmitter* particles = nullptr;
+    engine::ChildRef<engine::ParticleEmitter> particles;  // at or under this object
 
     ParticlesPlayer() = default;
-    ParticlesPlayer(const ParticlesPlayer& o) : Component(o), particles(o.particles) {}
+    ParticlesPlayer(const ParticlesPlayer&) = default;
     ~ParticlesPlayer() override;
 
     // Looping on, then play, child emitters included.
@@ -32,11 +33,10 @@ class ParticlesPlayer : public engine::Component {
 // scene put it.
 class ParticlesDisplayer : public engine::Component {
   public:
-    engine::UiRect* imageTransform = nullptr;
+    engine::ChildRef<engine::UiRect> imageTransform;  // at or under this object
 
     ParticlesDisplayer() = default;
-    ParticlesDisplayer(const ParticlesDisplayer& o)
-        : Component(o), imageTransform(o.imageTransform) {}
+    ParticlesDisplayer(const ParticlesDisplayer&) = default;
     ~ParticlesDisplayer() override;
 
     void ResetPosition() {}

@@ -23,15 +23,6 @@ class OverlayPreviewGame : public engine::Component {
     engine::ImageWidget* progress_brain = nullptr;
     std::vector<engine::SceneObject*> progress_animation;
 
-    OverlayPreviewGame() = default;
-    OverlayPreviewGame(const OverlayPreviewGame& o)
-        : Component(o),
-          WinLayer(o.WinLayer),
-          LoseLayer(o.LoseLayer),
-          progress_bar(o.progress_bar),
-          progress_brain(o.progress_brain),
-          progress_animation(o.progress_animation) {}
-
     void start() override;
     void update() override;
     void answer();
@@ -45,9 +36,10 @@ class OverlayPreviewGame : public engine::Component {
 
   private:
     static constexpr float _TIME_PROGRESS_BAR = 25;
-    bool STOP_GAME = true;
-    float timeLeft = _TIME_PROGRESS_BAR;
-    int answers = 0;
+    // The round, set up again by start().
+    engine::Unshared<bool> STOP_GAME{true};
+    engine::Unshared<float> timeLeft{_TIME_PROGRESS_BAR};
+    engine::Unshared<int> answers;
 };
 
 void buildOverlayPreviewScene(engine::World& world);

@@ -15,6 +15,13 @@ WinScript::Texts WinScript::textsFor(int idioma) {
     return {"BEM FEITO!", "Continuar", "Sair"};
 }
 
+void WinScript::awake() {
+    textWin.resolve(object());
+    menuExit.resolve(object());
+    txtContinue.resolve(object());
+    txtExit.resolve(object());
+}
+
 void WinScript::onEnable() {
     // An advert starts loading now so that one can be ready when the player leaves.
     GameHelper::RequestInterstitial();
@@ -67,5 +74,5 @@ void WinScript::returnToMainMenu() {
 
 void WinScript::describeFields(engine::Description& out) const {
     out.add("WIN_TEXT", WIN_TEXT);
-    out.add("menuShown", menuExit != nullptr && menuExit->activeSelf());
+    out.add("menuShown", menuExit && menuExit->activeSelf());
 }

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 class AudioSource;
@@ -19,24 +20,14 @@ class WinScript : public engine::Component {
   public:
     engine::AudioClip soundWin;
     engine::AudioClip soundLose;
-    engine::SceneObject* textWin = nullptr;   // carries the congratulation TextLabel
-    engine::SceneObject* menuExit = nullptr;  // continue and exit, inactive until shown
-    bool WIN_TEXT = true;                     // false: the lose overlay
-    engine::TextLabel* txtContinue = nullptr;
-    engine::TextLabel* txtExit = nullptr;
+    // Parts of the overlay under this object, so a copy of the overlay drives its own.
+    engine::ChildRef<> textWin;   // carries the congratulation TextLabel
+    engine::ChildRef<> menuExit;  // continue and exit, inactive until shown
+    bool WIN_TEXT = true;         // false: the lose overlay
+    engine::ChildRef<engine::TextLabel> txtContinue;
+    engine::ChildRef<engine::TextLabel> txtExit;
 
-    WinScript() = default;
-    WinScript(const WinScript& o)
-        : Component(o),
-          soundWin(o.soundWin),
-          soundLose(o.soundLose),
-          textWin(o.textWin),
-          menuExit(o.menuExit),
-          WIN_TEXT(o.WIN_TEXT),
-          txtContinue(o.txtContinue),
-          txtExit(o.txtExit),
-          _TIME(o._TIME) {}
-
+    void awake() override;
     void onEnable() override;
 
     // Shows a loaded advert, then plays the same scene again.
@@ -62,6 +53,6 @@ class WinScript : public engine::Component {
     std::string typeName() const override { return "WinScript"; }
 
   private:
-    engine::AudioSource* audioSource = nullptr;
+    engine::Unshared<engine::AudioSource*> audioSource;
     int _TIME = 5;
 };

@@ -326,8 +326,8 @@ void AnimationPlayer::update() {
 
 std::string AnimationPlayer::describe() const {
     std::ostringstream out;
-    out << "clip=" << (current_.empty() ? "-" : current_) << " t=" << time_
-        << (playing_ ? " playing" : "");
+    out << "clip=" << (current_.empty() ? std::string("-") : std::string(current_))
+        << " t=" << time_ << (playing_ ? " playing" : "");
     return out.str();
 }
 

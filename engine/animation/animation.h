@@ -110,8 +110,6 @@ class AnimationPlayer : public Component {
     AnimationPlayer() = default;
     explicit AnimationPlayer(std::vector<AnimationClip> clips, std::string defaultName = {});
     // A copy has the clips and settings but has played nothing yet.
-    AnimationPlayer(const AnimationPlayer& o)
-        : Component(o), defaultClip(o.defaultClip), speed(o.speed), clips_(o.clips_) {}
 
     void addClip(AnimationClip clip);
     const AnimationClip* clip(const std::string& name) const;
@@ -152,13 +150,13 @@ class AnimationPlayer : public Component {
     SceneObject* resolve(const std::string& path) const;
 
     std::vector<AnimationClip> clips_;
-    std::string current_;
-    float time_ = 0;
-    bool playing_ = false;
-    size_t nextEvent_ = 0;
-    unsigned serial_ = 0;  // counts plays, stops and resets
-    bool poseCaptured_ = false;
-    std::map<std::pair<std::string, AnimProperty>, float> initialPose_;
+    Unshared<std::string> current_;
+    Unshared<float> time_;
+    Unshared<bool> playing_;
+    Unshared<size_t> nextEvent_;
+    Unshared<unsigned> serial_;  // counts plays, stops and resets
+    Unshared<bool> poseCaptured_;
+    Unshared<std::map<std::pair<std::string, AnimProperty>, float>> initialPose_;
 };
 
 }  // namespace engine

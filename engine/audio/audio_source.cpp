@@ -25,19 +25,19 @@ void AudioSource::play() {
     AudioSystem* a = audio();
     if (!a) return;
     SoundEvent e{clip.name(), 1.0f, volume, world().time(), object().path(), loop};
-    voice_ = a->backend().startVoice(e, clip);
+    if (const int v = a->backend().startVoice(e, clip); v >= 0) voice_ = v;
     startedAt_ = world().time();
     appliedVolume_ = volume;
 }
 
 void AudioSource::stop() {
-    if (voice_ < 0) return;
-    if (AudioSystem* a = audio()) a->backend().stopVoice(voice_);
-    voice_ = -1;
+    if (!voice_.has_value()) return;
+    if (AudioSystem* a = audio()) a->backend().stopVoice(*voice_);
+    voice_ = std::nullopt;
 }
 
 bool AudioSource::isPlaying() const {
-    if (voice_ < 0) return false;
+    if (!voice_.has_value()) return false;
     return loop || world().time() - startedAt_ < clip.length();
 }
 
@@ -46,8 +46,8 @@ void AudioSource::awake() {
 }
 
 void AudioSource::update() {
-    if (voice_ >= 0 && volume != appliedVolume_) {
-        if (AudioSystem* a = audio()) a->backend().setVoiceVolume(voice_, volume);
+    if (voice_.has_value() && volume != appliedVolume_) {
+        if (AudioSystem* a = audio()) a->backend().setVoiceVolume(*voice_, volume);
         appliedVolume_ = volume;
     }
 }
@@ -62,7 +62,7 @@ void AudioSource::onDestroy() {
 void AudioSource::describeFields(Description& out) const {
     out.add("volume", volume);
     if (clip) out.add("clip", clip.name());
-    if (voice_ >= 0) out.add("playing", isPlaying());
+    if (voice_.has_value()) out.add("playing", isPlaying());
 }
 
 }  // namespace engine

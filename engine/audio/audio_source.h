@@ -2,6 +2,7 @@
 // until stopped. Sounds go to the world's AudioSystem; without one they are skipped silently.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio_clip.h"
@@ -18,11 +19,7 @@ class AudioSource : public Component {
     bool loop = false;         // play() repeats `clip` until stop()
     bool playOnAwake = false;  // play() when the object wakes (the music object)
 
-    AudioSource() = default;
     // A copy keeps the settings, not the sound that is playing.
-    AudioSource(const AudioSource& o)
-        : Component(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {}
-
     // Plays `c` once at `volumeScale` × volume. Never blocks; an empty clip does nothing.
     void playOneShot(const AudioClip& c, float volumeScale = 1.0f);
     // Starts `clip` from the beginning (restarting it if it plays already).
@@ -40,9 +37,9 @@ class AudioSource : public Component {
   private:
     class AudioSystem* audio() const;
 
-    int voice_ = -1;
-    double startedAt_ = 0;
-    float appliedVolume_ = 1;
+    Unshared<std::optional<int>> voice_;  // the backend's voice while play() sounds
+    Unshared<double> startedAt_;
+    Unshared<float> appliedVolume_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/message.h"
 #include "engine/core/routine.h"
+#include "engine/core/unshared.h"
 
 namespace engine {
 
@@ -28,9 +29,11 @@ struct PointerEvent {
 class Component {
   public:
     Component() = default;
-    // Copies carry the designer-set values of the derived class but none of the runtime state:
-    // the copy belongs to no object until it is added, has not awoken, and runs no routines.
-    Component(const Component& o) : enabled_(o.enabled_), messages_(o.messages_) {}
+    // Copies carry the designer-set values but none of the run-time state (the fields held
+    // in Unshared): the copy belongs to no object until it is added, has not awoken, and runs
+    // no routines. Components keep their own run-time fields in Unshared too, so their copy
+    // constructors stay defaulted and a designer field is never left out of a clone.
+    Component(const Component&) = default;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -114,16 +117,16 @@ class Component {
     friend class World;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
-    SceneObject* object_ = nullptr;
-    Cloner cloner_ = nullptr;
+    Unshared<SceneObject*> object_;
+    Cloner cloner_ = nullptr;  // the most-derived type's copy, the same for every copy
     bool enabled_ = true;
-    bool awoken_ = false;
-    bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
-    bool started_ = false;
-    bool destroyed_ = false;
-    size_t updateIndex_ = 0;
+    Unshared<bool> awoken_;
+    Unshared<bool> enableCalled_;  // onEnable ran and onDisable has not yet
+    Unshared<bool> started_;
+    Unshared<bool> destroyed_;
+    Unshared<size_t> updateIndex_;
     MessageTable messages_;
-    mutable std::shared_ptr<const char> life_;
+    mutable Unshared<std::shared_ptr<const char>> life_;  // a copy has a life of its own
 };
 
 template <class C>

@@ -237,7 +237,7 @@ SceneObject* SceneObject::find(std::string_view path) const {
     return findInList(children_, path);
 }
 
-std::string SceneObject::path() const {
+std::string SceneObject::segment() const {
     const auto& siblings = parent_ ? parent_->children_ : world_->roots();
     size_t index = 0, same = 0;
     for (const auto& s : siblings) {
@@ -247,7 +247,25 @@ std::string SceneObject::path() const {
     }
     std::string seg = name_;
     if (same > 1) seg += "[" + std::to_string(index) + "]";
-    return parent_ ? parent_->path() + "/" + seg : seg;
+    return seg;
+}
+
+std::string SceneObject::path() const {
+    return parent_ ? parent_->path() + "/" + segment() : segment();
+}
+
+std::optional<std::string> SceneObject::pathFrom(const SceneObject& ancestor) const {
+    std::string out;
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (o == &ancestor) return out;
+        out = out.empty() ? o->segment() : o->segment() + "/" + out;
+    }
+    return std::nullopt;
+}
+
+void logChildRefOutside(const SceneObject& owner, const SceneObject& target) {
+    Log::error("child reference: \"", target.path(), "\" is not under \"", owner.path(),
+               "\"; the reference stays empty");
 }
 
 }  // namespace engine

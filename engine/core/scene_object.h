@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,9 @@ class SceneObject {
     SceneObject* find(std::string_view path) const;
     // This object's path from the scene root in the same syntax, with [k] where a name repeats.
     std::string path() const;
+    // The path from `ancestor` down to this object ("" for the ancestor itself), which
+    // ancestor.find() resolves back to it; nullopt when this object is not under `ancestor`.
+    std::optional<std::string> pathFrom(const SceneObject& ancestor) const;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -111,6 +115,7 @@ class SceneObject {
     friend class World;
     friend class UiRect;
     Component* attach(std::unique_ptr<Component> c);
+    std::string segment() const;
     void refreshActive(bool parentActive);
 
     std::string name_;
@@ -186,23 +191,27 @@ T* SceneObject::getComponentInParent() const {
 }
 
 // A reference to an object (or a component on it) inside the same template, kept as a child
-// path from the owner and resolved on demand. Copying keeps only the path, so a copy of a
-// template never points into the original.
+// path from the owner (the object whose component holds it) and resolved on demand. Copying
+// keeps only the path, so a copy of a template never points into the original.
 template <class T = SceneObject>
 class ChildRef {
   public:
     ChildRef() = default;
     ChildRef(std::string path) : path_(std::move(path)) {}  // NOLINT: a path reads naturally
-    ChildRef(const ChildRef& o) : path_(o.path_) {}
-    ChildRef& operator=(const ChildRef& o) {
-        path_ = o.path_;
-        cached_ = nullptr;
-        return *this;
+    // `target` (an object, or a component on one) at or under `owner`, by its path from
+    // there. A target outside the owner's subtree gives an empty reference and a log line.
+    static ChildRef to(const SceneObject& owner, const T* target);
+
+    bool empty() const { return !path_; }
+    const std::string& path() const {
+        static const std::string none;
+        return path_ ? *path_ : none;
     }
-    const std::string& path() const { return path_; }
-    // Resolves against `owner` (the object the path starts from); nullptr when missing.
+    // Resolves against `owner`; nullptr when empty or missing.
     T* resolve(const SceneObject& owner) {
-        SceneObject* o = path_.empty() ? const_cast<SceneObject*>(&owner) : owner.find(path_);
+        SceneObject* o = !path_           ? nullptr
+                         : path_->empty() ? const_cast<SceneObject*>(&owner)
+                                          : owner.find(*path_);
         if constexpr (std::is_same_v<T, SceneObject>) {
             cached_ = o;
         } else {
@@ -210,13 +219,35 @@ class ChildRef {
         }
         return cached_;
     }
+    // The object found by the last resolve().
     T* get() const { return cached_; }
     T* operator->() const { return cached_; }
     explicit operator bool() const { return cached_ != nullptr; }
 
   private:
-    std::string path_;
-    T* cached_ = nullptr;
+    std::optional<std::string> path_;  // "" is the owner itself
+    Unshared<T*> cached_;
 };
+
+// Logs that a child reference was given a target outside its owner's subtree.
+void logChildRefOutside(const SceneObject& owner, const SceneObject& target);
+
+template <class T>
+ChildRef<T> ChildRef<T>::to(const SceneObject& owner, const T* target) {
+    ChildRef r;
+    if (!target) return r;
+    const SceneObject* o;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        o = target;
+    } else {
+        o = &target->object();
+    }
+    if (std::optional<std::string> p = o->pathFrom(owner)) {
+        r.path_ = std::move(*p);
+    } else {
+        logChildRefOutside(owner, *o);
+    }
+    return r;
+}
 
 }  // namespace engine

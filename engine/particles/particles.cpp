@@ -22,30 +22,6 @@ uint32_t fnv1a(const std::string& s) {
 }
 }  // namespace
 
-ParticleEmitter::ParticleEmitter(const ParticleEmitter& o)
-    : Graphic(o),
-      looping(o.looping),
-      playOnEnable(o.playOnEnable),
-      duration(o.duration),
-      rate(o.rate),
-      bursts(o.bursts),
-      maxParticles(o.maxParticles),
-      lifetime(o.lifetime),
-      speed(o.speed),
-      direction(o.direction),
-      spread(o.spread),
-      emitArea(o.emitArea),
-      gravity(o.gravity),
-      drag(o.drag),
-      size(o.size),
-      endSize(o.endSize),
-      spin(o.spin),
-      shape(o.shape),
-      startColors(o.startColors),
-      colorOverLife(o.colorOverLife),
-      texture(o.texture),
-      seed(o.seed) {}
-
 void ParticleEmitter::forEachEmitter(bool withChildren, void (ParticleEmitter::*fn)()) {
     if (!withChildren) {
         (this->*fn)();

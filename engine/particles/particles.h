@@ -73,7 +73,6 @@ class ParticleEmitter : public Graphic {
 
     ParticleEmitter() { raycastTarget = false; }
     // A copy has the settings but no particles, and is not playing.
-    ParticleEmitter(const ParticleEmitter& o);
 
     void play(bool withChildren = true);
     void stop(bool withChildren = true);
@@ -103,13 +102,13 @@ class ParticleEmitter : public Graphic {
     void stopSelf() { emitting_ = false; }
     void clearSelf() { particles_.clear(); }
 
-    Rng rng_;
-    bool seeded_ = false;
-    bool emitting_ = false;
-    float cycleTime_ = 0;
-    float pending_ = 0;  // fractional particles owed by the rate
-    size_t nextBurst_ = 0;
-    std::vector<Particle> particles_;
+    Unshared<Rng> rng_;
+    Unshared<bool> seeded_;
+    Unshared<bool> emitting_;
+    Unshared<float> cycleTime_;
+    Unshared<float> pending_;  // fractional particles owed by the rate
+    Unshared<size_t> nextBurst_;
+    Unshared<std::vector<Particle>> particles_;
 };
 
 }  // namespace engine

@@ -245,7 +245,7 @@ void PhysicsSystem::createBody(PhysicsBody& b) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
     b.body_.value = impl_->world.CreateBody(&def);
     b.massDirty_.value = true;
-    detail::captureChain(t, b.chain_.value);
+    detail::captureChain(t, b.chain_);
     ++bodyVersion_;
 }
 
@@ -274,13 +274,13 @@ void PhysicsSystem::syncBody(PhysicsBody& b) {
         return;
     }
     const Transform& t = b.transform();
-    if (detail::chainMatches(t, b.chain_.value)) return;
+    if (detail::chainMatches(t, b.chain_)) return;
     // Something other than the simulation moved the object: teleport the body there.
     const Vec3 p = t.position();
     b.body_.value->SetTransform(b2Vec2(p.x / unitsPerMetre_, p.y / unitsPerMetre_),
                                 t.eulerAngles().z * kDegToRad);
     b.body_.value->SetAwake(true);
-    detail::captureChain(t, b.chain_.value);
+    detail::captureChain(t, b.chain_);
 }
 
 void PhysicsSystem::applyMass(PhysicsBody& b) {
@@ -317,7 +317,7 @@ void PhysicsSystem::writeBack() {
                 t.setEulerAngles(e);
             }
         }
-        detail::captureChain(t, b->chain_.value);
+        detail::captureChain(t, b->chain_);
     }
 }
 
@@ -327,7 +327,7 @@ void PhysicsSystem::releaseFixture(Collider& c) {
     b2Fixture* f = c.fixture_.value;
     if (!f) return;
     c.fixture_.value = nullptr;
-    c.built_.value.valid = false;
+    c.built_.valid = false;
     if (PhysicsBody* owner = c.owner_.value) owner->massDirty_.value = true;
     impl_->wakeAround(f);
     // Destroying the fixture reports the end of its touching contacts (trigger exits).
@@ -336,7 +336,7 @@ void PhysicsSystem::releaseFixture(Collider& c) {
 
 void PhysicsSystem::syncCollider(Collider& c) {
     const Transform& t = c.transform();
-    const bool moved = !detail::chainMatches(t, c.chain_.value);
+    const bool moved = !detail::chainMatches(t, c.chain_);
 
     // Which body does this collider move with: the nearest enabled PhysicsBody on its object or
     // an ancestor, else a static body of its own.
@@ -378,7 +378,7 @@ void PhysicsSystem::syncCollider(Collider& c) {
     }
 
     const Collider::LocalShape shape = c.localShape();
-    Collider::Built& built = c.built_.value;
+    Collider::Built& built = c.built_;
     const bool sameSettings =
         built.valid && c.fixture_.value && built.shape.circle == shape.circle &&
         built.shape.center == shape.center && built.shape.halfSize == shape.halfSize &&
@@ -386,7 +386,7 @@ void PhysicsSystem::syncCollider(Collider& c) {
         built.friction == c.friction && built.bounciness == c.bounciness &&
         built.density == c.density;
     if (sameSettings && !moved) return;
-    if (moved) detail::captureChain(t, c.chain_.value);
+    if (moved) detail::captureChain(t, c.chain_);
 
     // The shape in the body's frame, in metres.
     Collider::Built want;
@@ -458,7 +458,7 @@ void PhysicsSystem::syncCollider(Collider& c) {
     def.density = c.density > 0 ? c.density : 1.0f;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_.value = body->CreateFixture(&def);
-    c.built_.value = want;
+    c.built_ = want;
     impl_->wakeAround(c.fixture_.value);
     if (owner) owner->massDirty_.value = true;
 }

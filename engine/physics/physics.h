@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/unshared.h"
 #include "engine/core/world.h"
 
 class b2Body;
@@ -20,16 +21,6 @@ class PhysicsSystem;
 class PhysicsBody;
 
 namespace detail {
-// A runtime handle that a component copy must not share with its original: copying yields the
-// empty value, so a copied template never points at the original's Box2D objects.
-template <class T>
-struct Unshared {
-    T value{};
-    Unshared() = default;
-    Unshared(const Unshared&) {}
-    Unshared& operator=(const Unshared&) { return *this; }
-};
-
 // The local values of one transform on the way from an object to the scene root. A body or
 // collider compares its chain with the last one it saw to notice that something moved it
 // without recomputing world matrices every step.
@@ -93,10 +84,10 @@ class PhysicsBody : public Component {
     Vec2 velocity_{};  // kept while there is no Box2D body yet
     float angularVelocity_ = 0;
 
-    detail::Unshared<b2Body*> body_;
-    detail::Unshared<PhysicsSystem*> system_;
-    detail::Unshared<bool> massDirty_;
-    detail::Unshared<detail::TransformChain> chain_;
+    Unshared<b2Body*> body_;
+    Unshared<PhysicsSystem*> system_;
+    Unshared<bool> massDirty_;
+    Unshared<detail::TransformChain> chain_;
 };
 
 // The shared part of box and circle colliders. Changing a field takes effect at the next
@@ -142,14 +133,14 @@ class Collider : public Component {
         float verts[8] = {};  // body-local, Box2D metres
         float radius = 0;
     };
-    detail::Unshared<b2Fixture*> fixture_;
-    detail::Unshared<b2Body*> ownBody_;  // the static body of a collider without a PhysicsBody
-    detail::Unshared<PhysicsBody*> owner_;
-    detail::Unshared<PhysicsSystem*> system_;
-    detail::Unshared<uint64_t> ownerVersion_;
-    detail::Unshared<bool> hasOwner_;
-    detail::Unshared<Built> built_;
-    detail::Unshared<detail::TransformChain> chain_;
+    Unshared<b2Fixture*> fixture_;
+    Unshared<b2Body*> ownBody_;  // the static body of a collider without a PhysicsBody
+    Unshared<PhysicsBody*> owner_;
+    Unshared<PhysicsSystem*> system_;
+    Unshared<uint64_t> ownerVersion_;
+    Unshared<bool> hasOwner_;
+    Unshared<Built> built_;
+    Unshared<detail::TransformChain> chain_;
 };
 
 class BoxCollider : public Collider {
@@ -197,12 +188,12 @@ class TargetJoint : public Component {
     friend class PhysicsSystem;
     Vec2 target_{};
     bool hasTarget_ = false;
-    detail::Unshared<b2Joint*> joint_;
-    detail::Unshared<PhysicsSystem*> system_;
-    detail::Unshared<b2Body*> jointBody_;
-    detail::Unshared<float> builtMass_;
-    detail::Unshared<float> builtFrequency_, builtDamping_, builtMaxForce_;
-    detail::Unshared<bool> warned_;
+    Unshared<b2Joint*> joint_;
+    Unshared<PhysicsSystem*> system_;
+    Unshared<b2Body*> jointBody_;
+    Unshared<float> builtMass_;
+    Unshared<float> builtFrequency_, builtDamping_, builtMaxForce_;
+    Unshared<bool> warned_;
 };
 
 // The simulation of one world: steps Box2D at the fixed rate, keeps it in step with the scene,

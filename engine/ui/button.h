@@ -28,15 +28,6 @@ class Button : public Component {
     // button a tap could reach: a dialog's "close" or "no", a scene's way out.
     bool answersBackKey = false;
 
-    Button() = default;
-    Button(const Button& o)
-        : Component(o),
-          interactable(o.interactable),
-          pressedTint(o.pressedTint),
-          clickSound(o.clickSound),
-          answersBackKey(o.answersBackKey),
-          listeners_(o.listeners_) {}
-
     // The tap every button plays unless told otherwise.
     static const AudioClip& defaultClickSound();
 
@@ -75,7 +66,7 @@ class Button : public Component {
 
   private:
     std::vector<Listener> listeners_;
-    bool pressed_ = false;
+    Unshared<bool> pressed_;
 };
 
 // Takes the presses on its object's widgets and does nothing with them: on the full-screen

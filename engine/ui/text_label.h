@@ -48,7 +48,7 @@ class TextLabel : public Graphic, public LayoutElement {
         std::string text, font;
         TextBlock block;
     };
-    mutable Cache cache_;
+    mutable Unshared<Cache> cache_;
 };
 
 }  // namespace engine

@@ -9,16 +9,6 @@
 
 namespace engine {
 
-UiRect::UiRect(const UiRect& o)
-    : Component(o),
-      anchorMin(o.anchorMin),
-      anchorMax(o.anchorMax),
-      pivot(o.pivot),
-      sizeDelta(o.sizeDelta),
-      anchoredPosition_(o.anchoredPosition_),
-      writtenLocal_(o.writtenLocal_),
-      fresh_(false) {}
-
 void UiRect::onAttached() {
     object().rect_ = this;
     // A new rectangle starts at anchored (0, 0) whatever the transform held; a copy keeps the

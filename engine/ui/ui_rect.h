@@ -30,7 +30,6 @@ class UiRect : public Component {
     Vec2 sizeDelta{100, 100};
 
     UiRect() = default;
-    UiRect(const UiRect& o);
 
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(Vec2 p);
@@ -94,7 +93,8 @@ class UiRect : public Component {
     // The local x, y this rectangle last wrote; a different value means code moved the
     // transform, which is then adopted.
     mutable Vec2 writtenLocal_{};
-    bool fresh_ = true;
+    // True until attached, on a new rectangle only: a copy keeps the position it copied.
+    Unshared<bool> fresh_{true};
 };
 
 }  // namespace engine

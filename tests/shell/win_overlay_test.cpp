@@ -192,3 +192,19 @@ TEST_F(WinOverlayTest, ASceneWithoutAPlayerShowsNoParticlesAndDoesNotFail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WinOverlayTest, ACopyOfTheOverlayDrivesItsOwnTextAndMenu) {
+    GameHelper::IDIOMA = 2;
+    SceneObject* copy = runner.world().instantiate(*win(), win()->parent());
+    runner.seconds(5.1);
+    EXPECT_FALSE(win()->activeSelf()) << "the original stays closed";
+    EXPECT_EQ(text("Overlays/WinLayer/Text"), "GOOD JOB!") << "and keeps its build-time text";
+    EXPECT_EQ(copy->find("Text")->getComponent<TextLabel>()->text, "¡BIEN HECHO!");
+    EXPECT_TRUE(copy->find("Menu")->activeInHierarchy());
+    EXPECT_EQ(copy->find("Menu/Exit/Label")->getComponent<TextLabel>()->text, "Salir");
+    EXPECT_FALSE(runner.find("Overlays/WinLayer/Menu")->activeSelf());
+}
+
+}  // namespace
