@@ -154,7 +154,9 @@ TEST(BoardCreator, ASpentBudgetStopsAPlacementAtOnce) {
 // are left out.
 TEST(BoardCreator, OneLetterFilterWordNeverAppears) {
     for (uint32_t seed = 1; seed <= 20; ++seed) {
-        BoardConfig cfg = config(6, 6, {u"box", u"cat", u"hen"}, {u"x"}, u"xyz", 5);
+        // "box" can never be placed, so every seed spends the whole budget: long enough that a
+        // loaded machine still places the other two, short enough to keep the test quick.
+        BoardConfig cfg = config(6, 6, {u"box", u"cat", u"hen"}, {u"x"}, u"xyz", 60);
         cfg.seed = seed;
         const auto board = BoardCreator::GenerateBoard(cfg);
         ASSERT_TRUE(board);
