@@ -48,8 +48,9 @@ std::string usageText() {
            "  --headless runs fixed frames of --dt seconds (1/60 by default) without a window,\n"
            "  180 frames unless --frames, --seconds or a --script says otherwise, on a screen\n"
            "  of --window size; settings go to a temporary folder unless --data-dir is given.\n"
-           "  --script plays timed inputs (headless only); --dump writes the scene as JSON and\n"
-           "  --screenshot draws the last frame into a PNG.\n"
+           "  --script plays timed inputs (headless only); --dump writes the scene as JSON\n"
+           "  (--dump - to standard output) and --screenshot draws the last frame into a PNG.\n"
+           "  A run lasts at most 3600 s of game time (--seconds, --frames, script times).\n"
            "  --monkey EVENTS (headless only) plays EVENTS seeded random gestures (taps,\n"
            "  drags, several fingers, the back key, presses on buttons) from the start scene\n"
            "  on, prints what it did, and exits 1 if any error line was logged.\n"
@@ -82,17 +83,19 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
         } else if (a == "--frames") {
             int n = 0;
             if (!takeValue()) return false;
-            if (!parseNumber(value, n) || n < 0) {
-                error =
-                    "--frames needs a whole number of frames, not \"" + std::string(value) + "\"";
+            if (!parseNumber(value, n) || n < 0 || n > kMaxRunFrames) {
+                error = "--frames needs a whole number of frames from 0 to " +
+                        std::to_string(kMaxRunFrames) + ", not \"" + std::string(value) + "\"";
                 return false;
             }
             out.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
             if (!takeValue()) return false;
-            if (!parseNumber(value, s) || s < 0) {
-                error = "--seconds needs a number of seconds, not \"" + std::string(value) + "\"";
+            if (!parseNumber(value, s) || s < 0 || s > kMaxRunSeconds) {
+                error = "--seconds needs a number of seconds from 0 to " +
+                        std::to_string(static_cast<int>(kMaxRunSeconds)) + ", not \"" +
+                        std::string(value) + "\"";
                 return false;
             }
             out.seconds = s;
@@ -134,9 +137,10 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
         } else if (a == "--dt") {
             double s = 0;
             if (!takeValue()) return false;
-            // A frame longer than a second would skip through the games' timelines.
-            if (!parseNumber(value, s) || s <= 0 || s > 1) {
-                error = "--dt needs a frame time in seconds, above 0 and at most 1, not \"" +
+            // A frame longer than a second would skip through the games' timelines; one much
+            // shorter than a millisecond would take practically forever to reach any time.
+            if (!parseNumber(value, s) || s < kMinFrameTime || s > 1) {
+                error = "--dt needs a frame time in seconds from 0.001 to 1, not \"" +
                         std::string(value) + "\"";
                 return false;
             }
@@ -163,6 +167,12 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
             error = "unknown option " + std::string(a);
             return false;
         }
+    }
+    if (out.frames && *out.frames * out.dt > kMaxRunSeconds + 1e-9) {
+        error = "--frames " + std::to_string(*out.frames) + " of " + std::to_string(out.dt) +
+                " s each is more than " + std::to_string(static_cast<int>(kMaxRunSeconds)) +
+                " s of game time";
+        return false;
     }
     if (out.frames && out.seconds) {
         error = "--frames and --seconds cannot be used together";

@@ -6,6 +6,11 @@
 #include <optional>
 #include <string>
 
+// A run is at most an hour of game time: a bigger number is a slip that would run for ever.
+inline constexpr double kMaxRunSeconds = 3600;
+inline constexpr int kMaxRunFrames = 3600 * 1000;  // an hour at the shortest --dt
+inline constexpr double kMinFrameTime = 0.001;
+
 struct AppOptions {
     bool headless = false;  // no window: fixed-step frames, optional PNG of the last frame
     bool help = false;
@@ -23,7 +28,7 @@ struct AppOptions {
     std::filesystem::path dataDir;
     double dt = 1.0 / 60.0;           // headless frame time
     std::filesystem::path script;     // timed inputs (headless)
-    std::filesystem::path dump;       // JSON of the scene at the end
+    std::filesystem::path dump;       // JSON of the scene at the end ("-": standard output)
     std::optional<long long> monkey;  // headless: this many seeded random gestures
     bool listScenes = false;          // print the registered scene names and stop
 };

@@ -37,6 +37,18 @@ bool makeDataDir(const std::filesystem::path& dir) {
     return true;
 }
 
+// An output that can never be written is found before the run, not after it.
+bool outputsWritable(const AppOptions& o) {
+    std::error_code ec;
+    for (const auto& [flag, path] : {std::pair{"--dump", &o.dump}, {"--screenshot", &o.screenshot}})
+        if (!path->empty() && std::filesystem::is_directory(*path, ec)) {
+            std::fprintf(stderr, "mindora: %s %s is a folder, not a file\n", flag,
+                         path->string().c_str());
+            return false;
+        }
+    return true;
+}
+
 bool writeScreenshot(engine::World& world, const AppOptions& o) {
     const engine::Vec2 size = engine::Display::of(world)->size();
     auto r = engine::makeOffscreenRenderer(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -65,6 +77,7 @@ int runHeadless(const AppOptions& o) {
         actions = std::move(*parsed);
     }
     if (!o.dataDir.empty() && !makeDataDir(o.dataDir)) return 2;
+    if (!outputsWritable(o)) return 2;
 
     engine::SceneRunner::Options ro;
     ro.seed = o.seed;
@@ -108,6 +121,7 @@ int runWindow(const AppOptions& o) {
     wo.seed = o.seed;
     wo.dataDir = o.dataDir.empty() ? platform::sdl::userDataFolder() : o.dataDir;
     if (!o.dataDir.empty() && !makeDataDir(o.dataDir)) return 2;
+    if (!outputsWritable(o)) return 2;
     engine::World world(wo);
     engine::installWorldSpace(world);
     engine::installUi(world);

@@ -96,12 +96,13 @@ bool perform(engine::SceneRunner& r, const engine::ScriptAction& a) {
 
 std::optional<std::vector<engine::ScriptAction>> loadScriptFile(const AppOptions& options,
                                                                 std::string& error) {
-    const std::optional<std::string> text = engine::readTextFile(options.script);
+    std::string why;
+    const std::optional<std::string> text = engine::readTextFile(options.script, &why);
     if (!text) {
-        error = options.script.string() + ": cannot be read";
+        // A folder or a FIFO is not an empty script: the run would pass without playing.
+        error = "--script " + options.script.string() + " " + why;
         return std::nullopt;
     }
-    std::string why;
     auto actions = engine::parseScript(*text, why);
     if (!actions) error = options.script.string() + ": " + why;
     return actions;

@@ -1,6 +1,8 @@
 // The main menu component.
 #include "shell/main_menu.h"
 
+#include <climits>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -84,7 +86,9 @@ void MainMenu::start() {
 
     const int starts = store.getInt("RATE_COUNT", 0);
     if (starts > 0 && starts % kRateEvery == 0) openRateDialog();
-    store.setInt("RATE_COUNT", starts + 1);
+    // The top of the range steps back by a multiple of the period, so the count never
+    // overflows and the dialog keeps its rhythm.
+    store.setInt("RATE_COUNT", starts == INT_MAX ? starts - (kRateEvery - 1) : starts + 1);
 
     const std::string system = w.services().app->systemLanguage();
     const RateTexts* rate = system == "Spanish"      ? &kRateSpanish

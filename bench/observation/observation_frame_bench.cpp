@@ -1,5 +1,5 @@
 // Frame cost of the observation games on their hard level in the headless runner, while the
-// most moves at once (cups mixing), and with the frame drawn by the software renderer.
+// most moves at once, and with the frame drawn by the software renderer.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -55,6 +55,12 @@ void BM_GuessUncovering(benchmark::State& state) {
 }
 BENCHMARK(BM_GuessUncovering)->Unit(benchmark::kMicrosecond);
 
+// Concentration on hard: the widest pipe, the ball sliding, the hint flashing.
+void BM_ConcentrationPass(benchmark::State& state) {
+    frames(state, "Game3_Concentration", 0.1, 3);
+}
+BENCHMARK(BM_ConcentrationPass)->Unit(benchmark::kMicrosecond);
+
 #ifdef MINDORA_BENCH_SDL
 // The frame plus its drawing into a 1280 x 720 software surface (no PNG written): an upper
 // bound for a window without a GPU.
@@ -83,6 +89,11 @@ void BM_GuessDrawnInSoftware(benchmark::State& state) {
     drawn(state, "Game1_Guess", 3.0);
 }
 BENCHMARK(BM_GuessDrawnInSoftware)->Unit(benchmark::kMicrosecond);
+
+void BM_ConcentrationDrawnInSoftware(benchmark::State& state) {
+    drawn(state, "Game3_Concentration", 1.0);
+}
+BENCHMARK(BM_ConcentrationDrawnInSoftware)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

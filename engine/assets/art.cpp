@@ -14,6 +14,8 @@ const std::vector<ArtPiece>& artPieces() {
         // White, for buttons and tiles tinted by their widget colour.
         {"button_white", "button_white.svg", 240, 96, {44, 44, 44, 44}},
         {"close", "close.svg", 128, 128, {}},
+        // Flat (no shadow), so a bar turned to any angle reads as one rounded stroke.
+        {"highlight_bar", "highlight_bar.svg", 192, 96, {48, 48, 48, 48}},
         {"disc", "disc.svg", 128, 128, {}},
         {"panel", "panel.svg", 256, 256, {56, 56, 56, 56}},
         {"card_back", "card_back.svg", 160, 160, {40, 40, 40, 40}},
@@ -30,8 +32,11 @@ const std::vector<ArtPiece>& artPieces() {
         {"cup_shadow", "cup_shadow.svg", 200, 56, {}},
         {"cups_table", "cups_table.svg", 1000, 180, {}},
         {"cover_tile", "cover_tile.svg", 96, 96, {}},
+        {"track", "track.svg", 400, 64, {32, 0, 32, 0}},
+        {"target", "target.svg", 120, 160, {}},
+        {"tap_hint", "tap_hint.svg", 128, 128, {}},
         {"ball", "ball.svg", 96, 96, {}},
-        {"pipe", "pipe.svg", 320, 140, {}},
+        {"pipe", "pipe.svg", 320, 160, {}},
         {"reward_star", "reward_star.svg", 96, 96, {}},
         {"reward_star_off", "reward_star_off.svg", 96, 96, {}},
         {"brain_meter", "brain_meter.svg", 256, 212, {}},
@@ -52,6 +57,17 @@ const std::vector<ArtPiece>& artPieces() {
         {"time_bar_v_fill", "time_bar_v_fill.svg", 56, 640, {0, 28, 0, 28}},
         {"mark_star", "mark_star.svg", 128, 128, {}},
         {"eye", "eye.svg", 160, 112, {}},
+        {"jigsaw_grid_3", "jigsaw_grid_3.svg", 600, 600, {}},
+        {"jigsaw_grid_4", "jigsaw_grid_4.svg", 600, 600, {}},
+        {"jigsaw_grid_5", "jigsaw_grid_5.svg", 600, 600, {}},
+        // Hidden objects (world-space sprites, rasterised at the size the screen needs).
+        {"hog_backdrop", "hog_backdrop.svg", 512, 512, {}},
+        {"hog_bar", "hog_bar.svg", 1000, 116, {}},
+        {"clock", "clock.svg", 128, 128, {}},
+        {"magnifier", "magnifier.svg", 128, 128, {}},
+        {"speaker", "speaker.svg", 128, 128, {}},
+        {"play_button", "play_button.svg", 256, 256, {}},
+        {"white_square", "white_square.svg", 16, 16, {}},
     };
     return pieces;
 }

@@ -189,10 +189,18 @@ void TextureLibrary::loadArt(Texture& t, const ArtPiece& piece, int width, int h
                static_cast<int>(piece.slice.top * sy + 0.5f),
                static_cast<int>(piece.slice.right * sx + 0.5f),
                static_cast<int>(piece.slice.bottom * sy + 0.5f)};
-    if (!std::filesystem::exists(file)) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) {
         warnOnce("art:" + std::string(piece.name), "assets: art file " + file.string() + " for \"" +
                                                        std::string(piece.name) +
                                                        "\" is missing; showing a placeholder");
+    } else if (!std::filesystem::is_regular_file(status)) {
+        // A folder in its place would reach the decoder as a file of absurd size.
+        warnOnce("art:" + std::string(piece.name), "assets: art file " + file.string() + " for \"" +
+                                                       std::string(piece.name) +
+                                                       "\" is not a regular file; showing a "
+                                                       "placeholder");
     } else if (codec_) {
         if (auto img = codec_->loadSvg(file, width, height)) {
             // The rasteriser keeps the aspect; pad to the asked size so layouts stay exact.

@@ -67,7 +67,7 @@ World::World(Options options)
       clock_(options.clock ? options.clock : ownClock_.get()),
       random_(options.seed),
       dataDir_(std::move(options.dataDir)),
-      settings_(dataDir_.empty() ? SettingsStore() : SettingsStore(dataDir_ / "settings.json")) {
+      settings_(dataDir_.empty() ? std::filesystem::path() : dataDir_ / "settings.json") {
     liveWorlds().push_back(this);
 }
 
@@ -525,6 +525,8 @@ void World::endOfFrame() {
         destroyComponentNow(*c);
     }
     if (hasPendingScene_) applyPendingLoad();
+    // Changes of one frame become one write.
+    if (settings_.wantsFlush()) settings_.flush();
     if (updateListDirty_) {
         std::erase(updateList_, nullptr);
         for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateIndex_ = i;
@@ -549,6 +551,8 @@ void World::applyPendingLoad() {
         Log::error("Scene \"", name, "\" does not exist; staying in \"", sceneName_, "\"");
         return;
     }
+    // What the old scene stored is on disk before the new one starts.
+    settings_.flush();
     auto isSurvivor = [&](const std::unique_ptr<SceneObject>& r) {
         return std::find(survivors_.begin(), survivors_.end(), r.get()) != survivors_.end();
     };

@@ -2,12 +2,11 @@
 #include "engine/services/services.h"
 
 #include <cctype>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.h"
-#include "engine/core/log.h"
+#include "engine/core/files.h"
 
 namespace engine {
 
@@ -20,12 +19,8 @@ void LocalFileAnalytics::logEvent(const std::string& name, const std::string& pa
                            {"parameter", parameter},
                            {"value", value}};
     // Appending one short line: a torn last line costs one event and is skipped by readers.
-    std::ofstream out(file_, std::ios::app);
-    if (!out) {
-        Log::warning("Analytics file ", file_.string(), " cannot be written");
-        return;
-    }
-    out << line.dump() << '\n';
+    // A failed write (a full disk) logs one line and the game goes on.
+    appendToFile(file_, line.dump() + "\n");
 }
 
 std::string languageNameOfLocale(const std::string& locale) {

@@ -81,7 +81,7 @@ std::string dumpWorldJson(World& world) {
 }
 
 bool writeWorldDump(World& world, const std::filesystem::path& file) {
-    return writeFileAtomically(file, dumpWorldJson(world) + "\n");
+    return writeOutputFile(file, dumpWorldJson(world) + "\n");
 }
 
 }  // namespace engine

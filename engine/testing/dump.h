@@ -13,7 +13,7 @@ class World;
 // sections the engine systems add (sounds played, ...).
 std::string dumpWorldJson(World& world);
 
-// Writes the dump atomically; false (logged) on failure.
+// Writes the dump (atomically to a file; "-" and devices in place); false (logged) on failure.
 bool writeWorldDump(World& world, const std::filesystem::path& file);
 
 }  // namespace engine

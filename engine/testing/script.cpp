@@ -90,8 +90,9 @@ std::optional<std::vector<ScriptAction>> parseScript(std::string_view text, std:
         ScriptAction a;
         a.line = lineNo;
         std::string_view rest = line;
-        if (!number(word(rest), a.time) || a.time < 0)
-            return fail("expected a time in seconds (a number, 0 or more) first");
+        // An hour bounds a run: a time past it is a slip that would run practically forever.
+        if (!number(word(rest), a.time) || a.time < 0 || a.time > kMaxScriptTime)
+            return fail("expected a time in seconds (a number from 0 to 3600) first");
         const std::string_view verb = word(rest);
         auto point = [&](bool withFinger) -> bool {
             double x, y;

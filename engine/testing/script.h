@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// The latest time an action may have, in seconds.
+inline constexpr double kMaxScriptTime = 3600;
+
 struct ScriptAction {
     enum class Kind {
         Click,       // TIME click PATH

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "engine/core/log.h"
+#include "games/word_search/utilities.h"
 
 namespace WordSearch {
 
@@ -55,10 +56,21 @@ std::optional<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Stats
 
     std::stable_sort(boardConfig.words.begin(), boardConfig.words.end(),
                      [](const Word& x, const Word& y) { return x.size() > y.size(); });
+    // A word that can never be placed would make every attempt scan every start cell and keep
+    // the attempts going to the end of the budget: it is left out before any scanning.
+    BoardConfig work = boardConfig;
+    std::erase_if(work.words, [&](const Word& w) {
+        if (w.empty() || CanEverBePlaced(boardConfig, w)) return false;
+        const Word shown = w.size() > 24 ? w.substr(0, 24) + u"..." : w;
+        engine::Log::warning("[WordSearch] \"", Utilities::ToUtf8(shown), "\" (", w.size(),
+                             " letters) can never be placed on a ", boardConfig.rowSize, " x ",
+                             boardConfig.columnSize,
+                             " board with these filter words; it is left out.");
+        return true;
+    });
     // Empty words are skipped, so a board that holds all the others holds "every word".
-    const size_t wanted =
-        static_cast<size_t>(std::count_if(boardConfig.words.begin(), boardConfig.words.end(),
-                                          [](const Word& w) { return !w.empty(); }));
+    const size_t wanted = static_cast<size_t>(std::count_if(
+        work.words.begin(), work.words.end(), [](const Word& w) { return !w.empty(); }));
 
     engine::Rng rng(boardConfig.seed ? *boardConfig.seed : clockSeed());
 
@@ -68,11 +80,16 @@ std::optional<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Stats
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
     };
+    Budget budget;
+    // Clamped to a day, so the deadline cannot overflow the clock's nanoseconds.
+    budget.deadline = started + std::chrono::milliseconds(std::clamp<int64_t>(
+                                    boardConfig.algoTimeoutInMilliseconds, 0, 86'400'000));
+    budget.stop = stop;
     std::optional<Board> best;
     do {
         Board board = MakeBlankBoard(boardConfig.rowSize, boardConfig.columnSize);
         // The same words are skipped on every attempt; one warning each is enough.
-        PlaceWordsOnBoard(boardConfig, board, rng, st.attempts == 0);
+        PlaceWordsOnBoard(work, board, rng, st.attempts == 0, budget);
         ++st.attempts;
         if (best && best->usedWords.size() >= board.usedWords.size()) continue;
         const bool complete = board.usedWords.size() >= wanted;
@@ -84,11 +101,28 @@ std::optional<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Stats
     if (stop.stop_requested()) return std::nullopt;  // nobody waits for this board any more
 
     Board& board = *best;
+    std::vector<Letter> candidates;  // one buffer for every cell: a board may have a million
+    // Only a letter some filter word contains can complete one.
+    Word filterLetters;
+    for (const Word& f : boardConfig.filterWords) filterLetters += f;
     for (int r = 0; r < board.rowSize; ++r) {
         for (int c = 0; c < board.columnSize; ++c) {
-            if (board.boardCharacters[r][c] != BlankChar) continue;
-            std::vector<Letter> candidates(boardConfig.randomCharacters.begin(),
-                                           boardConfig.randomCharacters.end());
+            Letter& cell = board.boardCharacters[r][c];
+            if (cell != BlankChar) continue;
+            // The first draw from the full list is a plain index into it; the list is only
+            // built when that letter makes a filter word (the draws stay the same).
+            const Word& letters = boardConfig.randomCharacters;
+            if (!letters.empty()) {
+                const int first = rng.range(0, static_cast<int>(letters.size()));
+                cell = letters[first];
+                if (filterLetters.find(cell) == Word::npos ||
+                    !CheckForFilterWord(boardConfig, board, Position(r, c)))
+                    continue;
+                candidates.assign(letters.begin(), letters.end());
+                candidates.erase(candidates.begin() + first);
+            } else {
+                candidates.clear();
+            }
             for (;;) {
                 if (candidates.empty()) {
                     engine::Log::error(
@@ -106,23 +140,37 @@ std::optional<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Stats
 }
 
 void BoardCreator::PlaceWordsOnBoard(const BoardConfig& boardConfig, Board& board, engine::Rng& rng,
-                                     bool warnOnEmptyWords) {
+                                     bool warnOnEmptyWords, const Budget& budget) {
     for (const Word& word : boardConfig.words) {
         if (word.empty()) {
             if (warnOnEmptyWords)
                 engine::Log::warning("[WordSearch] One of the words what an empty string.");
             continue;
         }
-        PlaceWordOnBoard(boardConfig, board, word, rng);
+        if (budget.over()) return;
+        PlaceWordOnBoard(boardConfig, board, word, rng, budget);
     }
 }
 
+bool BoardCreator::CanEverBePlaced(const BoardConfig& boardConfig, const Word& word) {
+    if (word.size() > static_cast<size_t>(std::max(boardConfig.rowSize, boardConfig.columnSize)))
+        return false;
+    const Word reversed(word.rbegin(), word.rend());
+    for (const Word& f : boardConfig.filterWords)
+        if (!f.empty() && (word.find(f) != Word::npos || reversed.find(f) != Word::npos))
+            return false;
+    return true;
+}
+
 bool BoardCreator::PlaceWordOnBoard(const BoardConfig& boardConfig, Board& board, const Word& word,
-                                    engine::Rng& rng) {
+                                    engine::Rng& rng, const Budget& budget) {
     const int length = static_cast<int>(word.size());
+    if (length == 0 || length > std::max(board.rowSize, board.columnSize)) return false;
     std::vector<Position> starts = GetPossibleBoardIndices(board, word[0]);
     std::vector<Position> written;
     while (!starts.empty()) {
+        // A clock read is cheap next to taking a start cell out of a big board's list.
+        if (budget.over()) return false;
         const Position start = takeRandom(starts, rng);
         std::vector<int> directions{0, 1, 2, 3, 4, 5, 6, 7};
         while (!directions.empty()) {

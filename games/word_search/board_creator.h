@@ -2,6 +2,7 @@
 // fills the rest with random letters. The generation runs on a worker thread.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <stop_token>
@@ -12,8 +13,19 @@
 
 namespace WordSearch {
 
+// When an attempt must give up: a deadline on the steady clock, or a stop request. Checked
+// inside the scan of start cells, so one unplaceable word on a big board cannot overrun it.
+struct PlacementBudget {
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    std::stop_token stop;
+    bool over() const {
+        return stop.stop_requested() || std::chrono::steady_clock::now() >= deadline;
+    }
+};
+
 class BoardCreator {
   public:
+    using Budget = PlacementBudget;
     static constexpr Letter BlankChar = u' ';
     // (row step, column step), in the order every search tries them.
     static constexpr int kDirections[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1},
@@ -40,12 +52,17 @@ class BoardCreator {
     static std::optional<Board> GenerateBoard(BoardConfig& boardConfig, Stats* stats = nullptr,
                                               std::stop_token stop = {});
 
-    // One attempt: every word in order, each placed or left out.
+    // One attempt: every word in order, each placed or left out (the rest are left out once
+    // the budget is over).
     static void PlaceWordsOnBoard(const BoardConfig& boardConfig, Board& board, engine::Rng& rng,
-                                  bool warnOnEmptyWords = true);
+                                  bool warnOnEmptyWords = true, const Budget& budget = {});
     // Returns whether the word found a place; the board is unchanged when it did not.
     static bool PlaceWordOnBoard(const BoardConfig& boardConfig, Board& board, const Word& word,
-                                 engine::Rng& rng);
+                                 engine::Rng& rng, const Budget& budget = {});
+    // Whether the word could be placed on some board of this size with these filter words: it
+    // must fit along a side or a diagonal, and must not itself contain a filter word (either
+    // way round, as the board is read in every direction).
+    static bool CanEverBePlaced(const BoardConfig& boardConfig, const Word& word);
     // Cells that are blank or already hold `letter`, in row-major order.
     static std::vector<Position> GetPossibleBoardIndices(const Board& board, Letter letter);
     // Whether some filter word can be read, in any direction, through the cell at `position`.

@@ -1,5 +1,4 @@
-// SDL events into the engine: fingers and the mouse as touches, the back key, window close as
-// quit.
+// SDL events into the engine: touches, the back key, quit, and a settings flush on pausing.
 #include "platform/sdl/sdl_input.h"
 
 #include <set>
@@ -17,10 +16,22 @@ void SdlInput::handle(engine::World& world, const SDL_Event& e) {
     engine::TouchInput* touches = world.system<engine::TouchInput>();
     switch (e.type) {
         case SDL_QUIT:
+            world.settings().flush();
             world.requestQuit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+        case SDL_APP_TERMINATING:
+        case SDL_APP_LOWMEMORY:
+            // A phone may end a backgrounded app without another word: save what is pending.
+            world.settings().flush();
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) world.requestQuit();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_CLOSE)
+                world.settings().flush();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && touches) {
                 touches->cancelAll();
                 fingers_.clear();

@@ -1,5 +1,7 @@
 // The game binary run headless from the command line: a script played to a dump, and bad input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -122,6 +124,12 @@ TEST_F(CliRunTest, BadInputEndsWithAClearMessageAndItsExitCode) {
         int code;
         std::string says;
     };
+    // What is not a regular file where a file is expected.
+    fs::create_directories(dir / "a-folder");
+    fs::create_directories(dir / "folder-data" / "settings.json");
+    fs::create_directories(dir / "fifo-data");
+    ASSERT_EQ(::mkfifo((dir / "fifo-data" / "settings.json").c_str(), 0644), 0);
+    const std::string folder = quoted((dir / "a-folder").string());
     const Case cases[] = {
         {"0.5 click Canvas/Answer\n1 jump 3 4\n", "", 2, "line 2"},
         {"0.5 press 10\n", "", 2, "line 1"},
@@ -130,10 +138,23 @@ TEST_F(CliRunTest, BadInputEndsWithAClearMessageAndItsExitCode) {
         {"0.5 load Nowhere\n", "", 1, "no scene \"Nowhere\""},
         {"", "--scene Nowhere", 1, "Nowhere"},
         {"", "--language 5", 2, "--language needs 1, 2 or 3"},
+        {"", "--script " + folder, 2, "a-folder is a folder, not a file"},
+        {"", "--script " + quoted((dir / "none.txt").string()), 2, "none.txt does not exist"},
+        {"", "--dump " + folder, 2, "--dump " + (dir / "a-folder").string() + " is a folder"},
+        {"", "--seconds 1e300", 2, "--seconds needs a number of seconds from 0 to 3600"},
+        {"", "--dt 1e-300", 2, "--dt needs a frame time in seconds from 0.001 to 1"},
+        {"1e300 click Canvas/Answer\n", "", 2, "line 1: expected a time in seconds"},
+        // The game goes on in memory, saying why; a FIFO must not hang the start.
+        {"", "--data-dir " + quoted((dir / "folder-data").string()), 0,
+         "settings.json is a folder, not a file; settings are kept in memory only"},
+        {"", "--data-dir " + quoted((dir / "fifo-data").string()), 0,
+         "settings.json is a FIFO, not a regular file; settings are kept in memory only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script + c.args);
         std::string args = "--headless --scene OverlayPreview --frames 2 ";
+        if (c.args.starts_with("--seconds") || c.args.starts_with("--script"))
+            args = "--headless --scene OverlayPreview ";
         if (!c.script.empty())
             args = "--headless --scene OverlayPreview --script " +
                    quoted(write("s.txt", c.script).string()) + " ";
@@ -141,6 +162,51 @@ TEST_F(CliRunTest, BadInputEndsWithAClearMessageAndItsExitCode) {
         EXPECT_EQ(r.code, c.code) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
+}
+
+TEST_F(CliRunTest, TheDumpGoesToStandardOutputOrThroughALink) {
+    const std::string run =
+        quoted(MINDORA_BINARY) + " --headless --scene OverlayPreview --frames 2";
+    // "-" for a pipe into jq: standard output holds the JSON alone, log lines go to stderr.
+    const RunResult piped = test_support::runCommand(run + " --dump - 2>/dev/null");
+    ASSERT_EQ(piped.code, 0);
+    const json doc = json::parse(piped.output, nullptr, false);
+    ASSERT_TRUE(doc.is_object()) << piped.output.substr(0, 200);
+    EXPECT_EQ(doc["scene"], "OverlayPreview");
+    const RunResult devStdout = test_support::runCommand(run + " --dump /dev/stdout 2>/dev/null");
+    ASSERT_EQ(devStdout.code, 0);
+    EXPECT_TRUE(json::parse(devStdout.output, nullptr, false).is_object());
+
+    // A link is followed: the file it names is replaced and the link stays a link.
+    fs::create_directories(dir / "dumps");
+    write("dumps/real.json", "old");
+    fs::create_symlink(dir / "dumps" / "real.json", dir / "end.json");
+    const RunResult linked = mindora("--headless --scene OverlayPreview --frames 2 --dump " +
+                                     quoted((dir / "end.json").string()));
+    ASSERT_EQ(linked.code, 0) << linked.output;
+    EXPECT_TRUE(fs::is_symlink(dir / "end.json"));
+    EXPECT_EQ(readJson(dir / "dumps" / "real.json")["scene"], "OverlayPreview");
+}
+
+TEST_F(CliRunTest, ADamagedSettingsFileKeepsTheParentsChoices) {
+    // A trailing comma used to cost the language, the difficulty and the consent answer.
+    fs::create_directories(dir / "data");
+    write("data/settings.json",
+          R"({"LANGUAGE": 2, "DIFICULTAD": 3, "FIRST_TIME": 0, "GDPR_ACCEPTED": 1,})");
+    const RunResult r =
+        mindora("--headless --frames 2 --data-dir " + quoted((dir / "data").string()) + " --dump " +
+                quoted((dir / "end.json").string()));
+    ASSERT_EQ(r.code, 0) << r.output;
+    const json settings = readJson(dir / "data" / "settings.json");
+    EXPECT_EQ(settings["LANGUAGE"], 2);
+    EXPECT_EQ(settings["DIFICULTAD"], 3);
+    EXPECT_EQ(settings["FIRST_TIME"], 0);
+    EXPECT_EQ(settings["GDPR_ACCEPTED"], 1);
+    EXPECT_TRUE(fs::exists(dir / "data" / "settings.json.bad"));
+    const json end = readJson(dir / "end.json");
+    const json* difficulty = object(end, "Canvas/DifficultyScreen");
+    EXPECT_EQ(difficulty ? (*difficulty)["activeInHierarchy"] : json(), false)
+        << "the first-run screen stays closed";
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ TEST(AppOptions, ReadsEveryOption) {
     ASSERT_TRUE(parse({"--seconds", "1.5"}, s, error)) << error;
     EXPECT_EQ(s.seconds, 1.5);
 
+    AppOptions edge;  // the bounds themselves are allowed
+    ASSERT_TRUE(parse({"--seconds", "3600", "--dt", "0.001"}, edge, error)) << error;
+    AppOptions edgeFrames;
+    ASSERT_TRUE(parse({"--frames", "216000"}, edgeFrames, error)) << error;
+
     AppOptions d;
     ASSERT_TRUE(parse({}, d, error));
     EXPECT_FALSE(d.headless);  // a window by default
@@ -83,6 +88,13 @@ TEST(AppOptions, RejectsBadValuesWithAMessage) {
         {{"--dump", ""}, "--dump needs a file name"},
         {{"--frames", "10", "--seconds", "1"}, "cannot be used together"},
         {{"--script", "play.txt"}, "--script needs --headless"},
+        // Lengths that would run practically forever.
+        {{"--seconds", "1e300"}, "--seconds needs a number of seconds from 0 to 3600"},
+        {{"--seconds", "3601"}, "from 0 to 3600"},
+        {{"--dt", "1e-300"}, "--dt needs a frame time in seconds from 0.001 to 1"},
+        {{"--frames", "99999999999"}, "--frames"},
+        {{"--frames", "216001"}, "more than 3600 s of game time"},
+        {{"--dt", "0.001", "--frames", "3600001"}, "--frames"},
     };
     for (const Case& c : cases) {
         AppOptions o;

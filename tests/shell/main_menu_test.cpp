@@ -152,6 +152,21 @@ TEST_F(MainMenuTest, RateDialogOpensOnEveryFifteenthStoredCount) {
     }
 }
 
+// The top of int steps back by a whole period: no overflow, and every 15th start still asks.
+TEST_F(MainMenuTest, TheStartCounterNeverOverflowsAndKeepsItsRhythm) {
+    constexpr int kTop = 2147483647;  // 15 * 143165576 + 7
+    int count = kTop - 8;             // a multiple of 15
+    for (int start_ = 0; start_ < 20; ++start_) {
+        SCOPED_TRACE(count);
+        start({{"FIRST_TIME", 0}, {"RATE_COUNT", count}});
+        EXPECT_EQ(active(kRate), count % 15 == 0);
+        const int next = stored("RATE_COUNT");
+        EXPECT_EQ(next, count == kTop ? kTop - 14 : count + 1);
+        EXPECT_EQ((next - count + 15) % 15, 1) << "the residue moves on by one";
+        count = next;
+    }
+}
+
 TEST_F(MainMenuTest, RateDialogSpeaksTheDeviceLanguageNotTheChosenOne) {
     struct Case {
         const char* system;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/services/services.h"
 #include "engine/testing/scene_runner.h"
 
@@ -37,6 +38,21 @@ TEST(ServicesTest, LocalAnalyticsAppendsOneJsonLinePerEvent) {
     EXPECT_EQ(j["event"], "MD_Game5_Memory");
     EXPECT_EQ(j["value"], "MD_Game5_Memory");
     EXPECT_EQ(std::count(text->begin(), text->end(), '\n'), 2);
+}
+
+TEST(ServicesTest, EveryFailedAnalyticsWriteLogsOneLine) {
+    SceneRunner runner;
+    const auto file = runner.dataDir() / "analytics.jsonl";
+    std::filesystem::create_directory(file);  // cannot be appended to, as a full disk
+    LocalFileAnalytics analytics(file);
+    Log::clearCaptured();
+    analytics.logEvent("MD_Game5_Memory", "level", "MD_Game5_Memory");
+    analytics.logEvent("diff_2", "level", "diff_2");
+    EXPECT_EQ(analytics.events().size(), 2u) << "still recorded in memory";
+    int lines = 0;
+    for (const LogLine& l : Log::captured())
+        lines += l.text.find("analytics.jsonl") != std::string::npos;
+    EXPECT_EQ(lines, 2);
 }
 
 TEST(ServicesTest, AnAdvertShowsOnlyOnceAfterItLoaded) {

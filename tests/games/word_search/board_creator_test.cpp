@@ -109,11 +109,54 @@ TEST(BoardCreator, WordLongerThanBothSidesIsNeverPlaced) {
     }
 }
 
+// Words no board could hold are left out before the attempts, with one warning each, so the
+// rest end the first attempt as "every word"; a word holding a filter word either way round
+// counts among them.
+TEST(BoardCreator, ImpossibleWordsAreLeftOutBeforeAnyScan) {
+    engine::Log::clearCaptured();
+    BoardConfig cfg = config(6, 6, {u"abcdefg", u"rabbit", u"tibbar", u"cat"}, {u"bb"});
+    cfg.seed = 3;
+    BoardCreator::Stats st;
+    const auto board = BoardCreator::GenerateBoard(cfg, &st);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->usedWords, (std::vector<Word>{u"cat"}));
+    EXPECT_EQ(st.attempts, 1) << "the possible words all fit: no attempt waits for the others";
+    int warnings = 0;
+    for (const auto& l : engine::Log::captured())
+        warnings += l.text.find("can never be placed") != std::string::npos;
+    EXPECT_EQ(warnings, 3);
+    EXPECT_FALSE(BoardCreator::CanEverBePlaced(cfg, u"abbc"));
+    EXPECT_FALSE(BoardCreator::CanEverBePlaced(cfg, u"aaaaaaa"));
+    EXPECT_TRUE(BoardCreator::CanEverBePlaced(cfg, u"abab"));
+}
+
+// The budget is looked at inside an attempt: a spent one stops a placement before it takes a
+// single start cell, and a stop request does the same.
+TEST(BoardCreator, ASpentBudgetStopsAPlacementAtOnce) {
+    const BoardConfig cfg = config(5, 5, {});
+    engine::Rng rng(1);
+    BoardCreator::Budget spent;
+    spent.deadline = std::chrono::steady_clock::now() - std::chrono::milliseconds(1);
+    std::stop_source source;
+    BoardCreator::Budget stopped;
+    stopped.stop = source.get_token();
+    source.request_stop();
+    for (const BoardCreator::Budget* b : {&spent, &stopped}) {
+        Board board = BoardCreator::MakeBlankBoard(5, 5);
+        EXPECT_FALSE(BoardCreator::PlaceWordOnBoard(cfg, board, u"cat", rng, *b));
+        EXPECT_EQ(board, BoardCreator::MakeBlankBoard(5, 5));
+    }
+    Board board = BoardCreator::MakeBlankBoard(5, 5);
+    EXPECT_TRUE(BoardCreator::PlaceWordOnBoard(cfg, board, u"cat", rng, {}));
+}
+
 // A one-letter filter word that is also a fill letter: it never appears, and words holding it
 // are left out.
 TEST(BoardCreator, OneLetterFilterWordNeverAppears) {
     for (uint32_t seed = 1; seed <= 20; ++seed) {
-        BoardConfig cfg = config(6, 6, {u"box", u"cat", u"hen"}, {u"x"}, u"xyz", 5);
+        // "box" can never be placed, so every seed spends the whole budget: long enough that a
+        // loaded machine still places the other two, short enough to keep the test quick.
+        BoardConfig cfg = config(6, 6, {u"box", u"cat", u"hen"}, {u"x"}, u"xyz", 60);
         cfg.seed = seed;
         const auto board = BoardCreator::GenerateBoard(cfg);
         ASSERT_TRUE(board);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/assets/texture_library.h"
+#include "engine/core/files.h"
 #include "engine/input/key_input.h"
 #include "engine/input/touch_input.h"
 #include "engine/render/mesh.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_images.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_renderer.h"
 
@@ -212,12 +214,50 @@ TEST(SdlInput, FingersAndTheMouseBecomeTouchesWithSmallIdsAndYUp) {
     runner.frame();
     EXPECT_FALSE(runner.keys().pressed(Key::Back));
 
+    // Going to the background writes pending settings at once: the phone may end the app
+    // without another frame.
+    w.settings().setInt("GDPR_ACCEPTED", 1);
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    input.handle(w, background);
+    EXPECT_FALSE(w.settings().dirty());
+    EXPECT_NE(
+        readTextFile(runner.dataDir() / "settings.json").value_or("").find("\"GDPR_ACCEPTED\": 1"),
+        std::string::npos);
+
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     input.handle(w, quit);
     EXPECT_TRUE(w.quitRequested());
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
+}
+
+// Art that is not a readable picture ends as nothing, never as a crash inside SDL: a folder in a
+// file's place, text that is no SVG, an SVG torn before its size (SDL_image leaks those).
+TEST(SdlImages, WhatIsNotAPictureIsRefusedBeforeSdlSeesIt) {
+    SceneRunner runner;
+    const std::filesystem::path dir = runner.dataDir();
+    platform::sdl::SdlImageCodec codec;
+    std::filesystem::create_directory(dir / "folder.svg");
+    auto write = [&](const char* name, const std::string& text) {
+        EXPECT_TRUE(writeFileAtomically(dir / name, text));
+        return dir / name;
+    };
+    EXPECT_FALSE(codec.loadSvg(dir / "folder.svg", 32, 32));
+    EXPECT_FALSE(codec.loadImage(dir / "folder.svg"));
+    EXPECT_FALSE(codec.loadSvg(write("garbage.svg", "not a picture at all"), 32, 32));
+    EXPECT_FALSE(
+        codec.loadSvg(write("torn.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" vie"), 32, 32));
+    EXPECT_FALSE(codec.loadSvg(write("nosize.svg", "<svg viewBox=\"0 0 0 0\"></svg>"), 32, 32));
+    const auto good =
+        codec.loadSvg(write("good.svg",
+                            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
+                            "<rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>"),
+                      32, 32);
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->width(), 32);
+    EXPECT_EQ(good->at(16, 16), (Rgba8{255, 0, 0, 255}));
 }
 
 }  // namespace

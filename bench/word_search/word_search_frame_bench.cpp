@@ -1,0 +1,57 @@
+// Frame cost of the hard word-search board (12 x 12 letters, 12 words) in the headless runner:
+// at rest, and with a finger dragging the selection bar across the grid every frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/testing/scene_runner.h"
+#include "engine/ui/ui_rect.h"
+#include "games/word_search/character_grid.h"
+#include "games/word_search/word_search_controller.h"
+
+using namespace engine;
+using namespace WordSearch;
+
+namespace {
+
+constexpr const char* kCategory =
+    "Canvas/PlayArea/Pages/MainScreen/Content/CategoryList/CategoryItem(Clone)[0]/Item";
+constexpr const char* kLetters = "Canvas/PlayArea/Pages/GameScreen/Content/Grid/Letters";
+
+std::unique_ptr<SceneRunner> hardBoard() {
+    SceneRunner::Options o;
+    o.difficulty = 3;
+    auto runner = std::make_unique<SceneRunner>(o);
+    runner->load("Game2_WordSearch");
+    runner->seconds(1);
+    runner->click(kCategory);
+    auto* c = runner->component<WordSearchController>("Game2_WordSearch");
+    for (int i = 0; i < 300 && c->ActiveBoardState() != BoardState::BoardActive; ++i)
+        runner->frame();
+    runner->seconds(1);
+    return runner;
+}
+
+void BM_HardBoardFrameAtRest(benchmark::State& state) {
+    auto runner = hardBoard();
+    for (auto _ : state) runner->frame();
+}
+BENCHMARK(BM_HardBoardFrameAtRest)->Unit(benchmark::kMicrosecond);
+
+void BM_HardBoardFrameDragging(benchmark::State& state) {
+    auto runner = hardBoard();
+    auto* grid = runner->component<CharacterGrid>(kLetters);
+    const Vec2 from = grid->item(0, 0)->object().rect()->worldCenter();
+    const Vec2 to = grid->item(11, 11)->object().rect()->worldCenter();
+    runner->press(from);
+    long long k = 0;
+    for (auto _ : state) {
+        const float t = static_cast<float>(k++ % 60) / 60.0f;
+        runner->drag(from + (to - from) * t);  // one frame each
+    }
+    runner->release(to);
+}
+BENCHMARK(BM_HardBoardFrameDragging)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+BENCHMARK_MAIN();

@@ -1,0 +1,127 @@
+// The "Game8_Puzzle" scene on the game kit's frame: three boards of 9, 16 and 25 places cut
+// from the scene pictures, the tray, the help button and the touch dispatcher.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/assets/texture_library.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/ui/ui.h"
+#include "games/cards/game8_puzzle.h"
+#include "games/cards/game8_puzzle_layout.h"
+#include "shell/game_kit.h"
+#include "shell/menu_widgets.h"
+#include "shell/touch_script.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kBorder = 2.5f;     // the white edge of a piece, puzzle units
+constexpr float kShadowOffset = 6;  // down and to the right
+const Color kShadow = Color::hex(0x1B2440, 0.32f);
+
+// One place of a g × g board: number n counts from the upper left, row by row. Its picture is
+// the matching part of the board's picture (uvRect, v up); the shadow sits under it.
+SceneObject* buildPlace(World& w, SceneObject* board, int g, int n) {
+    const float side = jigsaw::kBoardSize / static_cast<float>(g);
+    const int col = (n - 1) % g, rowFromTop = (n - 1) / g;
+    SceneObject* place = createUiObject(w, std::to_string(n), board);
+    UiRect* r = place->rect();
+    r->setAnchors({0, 0}, {0, 0});
+    r->pivot = {0.5f, 0.5f};
+    r->sizeDelta = {side, side};
+    r->setAnchoredPosition({side * (static_cast<float>(col) + 0.5f),
+                            side * (static_cast<float>(g - rowFromTop) - 0.5f)});
+
+    SceneObject* sombra =
+        menu_ui::box(w, "sombra", place, {0, 0}, {1, 1}, {kShadowOffset, -kShadowOffset},
+                     {kShadowOffset, -kShadowOffset});
+    menu_ui::image(sombra, &menu_ui::pillSprite(), kShadow, true)->pixelsPerUnitMultiplier = 6;
+    SceneObject* forma = menu_ui::box(w, "forma", place, {0, 0}, {1, 1});
+    menu_ui::image(forma, nullptr, Color::white());
+    SceneObject* fondo =
+        menu_ui::box(w, "fondo", forma, {0, 0}, {1, 1}, {kBorder, kBorder}, {-kBorder, -kBorder});
+    auto* picture = fondo->addComponent<RawImageWidget>();
+    picture->raycastTarget = false;
+    const float u = 1.0f / static_cast<float>(g);
+    picture->uvRect = {u * static_cast<float>(col), 1 - u * static_cast<float>(rowFromTop + 1), u,
+                       u};
+    return place;
+}
+
+SceneObject* buildBoard(World& w, const char* name, SceneObject* puzzle, int g, Color tint,
+                        int outlinePixels) {
+    SceneObject* board = createUiObject(w, name, puzzle);
+    auto* guide = board->addComponent<RawImageWidget>();
+    guide->setColor(tint);
+    guide->raycastTarget = false;
+    SceneObject* forma = menu_ui::box(w, "Forma", board, {0, 0}, {1, 1});
+    auto* outline = forma->addComponent<RawImageWidget>();
+    outline->texture = &TextureLibrary::global().art("jigsaw_grid_" + std::to_string(g),
+                                                     outlinePixels, outlinePixels);
+    outline->raycastTarget = false;
+    outline->setEnabled(false);
+    for (int n = 1; n <= g * g; ++n) buildPlace(w, board, g, n);
+    return board;
+}
+
+void buildGame8Puzzle(game_kit::Frame& f) {
+    World& w = f.world;
+    const Vec2 canvas = f.canvasSize();
+    const float aspect = canvas.y > 0 ? canvas.x / canvas.y : 16.0f / 9.0f;
+    const Game8_Puzzle::Setup setup = Game8_Puzzle::setupFor(f.session.difficulty, aspect);
+    const int g = static_cast<int>(std::lround(std::sqrt(static_cast<float>(setup.pieces))));
+
+    w.createObject("TouchScript")->addComponent<TouchScript>();
+
+    // Boards first, the tray after them: a dragged piece is drawn over the boards.
+    SceneObject* puzzle = createUiObject(w, "Puzzle", f.canvas);
+    auto* layout = puzzle->addComponent<jigsaw::PuzzleLayout>();
+    const int outlinePixels =
+        std::clamp(static_cast<int>(std::ceil(jigsaw::kBoardSize * f.pixelsPerUnit())), 256, 1400);
+    // Before any help the guide has the tints the help leaves it with.
+    const Color easyGuide = Game8_Puzzle::rgba(15, 15, 15, 144);
+    const Color guide = Game8_Puzzle::rgba(0, 0, 0, 165);
+    SceneObject* facil = buildBoard(w, "boardFacil", puzzle, 3, easyGuide, outlinePixels);
+    SceneObject* medio = buildBoard(w, "boardMedio", puzzle, 4, guide, outlinePixels);
+    SceneObject* dificil = buildBoard(w, "boardDificil", puzzle, 5, guide, outlinePixels);
+    SceneObject* tray = createUiObject(w, "splitZone", puzzle);
+    auto* grid = tray->addComponent<jigsaw::TrayGrid>();
+    grid->columns = g;
+    grid->cellSize = {setup.widthSprite, setup.heightSprite};
+
+    SceneObject* help = createUiObject(w, "BtnHelp", f.canvas);
+    help->rect()->pivot = {0, 0};
+    auto* face = help->addComponent<RawImageWidget>();
+    face->texture = &TextureLibrary::global().art("button_help", 176, 176);
+    auto* button = help->addComponent<Button>();
+
+    layout->boards[0] = facil;
+    layout->boards[1] = medio;
+    layout->boards[2] = dificil;
+    layout->tray = tray;
+    layout->helpButton = help;
+
+    auto* game = f.addController<Game8_Puzzle>();
+    game->dificultad = f.session.difficulty;
+    game->aspect = aspect;
+    game->boardFacil = facil;
+    game->boardMedio = medio;
+    game->boardDificil = dificil;
+    game->splitZone = tray;
+    game->texturasCartas = TextureLibrary::global().scenePictures();
+    game->WinLayer = f.win.layer;
+    game->btnHelp = help;
+    button->addListener(game, &Game8_Puzzle::clickApplyHelp);
+    SoundBank& sounds = SoundBank::global();
+    game->soundTouch = sounds.clip("lift");
+    game->soundAcierto = sounds.clip("land");
+    game->soundFallo = sounds.clip("wrong");
+    game->soundComplete = sounds.clip("complete");
+}
+
+}  // namespace
+
+static const game_kit::Registration registration{
+    {"Game8_Puzzle", 8, game_kit::Theme::Lilac, false, buildGame8Puzzle}};

@@ -1,0 +1,147 @@
+// The "Game3_Concentration" scene on the game kit's frame: the rail, the ball, the pipe that
+// hides it (faded by its animation after a touch), the target, the hint and the brain meter.
+#include <string>
+#include <vector>
+
+#include "engine/animation/animation.h"
+#include "engine/assets/texture_library.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/ui/ui.h"
+#include "games/observation/fitted_board.h"
+#include "games/observation/game3_concentration.h"
+#include "shell/game_kit.h"
+#include "shell/game_scene_kit.h"
+#include "shell/menu_widgets.h"
+#include "shell/touch_script.h"
+
+using namespace engine;
+
+namespace {
+
+// Board units. The ball's parent, `Pista`, sits 75 units left of the board's centre, so the
+// pass from -500 to 650 runs from -575 to 575 on the board.
+constexpr Vec2 kBoardSize{1320, 420};
+constexpr float kPistaX = -75;
+constexpr float kTarget = 356;  // the centre of the 4-point window
+constexpr float kBallY = -70;
+constexpr float kBall = 88;
+constexpr Vec2 kPipe{320, 160};  // the art's size; its x scale follows the difficulty
+
+const Color kHintText = menu_ui::kInk;
+
+// A touch the game does not take (the ball has stopped) still answers with a soft tap. It
+// subscribes before the game, so it sees the lock as the touch found it.
+class LockedTouchTap : public Component {
+  public:
+    Game3_Concentration* game = nullptr;
+    AudioClip tap;
+
+    void onEnable() override {
+        sub_ = TouchScript::OnTouchBegin.add(this, &LockedTouchTap::touched);
+    }
+    void onDisable() override { sub_.end(); }
+    void touched(SendObject&) {
+        if (!game || !game->stopGame()) return;
+        if (auto* audio = object().getComponent<AudioSource>()) audio->playOneShot(tap, 0.5f);
+    }
+    std::string typeName() const override { return "LockedTouchTap"; }
+
+  private:
+    TouchSubscription sub_;
+};
+
+AnimationClip abrir() {
+    // The pipe goes see-through so the child sees where the ball stopped, with a little hop.
+    AnimationClip c("Abrir");
+    c.colour("", {{0, Color::white()}, {0.25f, Color::white().withAlpha(0.2f)}});
+    c.track("", AnimProperty::PositionY,
+            {{0, kBallY}, {0.1f, kBallY + 12}, {0.22f, kBallY - 3}, {0.3f, kBallY}},
+            KeyInterp::Smooth);
+    return c;
+}
+
+AnimationClip pulse() {
+    AnimationClip c("Pulse");
+    const std::vector<Keyframe> k{{0, 1}, {0.25f, 1.12f}, {0.5f, 1}};
+    c.track("", AnimProperty::ScaleX, k, KeyInterp::Smooth);
+    c.track("", AnimProperty::ScaleY, k, KeyInterp::Smooth);
+    c.loop = true;
+    return c;
+}
+
+void buildGame3Concentration(game_kit::Frame& f) {
+    World& w = f.world;
+    TextureLibrary& lib = TextureLibrary::global();
+    SoundBank& sounds = SoundBank::global();
+
+    // No time bar here: the brain meter takes the top centre, the board everything below it.
+    const game_scene::BrainMeter brain = game_scene::addBrainMeter(w, f.playArea);
+    UiRect* br = brain.root->rect();
+    br->setAnchors({0.5f, 1}, {0.5f, 1});
+    br->pivot = {0.5f, 1};
+    br->setAnchoredPosition({0, 0});
+
+    SceneObject* board = createUiObject(w, "Board", f.playArea);
+    auto* fit = board->addComponent<observation::FittedBoard>();
+    fit->designSize = kBoardSize;
+    fit->top = 150;
+
+    SceneObject* pista = menu_ui::fixed(w, "Pista", board, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                        {1, kBoardSize.y}, {kPistaX, 0});
+    SceneObject* rail = menu_ui::fixed(w, "Rail", pista, {0.5f, 0.5f}, {0.5f, 1}, {1270, 64},
+                                       {75, kBallY - kBall / 2 + 20});
+    menu_ui::image(rail, &lib.get("track"), Color::white(), true);
+    SceneObject* ball = menu_ui::fixed(w, "Ball", pista, {0.5f, 0.5f}, {0.5f, 0.5f}, {kBall, kBall},
+                                       {Game3_Concentration::kFrom, kBallY});
+    menu_ui::image(ball, &lib.art("ball", 192, 192));
+
+    SceneObject* tubo =
+        menu_ui::fixed(w, "Tubo", pista, {0.5f, 0.5f}, {0.5f, 0.5f}, kPipe, {kTarget, kBallY});
+    auto* pipe = tubo->addComponent<RawImageWidget>();
+    pipe->texture = &lib.art("pipe", 640, 320);
+    pipe->raycastTarget = false;
+    auto* pipeAnimation =
+        tubo->addComponent<AnimationPlayer>(std::vector<AnimationClip>{abrir()}, "Abrir");
+    pipeAnimation->setEnabled(false);
+
+    SceneObject* diana = menu_ui::fixed(w, "Diana", pista, {0.5f, 0.5f}, {0.5f, 0}, {84, 112},
+                                        {kTarget, kBallY + kPipe.y / 2 + 8});
+    menu_ui::image(diana, &lib.art("target", 168, 224));
+
+    SceneObject* ayuda =
+        menu_ui::fixed(w, "Ayuda", pista, {0.5f, 0.5f}, {0.5f, 0.5f}, {330, 76}, {kTarget, 170});
+    menu_ui::image(ayuda, &menu_ui::pillSprite(), Color::white(), true);
+    SceneObject* icon = menu_ui::fixed(w, "Icono", ayuda, {0, 0.5f}, {0, 0.5f}, {64, 64}, {8, 0});
+    menu_ui::image(icon, &lib.art("tap_hint", 128, 128));
+    SceneObject* text = menu_ui::box(w, "Text", ayuda, {0, 0}, {1, 1}, {76, 4}, {-12, -4});
+    menu_ui::localized(text, {"Tap now!", "¡Toca ya!", "Toque agora!"}, 40, kHintText);
+    ayuda->addComponent<AnimationPlayer>(std::vector<AnimationClip>{pulse()}, "Pulse");
+    ayuda->setActive(false);
+
+    // Raw touches anywhere on the screen; the locked-touch answer subscribes before the game.
+    SceneObject* touches = w.createObject("TouchScript");
+    touches->addComponent<TouchScript>();
+    touches->addComponent<AudioSource>();
+    auto* lockedTap = touches->addComponent<LockedTouchTap>();
+    lockedTap->tap = sounds.clip("tap");
+
+    auto* game = f.addController<Game3_Concentration>();
+    lockedTap->game = game;
+    game->dificultad = f.session.difficulty;
+    game->ball = ball;
+    game->WinLayer = f.win.layer;
+    game->pipeAnimation = pipeAnimation;
+    game->pipeRawImage = pipe;
+    game->helpLayer = ayuda;
+    game->progress_brain = brain.fill;
+    game->soundFallo = sounds.clip("wrong");
+    game->soundWinIni = sounds.clip("correct");
+    game->soundCorrectStep = sounds.clip("complete");
+    game->soundTouch = sounds.clip("pop");
+}
+
+}  // namespace
+
+static const game_kit::Registration registration{
+    {"Game3_Concentration", 3, game_kit::Theme::Lilac, false, buildGame3Concentration}};
