@@ -91,8 +91,8 @@ std::optional<Value> valueFor(const std::string& key, const json& v, std::string
 }
 
 // Key/number pairs still readable in a damaged text: a key is a quoted run of printable ASCII,
-// then a colon and a number that is followed by a separator (a number the tear cut short is
-// not trusted).
+// then a colon and a number that something follows (a number at the very end may have been
+// cut short by the tear, and is not trusted).
 std::vector<std::pair<std::string, json>> salvage(const std::string& text) {
     std::vector<std::pair<std::string, json>> out;
     const size_t n = text.size();
@@ -126,7 +126,7 @@ std::vector<std::pair<std::string, json>> salvage(const std::string& text) {
                            std::string_view("+-.eE").find(text[end]) != std::string_view::npos))
             ++end;
         const size_t next = skipSpace(end);
-        if (end == k || next >= n || (text[next] != ',' && text[next] != '}')) continue;
+        if (end == k || next >= n) continue;
         json v = json::parse(text.substr(k, end - k), nullptr, false);
         if (v.is_discarded()) continue;
         out.emplace_back(key, std::move(v));

@@ -81,6 +81,12 @@ TTF_Font* SdlFonts::font(std::string_view family, int pixelSize) {
     if (file == files_.end())
         file = files_.emplace(std::string(family), findFontFile(family)).first;
     TTF_Font* f = nullptr;
+    std::error_code ec;
+    if (file->second && !std::filesystem::is_regular_file(*file->second, ec)) {
+        // SDL would read a folder as a file of absurd length.
+        engine::Log::error("fonts: ", file->second->string(), " is not a regular file");
+        file->second.reset();
+    }
     if (file->second) {
         f = TTF_OpenFont(file->second->string().c_str(), pixelSize);
         if (!f)
