@@ -107,7 +107,8 @@ class CharacterGrid : public engine::LayoutGroup {
     engine::Unshared<std::unique_ptr<ObjectPool>> characterPool_;
     engine::Unshared<std::vector<std::vector<CharacterGridItem*>>> characterItems_;
     engine::Unshared<std::vector<engine::ImageWidget*>> highlights_;
-    engine::Unshared<std::vector<std::pair<Position, Position>>> highlightEnds_;  // bars
+    // Each highlight bar's first and last cells.
+    engine::Unshared<std::vector<std::pair<Position, Position>>> highlightEnds_;
     // The container size the cells were last laid out for.
     engine::Unshared<engine::Vec2> layoutSize_;
     engine::Unshared<float> currentScale_;
