@@ -177,7 +177,7 @@ TEST_F(Game7ShapesTest, ThreeQuickWrongPicksCostThirtySecondsAndTimeOutAtOnce) {
     EXPECT_FLOAT_EQ(brain(), 0.0f);
 }
 
-TEST_F(Game7ShapesTest, TheCentreCardAndLockedCardsTakeNoPick) {
+TEST_F(Game7ShapesTest, TheCentreCardTheTableAndLockedCardsTakeNoPick) {
     start(3);
     run.runFor(0.3);
     const float time = game->timeLeftSeconds();
@@ -188,12 +188,19 @@ TEST_F(Game7ShapesTest, TheCentreCardAndLockedCardsTakeNoPick) {
     EXPECT_EQ(card(game->center())->getComponent<AnimationPlayer>()->currentClip(), "ToqueCarta");
     EXPECT_NEAR(game->timeLeftSeconds(), time - 2 * run.dt(), 1e-4);
 
+    // Between the cards, on the table: heard, and nothing else.
+    const auto table = run.find("Canvas/PlayArea/Campo/Mesa")->rect()->worldCorners();
+    run.runner().press(table[0] + Vec2{6, 6});
+    run.runner().release(table[0] + Vec2{6, 6});
+    EXPECT_EQ(run.played("tap"), 2);
+    EXPECT_EQ(run.played("pop"), 0);
+
     tap(game->level());
     const int wrong = wrongCard();
     tap(wrong);  // during the reward steps
     EXPECT_EQ(run.played("pop"), 1);
     EXPECT_EQ(run.played("wrong"), 0);
-    EXPECT_EQ(run.played("tap"), 2);
+    EXPECT_EQ(run.played("tap"), 3);
 }
 
 TEST_F(Game7ShapesTest, FiveQuickRightPicksWinThreeSecondsAfterTheLastStep) {
