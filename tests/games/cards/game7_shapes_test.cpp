@@ -79,6 +79,21 @@ TEST_F(Game7ShapesTest, TheCentreShowsTheTargetOfAnotherCardInTheLooksOfTheDiffi
     }
 }
 
+// A draw of the centre's number moves to the card two further on, so that card is the target
+// about twice as often as any other.
+TEST_F(Game7ShapesTest, ADrawOfTheCentreTargetsTheCardTwoFurtherOn) {
+    std::vector<int> times(15, 0);
+    const int seeds = 300;
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+        start(1, seed);
+        ++times[static_cast<size_t>(game->level())];
+    }
+    EXPECT_EQ(times[7], 0);
+    const double others = (seeds - times[9]) / 13.0;
+    EXPECT_GT(times[9], 1.5 * others) << times[9] << " against " << others;
+    EXPECT_LT(times[9], 2.6 * others);
+}
+
 TEST_F(Game7ShapesTest, PoolHoldsEnoughDistinctPicturesWithReadableSilhouettes) {
     start(3);
     std::set<std::string> names;
