@@ -98,6 +98,10 @@ class SceneObject {
     T* getComponent() const;
     template <class T>
     std::vector<T*> getComponents() const;
+    // Calls f(T&) on each live T of this object in order, without building a list; a
+    // component added by f is reached too.
+    template <class T, class F>
+    void forEachComponent(F&& f) const;
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -138,6 +142,7 @@ T* SceneObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->typeIndex_ = detail::componentTypeIndex<T>();
     if constexpr (std::is_copy_constructible_v<T>) {
         raw->cloner_ = [](const Component& src) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(src));
@@ -149,10 +154,36 @@ T* SceneObject::addComponent(Args&&... args) {
     return raw;
 }
 
+namespace detail {
+// `c` as a T, or nullptr: dynamic_cast semantics, answered per (T, most-derived type) from a
+// small table filled by one dynamic_cast per pair. The table is per thread, so worlds on other
+// threads (tests) never share one.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);  // an interface beside Component: a cross-cast
+    } else {
+        const int index = c->typeIndex();
+        if (index == componentTypeIndex<T>()) return static_cast<T*>(c);
+        if constexpr (std::is_final_v<T>) {
+            if (index >= 0) return nullptr;
+        }
+        if (index < 0) return dynamic_cast<T*>(c);
+        thread_local std::vector<signed char> isA;  // -1 unknown, 0 no, 1 yes
+        if (static_cast<size_t>(index) >= isA.size()) isA.resize(index + 16, -1);
+        signed char& known = isA[index];
+        if (known < 0) known = dynamic_cast<T*>(c) ? 1 : 0;
+        return known ? static_cast<T*>(c) : nullptr;
+    }
+}
+}  // namespace detail
+
 template <class T>
 T* SceneObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        if (auto* t = detail::componentAs<T>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
 }
 
@@ -160,8 +191,16 @@ template <class T>
 std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        if (auto* t = detail::componentAs<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     return out;
+}
+
+template <class T, class F>
+void SceneObject::forEachComponent(F&& f) const {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (auto* t = detail::componentAs<T>(c); t && !c->destroyed_) f(*t);
+    }
 }
 
 template <class T>
