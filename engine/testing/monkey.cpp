@@ -48,26 +48,21 @@ std::string MonkeyReport::summary() const {
 
 namespace {
 
-// What a child can press on screen now: objects with an enabled pointer handler (a button
-// that can be used, a hold control) whose centre is not covered by something else.
-void collectPressable(SceneObject& o, UiSystem& ui, World& world, std::vector<Vec2>& out) {
+// What a child could press: objects with an enabled pointer handler (a button that can be
+// used, a hold control). Whether something covers one is checked only for the one picked.
+void collectPressable(SceneObject& o, std::vector<SceneObject*>& out) {
     if (!o.activeInHierarchy()) return;
-    if (UiRect* r = o.rect()) {
-        bool handles = false;
+    if (o.rect()) {
         for (const auto& c : o.components()) {
             if (!c->isActiveAndEnabled() || !c->handlesPointer()) continue;
             if (dynamic_cast<const InputBlocker*>(c.get())) continue;  // a backdrop, not a control
             if (const auto* b = dynamic_cast<const Button*>(c.get()); b && !b->isInteractable())
                 continue;
-            handles = true;
+            out.push_back(&o);
             break;
         }
-        if (handles) {
-            const Vec2 centre = r->worldCenter();
-            if (ui.pressTargetAt(world, centre) == &o) out.push_back(centre);
-        }
     }
-    for (size_t i = 0; i < o.childCount(); ++i) collectPressable(*o.child(i), ui, world, out);
+    for (size_t i = 0; i < o.childCount(); ++i) collectPressable(*o.child(i), out);
 }
 
 class Monkey {
@@ -123,14 +118,24 @@ class Monkey {
         return {std::clamp(p.x + rng_.range(-spread, spread), 0.0f, s.x - 1),
                 std::clamp(p.y + rng_.range(-spread, spread), 0.0f, s.y - 1)};
     }
+    // A visible control's centre: a few picks among the controls, the first that is not
+    // covered (by an overlay, a dialog) wins.
     bool pressable(Vec2& at) {
         UiSystem& ui = runner_.ui();
         ui.layoutNow(world_);
         targets_.clear();
-        for (const auto& r : world_.roots()) collectPressable(*r, ui, world_, targets_);
-        if (targets_.empty()) return false;
-        at = targets_[static_cast<size_t>(rng_.range(0, static_cast<int>(targets_.size())))];
-        return true;
+        for (const auto& r : world_.roots()) collectPressable(*r, targets_);
+        for (int pick = 0; pick < 6 && !targets_.empty(); ++pick) {
+            const size_t i = static_cast<size_t>(rng_.range(0, static_cast<int>(targets_.size())));
+            SceneObject* o = targets_[i];
+            const Vec2 centre = o->rect()->worldCenter();
+            if (ui.pressTargetAt(world_, centre) == o) {
+                at = centre;
+                return true;
+            }
+            targets_.erase(targets_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return false;
     }
     void count(const char* kind) { ++report_.kinds[kind]; }
 
@@ -196,18 +201,19 @@ class Monkey {
                 if (!together) frames(1);
             }
             if (together) frames(1);
-        } else if (roll < 89) {
+        } else if (roll < 90) {
             count("back");
             runner_.key("back");
             ++report_.frames;
         } else if (roll < 93) {
-            // A long press: hold gates and drags that wait for the finger to stay.
+            // A long press: a hold gate (a few seconds, so now and then one opens) or a finger
+            // that rests on a piece.
             count("hold");
             if (!pressable(at)) at = anywhere();
-            tap(at, rng_.range(30, 150));
+            tap(at, rng_.range(0, 4) == 0 ? rng_.range(150, 220) : rng_.range(20, 60));
         } else {
             count("wait");
-            frames(rng_.range(1, 60));
+            frames(rng_.range(1, 25));
         }
     }
 
@@ -216,7 +222,7 @@ class Monkey {
     Rng rng_;
     MonkeyReport report_;
     std::string last_;
-    std::vector<Vec2> targets_;
+    std::vector<SceneObject*> targets_;
 };
 
 }  // namespace

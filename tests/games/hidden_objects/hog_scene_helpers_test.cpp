@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
+#include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/world2d/camera.h"
 #include "engine/world2d/world_graphics.h"
@@ -158,15 +159,37 @@ TEST_F(HelpersInScene, OpenUrlAndEmptyActionsAfterTheirDelay) {
     EXPECT_FALSE(link->urlName.empty());
     link->urlName = "https://example.org/more";
     auto* none = o->addComponent<HOGButtonFunction>();  // no target, no name: nothing
+    // A target destroyed before the press reads empty: the press skips it.
+    SceneObject* target = run.world().createObject("Target");
+    auto* gone = o->addComponent<HOGButtonFunction>();
+    gone->functionTarget = target;
+    gone->functionName = "StartTimer";
+    gone->soundSource = target;
+    run.world().destroy(target);
     run.runner().frame();
     link->onMouseDown();
     none->onMouseDown();
+    gone->onMouseDown();
     auto& links = static_cast<RecordingLinks&>(*run.world().services().links);
     run.runFor(0.4);
     EXPECT_TRUE(links.opened().empty());
     run.runFor(0.2);
     ASSERT_EQ(links.opened().size(), 1u);
     EXPECT_EQ(links.opened()[0], "https://example.org/more");
+}
+
+TEST_F(HelpersInScene, LoadLevelLoadsItsSceneAfterTheDelay) {
+    start();
+    const Ref<SceneObject> before = run.find("Game6_Find");
+    auto* load = run.world().createObject("Again")->addComponent<HOGButtonLoadLevel>();
+    load->levelName = "Game6_Find";
+    run.runner().frame();
+    load->onMouseDown();
+    run.runFor(0.4);
+    EXPECT_TRUE(before);
+    run.runFor(0.2);
+    EXPECT_FALSE(before);  // the first visit's objects are gone
+    EXPECT_NE(run.find("Game6_Find"), nullptr);
 }
 
 TEST_F(HelpersInScene, SoundToggleStoresZeroThenRestoresAndAReloadKeepsIt) {
