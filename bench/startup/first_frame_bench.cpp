@@ -14,13 +14,13 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
-#include "engine/gallery/asset_gallery.h"
 #include "engine/render/display.h"
 #include "engine/render/offscreen.h"
 #include "engine/testing/scene_runner.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_images.h"
 #include "shell/shell_scenes.h"
+#include "tools/scenes/tool_scenes.h"
 
 using namespace engine;
 
@@ -49,7 +49,7 @@ ChildResult firstFrameInChild(const std::string& scene, int difficulty, int widt
         const double cpu0 = processorSeconds();
         Log::setQuiet(true);
         registerShellScenes();
-        registerAssetGallery();
+        registerToolScenes();
         platform::sdl::installImageCodec();
         platform::sdl::installOffscreenRendering();
         SceneRunner::Options o;
