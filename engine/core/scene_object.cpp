@@ -11,11 +11,6 @@ namespace engine {
 
 // --- Transform ---------------------------------------------------------------------------
 
-Transform* Transform::parent() const {
-    SceneObject* p = object_ ? object_->parent() : nullptr;
-    return p ? &p->transform() : nullptr;
-}
-
 Mat3 Transform::worldRotation() const {
     Mat3 local = Mat3::rotation(localEulerAngles);
     if (Transform* p = parent()) return p->worldRotation() * local;

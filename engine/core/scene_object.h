@@ -1,6 +1,7 @@
 // Scene objects: named nodes with a transform, ordered children and components.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,7 @@ class Transform {
     Mat3 worldRotation() const;
 
     SceneObject& object() const { return *object_; }
-    Transform* parent() const;
+    inline Transform* parent() const;
 
   private:
     friend class SceneObject;
@@ -137,6 +138,12 @@ class SceneObject {
     mutable std::shared_ptr<const char> life_;
 };
 
+// Inline: every walk through the parents (world poses, physics checks) goes through it.
+Transform* Transform::parent() const {
+    SceneObject* p = object_ ? object_->parent() : nullptr;
+    return p ? &p->transform() : nullptr;
+}
+
 template <class T, class... Args>
 T* SceneObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
@@ -155,9 +162,11 @@ T* SceneObject::addComponent(Args&&... args) {
 }
 
 namespace detail {
+// Component types numbered beyond this fall back to dynamic_cast.
+inline constexpr int kComponentTypeTable = 1024;
 // `c` as a T, or nullptr: dynamic_cast semantics, answered per (T, most-derived type) from a
-// small table filled by one dynamic_cast per pair. The table is per thread, so worlds on other
-// threads (tests) never share one.
+// table filled by one dynamic_cast per pair. Every thread computes the same answer, so the
+// entries are relaxed atomics: no lock, no data race.
 template <class T>
 T* componentAs(Component* c) {
     if constexpr (std::is_same_v<T, Component>) {
@@ -170,12 +179,14 @@ T* componentAs(Component* c) {
         if constexpr (std::is_final_v<T>) {
             if (index >= 0) return nullptr;
         }
-        if (index < 0) return dynamic_cast<T*>(c);
-        thread_local std::vector<signed char> isA;  // -1 unknown, 0 no, 1 yes
-        if (static_cast<size_t>(index) >= isA.size()) isA.resize(index + 16, -1);
-        signed char& known = isA[index];
-        if (known < 0) known = dynamic_cast<T*>(c) ? 1 : 0;
-        return known ? static_cast<T*>(c) : nullptr;
+        if (index < 0 || index >= kComponentTypeTable) return dynamic_cast<T*>(c);
+        static std::atomic<signed char> isA[kComponentTypeTable];  // 0 unknown, 1 no, 2 yes
+        signed char known = isA[index].load(std::memory_order_relaxed);
+        if (known == 0) {
+            known = dynamic_cast<T*>(c) ? 2 : 1;
+            isA[index].store(known, std::memory_order_relaxed);
+        }
+        return known == 2 ? static_cast<T*>(c) : nullptr;
     }
 }
 }  // namespace detail
