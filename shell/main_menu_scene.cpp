@@ -155,8 +155,6 @@ void buildTopBar(World& w, SceneObject* canvas, MainMenu* menu) {
     image(fixed(w, "Icon", ring, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 50}), &lib.art("key", 100, 100));
     SceneObject* caption = box(w, "Label", gate, {0, 0}, {1, 0}, {-10, 0}, {10, 28});
     localized(caption, {"Parents", "Padres", "Pais"}, 22);
-    // Below the gate, right-aligned with it: shown when a press is let go too early.
-    menu->parentalHint = holdHint(w, gate, {1, 0}, {1, 1}, {0, -6}, ring);
 
     // Difficulty button, left of the gate: the badge of the chosen difficulty on its colour.
     SceneObject* diff = fixed(w, "btnDificultad", bar, {1, 0.5f}, {1, 0.5f}, {286, 100}, {-164, 4});
@@ -321,6 +319,9 @@ void buildMainMenuScene(World& w) {
     buildBackground(w, canvas);
     buildTopBar(w, canvas, menu);
     buildGames(w, canvas, menu);
+    // Below the parents' gate, over the tiles: shown when a press is let go too early.
+    menu->parentalHint =
+        holdHint(w, canvas, {1, 1}, {1, 1}, {-14, -150}, canvas->find("TopBar/btnParental/Gauge"));
     buildDifficultyScreen(w, canvas, menu);
     buildRateDialog(w, canvas, menu);
 }

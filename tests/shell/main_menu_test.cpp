@@ -367,7 +367,7 @@ TEST_F(MainMenuTest, GateOpensOnlyOnReleaseAfterLongerThanTheThreshold) {
     EXPECT_FLOAT_EQ(gauge->fillAmount(), 1.0f);
     runner->release(gate);
     EXPECT_EQ(runner->world().activeSceneName(), "MainMenu") << "exactly the threshold";
-    EXPECT_TRUE(active("Canvas/TopBar/btnParental/HoldHint")) << "an early release teaches";
+    EXPECT_TRUE(active("Canvas/HoldHint")) << "an early release teaches";
     EXPECT_EQ(sounds->count("hint"), 1);
     EXPECT_GT(gauge->fillAmount(), 0.0f) << "the gauge runs back, it does not vanish";
     runner->frames(4);
