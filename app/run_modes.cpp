@@ -16,6 +16,7 @@
 #include "engine/testing/monkey.h"
 #include "engine/testing/scene_runner.h"
 #include "engine/ui/ui_system.h"
+#include "engine/world2d/world_graphics.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_paths.h"
@@ -122,6 +123,7 @@ int runWindow(const AppOptions& o) {
     if (!o.dataDir.empty() && !makeDataDir(o.dataDir)) return 2;
     if (!outputsWritable(o)) return 2;
     engine::World world(wo);
+    engine::installWorldSpace(world);
     engine::installUi(world);
     window->attach(world);
     platform::sdl::installAudio(world);  // no device: one log line, then silence

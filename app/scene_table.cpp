@@ -2,19 +2,10 @@
 #include "app/scene_table.h"
 
 #include "engine/core/world.h"
-#include "engine/gallery/asset_gallery.h"
-#include "shell/overlay_preview_scene.h"
 #include "shell/shell_scenes.h"
-
-void buildDemoScene(engine::World& world);
-void buildUiGalleryScene(engine::World& world);
-void buildMotionGalleryScene(engine::World& world);
+#include "tools/scenes/tool_scenes.h"
 
 void registerAllScenes() {
-    engine::SceneRegistry::add("Demo", buildDemoScene);
-    engine::SceneRegistry::add("UiGallery", buildUiGalleryScene);
-    engine::SceneRegistry::add("MotionGallery", buildMotionGalleryScene);
-    engine::registerAssetGallery();
+    registerToolScenes();
     registerShellScenes();
-    engine::SceneRegistry::add("OverlayPreview", buildOverlayPreviewScene);
 }

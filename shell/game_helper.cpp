@@ -20,6 +20,7 @@ bool GameHelper::GDPR_ACCEPTED = false;
 
 namespace {
 constexpr const char* kConsentKey = "GDPR_ACCEPTED";
+constexpr int kConsentDeclined = 0;
 constexpr int kConsentUnanswered = 2;
 }  // namespace
 
@@ -38,6 +39,11 @@ void GameHelper::ShowIntestitial() {
         if (w->services().adverts->isLoaded()) w->services().adverts->show();
     }
     RequestInterstitial();
+}
+
+void GameHelper::logAnalyticsEvent(engine::World& world, const std::string& event) {
+    if (world.settings().getInt(kConsentKey, kConsentUnanswered) == kConsentDeclined) return;
+    world.services().analytics->logEvent(event, "level", event);
 }
 
 void GameHelper::openLinkRate() {

@@ -13,6 +13,7 @@
 namespace engine {
 class SceneObject;
 class TextLabel;
+class World;
 }  // namespace engine
 
 class GameHelper : public engine::Component {
@@ -33,6 +34,9 @@ class GameHelper : public engine::Component {
     static void ShowIntestitial();
     // Opens this app's store page.
     static void openLinkRate();
+    // Logs an analytics event unless the parent declined consent (GDPR_ACCEPTED stored as 0):
+    // our consent text promises that a "no" keeps play statistics from being recorded.
+    static void logAnalyticsEvent(engine::World& world, const std::string& event);
 
     // --- The component in the parent area ------------------------------------------------
 

@@ -1,10 +1,13 @@
 // The house advert.
 #include "shell/house_adverts.h"
 
+#include <algorithm>
+
 #include "engine/assets/texture_library.h"
 #include "engine/core/log.h"
 #include "shell/catalogue.h"
 #include "shell/game_helper.h"
+#include "shell/game_kit.h"
 #include "shell/menu_widgets.h"
 
 namespace {
@@ -24,6 +27,14 @@ class HouseAdvertOverlay : public engine::Component {
     void describeFields(engine::Description& out) const override { out.add("featured", featured); }
     std::string typeName() const override { return "HouseAdvertOverlay"; }
 };
+
+// The games an advert may show: those that exist, less the one being left.
+std::vector<const CatalogueEntry*> offeredGames(const std::string& current) {
+    std::vector<const CatalogueEntry*> out;
+    for (const CatalogueEntry& game : kGameCatalogue)
+        if (game.sceneName != current && game_kit::isRegistered(game.number)) out.push_back(&game);
+    return out;
+}
 
 }  // namespace
 
@@ -62,25 +73,35 @@ void HouseAdverts::show() {
           engine::Color::hex(0x868E96), engine::Alignment::MiddleLeft);
     label(box(w, "Title", panel, {0, 1}, {1, 1}, {120, -130}, {-120, -50}), kTitle[lang], 46);
 
-    // A different few of our own games each time.
+    // A different few of our own games each time: only games there are, never the one just
+    // played; a tap starts that game (it never leads out of the app).
     engine::SceneObject* games = box(w, "Games", panel, {0, 0}, {1, 1}, {60, 40}, {-60, -150});
     auto* grid = games->addComponent<AdaptiveTileGrid>();
     grid->gap = 40;
     grid->maxTileWidth = 260;  // the pictures stay sharp
-    const size_t count = kGameCatalogue.size();
-    for (int i = 0; i < kGamesShown; ++i) {
+    const std::vector<const CatalogueEntry*> offered = offeredGames(w.activeSceneName());
+    const size_t count = offered.size();
+    const size_t shown = std::min<size_t>(kGamesShown, count);
+    for (size_t i = 0; i < shown; ++i) {
         const CatalogueEntry& game =
-            kGameCatalogue[(static_cast<size_t>(shows_) * kGamesShown + static_cast<size_t>(i)) %
-                           count];
-        gameTile(w, "Game" + std::to_string(game.number), games, game)
-            ->getComponent<engine::ImageWidget>()
-            ->raycastTarget = false;
+            *offered[(static_cast<size_t>(shows_) * kGamesShown + i) % count];
+        engine::SceneObject* tile = gameTile(w, "Game" + std::to_string(game.number), games, game);
+        tile->getComponent<engine::ImageWidget>()->raycastTarget = true;
+        auto* start = tile->addComponent<engine::Button>();
+        const std::string scene(game.sceneName), event(game.analyticsEvent);
+        start->addListener([&w, root, scene, event] {
+            if (root->destroyPending()) return;
+            w.destroy(root);
+            GameHelper::logAnalyticsEvent(w, event);
+            w.loadScene(scene);
+        });
         if (!info->featured.empty()) info->featured += ",";
         info->featured += game.sceneName;
     }
 
     // Closes at once: no countdown before the child can leave.
-    engine::SceneObject* close = fixed(w, "Close", panel, {1, 1}, {1, 1}, {104, 104}, {-18, -18});
+    // Big enough for a small finger to find at once.
+    engine::SceneObject* close = fixed(w, "Close", panel, {1, 1}, {1, 1}, {136, 136}, {-14, -14});
     image(close, &engine::TextureLibrary::global().get("close"))->raycastTarget = true;
     auto* closeButton = close->addComponent<engine::Button>();
     closeButton->addListener([&w, root] {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/services.h"
 #include "engine/core/world.h"
-#include "engine/services/services.h"
 
 class HouseAdverts : public engine::AdvertService {
   public:

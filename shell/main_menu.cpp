@@ -1,6 +1,8 @@
 // The main menu component.
 #include "shell/main_menu.h"
 
+#include <algorithm>
+
 #include <climits>
 
 #include "engine/audio/audio_source.h"
@@ -13,6 +15,7 @@
 #include "shell/catalogue.h"
 #include "shell/game_helper.h"
 #include "shell/game_kit.h"
+#include "shell/hold_gate.h"
 
 bool MainMenu::parentalTouch = false;
 
@@ -109,7 +112,14 @@ void MainMenu::start() {
 }
 
 void MainMenu::update() {
-    if (!parentalTouch) return;
+    if (!parentalTouch) {
+        // After an early release the gauge runs back instead of vanishing.
+        if (parentalImage && parentalImage->fillAmount() > 0)
+            parentalImage->setFillAmount(std::max(
+                0.0f,
+                parentalImage->fillAmount() - kGaugeRunBackPerSecond * engine::Time::deltaTime()));
+        return;
+    }
     timeParentalTouch += engine::Time::deltaTime();
     if (parentalImage) parentalImage->setFillAmount(timeParentalTouch / parentalTimeToOpen);
 }
@@ -138,7 +148,7 @@ void MainMenu::loadGame(int numberGame) {
 }
 
 void MainMenu::sendAnalyticsMsg(const std::string& screenName) {
-    world().services().analytics->logEvent(screenName, "level", screenName);
+    GameHelper::logAnalyticsEvent(world(), screenName);
 }
 
 void MainMenu::selectLanguageWithSound(int lan) {
@@ -211,8 +221,10 @@ void MainMenu::OnPointerUpParental() {
         playOnce(soundTouch);
         sendAnalyticsMsg("MD_parentalScreen");
         world().loadScene("ParentalScreen");
+        if (parentalImage) parentalImage->setFillAmount(0);
+    } else if (parentalHint) {
+        parentalHint->show();  // the gauge runs back in update()
     }
-    if (parentalImage) parentalImage->setFillAmount(0);
     timeParentalTouch = 0;
 }
 

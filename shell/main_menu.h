@@ -17,6 +17,8 @@ class SceneObject;
 class TextLabel;
 }  // namespace engine
 
+class GateHint;
+
 class MainMenu : public engine::Component {
   public:
     // Scene data, in the order the scene editor lists them.
@@ -33,6 +35,7 @@ class MainMenu : public engine::Component {
     // True while the parental gate button is held.
     static bool parentalTouch;
     engine::ImageWidget* parentalImage = nullptr;  // the gate's hold gauge
+    GateHint* parentalHint = nullptr;              // "hold" after an early release
     float parentalTimeToOpen = 2.5f;
     engine::SceneObject* diffultyScreen = nullptr;
     // The difficulty screen's buttons, each with children "disabled" and "Text".

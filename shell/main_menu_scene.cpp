@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "shell/catalogue.h"
 #include "shell/game_kit.h"
+#include "shell/hold_gate.h"
 #include "shell/main_menu.h"
 #include "shell/menu_widgets.h"
 #include "shell/shell_scenes.h"
@@ -14,6 +15,50 @@ using namespace engine;
 using namespace menu_ui;
 
 namespace {
+
+// A bubble with "hold" in the session's language, hidden until an early release shows it.
+GateHint* holdHint(World& w, SceneObject* parent, Vec2 anchor, Vec2 pivot, Vec2 offset,
+                   SceneObject* icon) {
+    SceneObject* bubble = fixed(w, "HoldHint", parent, anchor, pivot, {300, 74}, offset);
+    image(bubble, &TextureLibrary::global().get("panel"), Color::hex(0xFFF3BF), true)
+        ->pixelsPerUnitMultiplier = 3;
+    SceneObject* text = box(w, "Text", bubble, {0, 0}, {1, 1}, {14, 6}, {-14, -6});
+    localized(text, {kHoldHint[0], kHoldHint[1], kHoldHint[2]}, 30);
+    text->addComponent<FitText>()->maxFontSize = 32;
+    bubble->addComponent<AudioSource>();
+    auto* hint = bubble->addComponent<GateHint>();
+    hint->icon = icon;
+    hint->sound = SoundBank::global().clip("hint");
+    bubble->setActive(false);
+    return hint;
+}
+
+// A pill that acts only after a hold longer than the parents' gate time, with its own gauge.
+SceneObject* holdButton(World& w, const std::string& name, SceneObject* parent, Color color,
+                        const std::string& text, MainMenu* menu) {
+    TextureLibrary& lib = TextureLibrary::global();
+    SceneObject* o = createUiObject(w, name, parent);
+    image(o, &pillSprite(), color, true)->raycastTarget = true;
+    label(box(w, "Text", o, {0, 0}, {1, 1}, {84, 10}, {-12, -4}), text, 40);
+    SceneObject* ring = fixed(w, "GaugeBack", o, {0, 0.5f}, {0, 0.5f}, {64, 64}, {14, 2});
+    image(ring, &lib.art("gauge_back", 128, 128));
+    SceneObject* fill = fixed(w, "Gauge", o, {0, 0.5f}, {0, 0.5f}, {64, 64}, {14, 2});
+    ImageWidget* gauge = image(fill, &lib.art("gauge", 128, 128));
+    gauge->type = ImageType::Filled;
+    gauge->fillMethod = FillMethod::Radial360;
+    gauge->fillOrigin = 2;
+    gauge->setFillAmount(0);
+    SceneObject* key = fixed(w, "Icon", fill, {0.5f, 0.5f}, {0.5f, 0.5f}, {32, 32});
+    image(key, &lib.art("key", 64, 64));
+    o->addComponent<AudioSource>();
+    auto* gate = o->addComponent<HoldGate>();
+    gate->holdSeconds = menu->parentalTimeToOpen;
+    gate->gauge = gauge;
+    gate->pressSound = SoundBank::global().clip("tap");
+    gate->hint = holdHint(w, parent, {0.5f, 1}, {0.5f, 0}, {0, 8}, key);
+    gate->onOpened = [menu] { menu->openLinkRateAndClose(); };
+    return o;
+}
 
 constexpr float kTopBar = 136;
 
@@ -56,6 +101,8 @@ void buildTopBar(World& w, SceneObject* canvas, MainMenu* menu) {
     image(fixed(w, "Icon", ring, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 50}), &lib.art("key", 100, 100));
     SceneObject* caption = box(w, "Label", gate, {0, 0}, {1, 0}, {-10, 0}, {10, 28});
     localized(caption, {"Parents", "Padres", "Pais"}, 22);
+    // Below the gate, right-aligned with it: shown when a press is let go too early.
+    menu->parentalHint = holdHint(w, gate, {1, 0}, {1, 1}, {0, -6}, ring);
 
     // Difficulty button, left of the gate: the badge of the chosen difficulty on its colour.
     SceneObject* diff = fixed(w, "btnDificultad", bar, {1, 0.5f}, {1, 0.5f}, {286, 100}, {-164, 4});
@@ -171,8 +218,8 @@ void buildRateDialog(World& w, SceneObject* canvas, MainMenu* menu) {
     SceneObject* question = box(w, "Question", panel, {0, 0}, {1, 1}, {60, 150}, {-60, -60});
     menu->txtRateDialog =
         label(question, "Do you enjoy Mindora? Would you like to rate this app?", 38);
-    SceneObject* yes =
-        pillButton(w, "Yes", panel, kEasy, "Yes", 40, [menu] { menu->openLinkRateAndClose(); });
+    // "Yes" leads out of the app to the store: it is a grown-up's hold, like the parents' gate.
+    SceneObject* yes = holdButton(w, "Yes", panel, kEasy, "Yes", menu);
     SceneObject* no =
         pillButton(w, "No", panel, kHard, "No", 40, [menu] { menu->closeRateDialog(); });
     const float xs[2] = {-160, 160};

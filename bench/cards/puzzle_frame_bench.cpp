@@ -8,7 +8,9 @@
 #include "engine/render/display.h"
 #include "engine/render/offscreen.h"
 #include "engine/testing/scene_runner.h"
+#include "engine/assets/image.h"
 #include "games/cards/game8_puzzle.h"
+#include "games/cards/jigsaw_cut.h"
 #ifdef MINDORA_BENCH_SDL
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_images.h"
@@ -47,6 +49,15 @@ void BM_PuzzleHardFrameDragging(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PuzzleHardFrameDragging)->Unit(benchmark::kMicrosecond);
+
+// Cutting a whole board of jigsaw-shaped pieces from a 1024 × 1024 picture (scene load).
+void BM_PuzzleCutBoard(benchmark::State& state) {
+    const int g = static_cast<int>(state.range(0));
+    const Image picture(1024, 1024, {120, 180, 240, 255});
+    for (auto _ : state)
+        for (int n = 1; n <= g * g; ++n) benchmark::DoNotOptimize(jigsaw::cutPiece(picture, g, n));
+}
+BENCHMARK(BM_PuzzleCutBoard)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 
 #ifdef MINDORA_BENCH_SDL
 void BM_PuzzleHardFrameDrawnInSoftware(benchmark::State& state) {

@@ -57,9 +57,6 @@ const std::vector<ArtPiece>& artPieces() {
         {"time_bar_v_fill", "time_bar_v_fill.svg", 56, 640, {0, 28, 0, 28}},
         {"mark_star", "mark_star.svg", 128, 128, {}},
         {"eye", "eye.svg", 160, 112, {}},
-        {"jigsaw_grid_3", "jigsaw_grid_3.svg", 600, 600, {}},
-        {"jigsaw_grid_4", "jigsaw_grid_4.svg", 600, 600, {}},
-        {"jigsaw_grid_5", "jigsaw_grid_5.svg", 600, 600, {}},
         // Hidden objects (world-space sprites, rasterised at the size the screen needs).
         {"hog_backdrop", "hog_backdrop.svg", 512, 512, {}},
         {"hog_bar", "hog_bar.svg", 1000, 116, {}},

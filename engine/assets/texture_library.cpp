@@ -322,8 +322,22 @@ std::vector<std::string> TextureLibrary::artNames() const {
     return out;
 }
 
+const Texture& TextureLibrary::made(std::string_view name, Image image) {
+    auto it = made_.find(name);
+    if (it == made_.end()) {
+        auto t = std::make_unique<Texture>();
+        t->name = std::string(name);
+        t->category = "made";
+        t->kind = TextureKind::Made;
+        it = made_.emplace(std::string(name), std::move(t)).first;
+    }
+    replace(*it->second, std::move(image), false);
+    return *it->second;
+}
+
 size_t TextureLibrary::textureBytes() const {
     size_t bytes = 0;
+    for (const auto& [name, t] : made_) bytes += t->image.byteSize();
     for (const auto& [name, t] : textures_) bytes += t->image.byteSize();
     for (const auto& [key, t] : sizedArt_) bytes += t->image.byteSize();
     return bytes;

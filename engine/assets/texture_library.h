@@ -23,7 +23,7 @@ struct NineSlice {
     friend bool operator==(const NineSlice&, const NineSlice&) = default;
 };
 
-enum class TextureKind { Picture, Scene, Art, Missing };
+enum class TextureKind { Picture, Scene, Art, Missing, Made };
 
 struct Texture {
     std::string name;
@@ -89,6 +89,12 @@ class TextureLibrary {
     // large sizes; the slice borders scale with it. Unknown names behave as in get().
     const Texture& art(std::string_view name, int width, int height);
 
+    // A texture a game composes at run time (a jigsaw piece cut from a picture), kept under
+    // `name` in a list of its own (find() does not see it). Making a name again replaces its
+    // pixels in the same Texture (a new id), so a game that reuses its names holds the memory
+    // of one set. Pointers stay valid for the library's life.
+    const Texture& made(std::string_view name, Image image);
+
     // Emoji pictures in catalogue order, optionally of one category.
     std::vector<const Texture*> pictures(std::string_view category = {});
     std::vector<std::string> pictureNames(std::string_view category = {}) const;
@@ -117,6 +123,7 @@ class TextureLibrary {
     bool picturesLoaded_ = false;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> sizedArt_;  // "name@WxH"
+    std::map<std::string, std::unique_ptr<Texture>, std::less<>> made_;
     std::set<std::string, std::less<>> warned_;
 };
 

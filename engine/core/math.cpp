@@ -47,4 +47,12 @@ Vec3 Mat3::toEuler() const {
     return {wrapDegrees(x * kRadToDeg), wrapDegrees(y * kRadToDeg), wrapDegrees(z * kRadToDeg)};
 }
 
+float alignmentX(Alignment a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
+
+float alignmentFromTop(Alignment a) {
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
+
 }  // namespace engine

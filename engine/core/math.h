@@ -128,4 +128,21 @@ struct Mat3 {
     Vec3 toEuler() const;
 };
 
+// Nine alignments of content in a box, row by row from the top (labels, grids, world texts).
+enum class Alignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+// 0, 0.5 or 1 along x (left to right) for an alignment.
+float alignmentX(Alignment a);
+// 0, 0.5 or 1 along y measured downwards from the top.
+float alignmentFromTop(Alignment a);
+
 }  // namespace engine

@@ -14,8 +14,8 @@
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
 #include "engine/core/settings_store.h"
-#include "engine/services/services.h"
 
 namespace engine {
 

@@ -1,9 +1,8 @@
 // The screen the world is drawn on: its size, the renderer and text measurer, and the draw step.
 #include "engine/render/display.h"
 
-#include "engine/ui/ui_system.h"
-#include "engine/world2d/camera.h"
-#include "engine/world2d/world_graphics.h"
+#include <algorithm>
+#include <vector>
 
 namespace engine {
 
@@ -13,12 +12,15 @@ ApproximateTextMeasurer& approximate() {
     return m;
 }
 
-void render(World& world, Renderer& r) {
-    const Camera* cam = Camera::main(world);
-    r.beginFrame(cam ? cam->backgroundColor : Color::black());
-    drawWorldSpace(world, r);
-    if (UiSystem* ui = world.system<UiSystem>()) ui->drawCanvases(world, r);
-    r.endFrame();
+void fill(World& world, DrawList& list) {
+    list.reset();
+    std::vector<DrawLayer*> layers;
+    for (const auto& s : world.systems())
+        if (auto* l = dynamic_cast<DrawLayer*>(s.get())) layers.push_back(l);
+    std::stable_sort(layers.begin(), layers.end(), [](const DrawLayer* a, const DrawLayer* b) {
+        return a->drawOrder() < b->drawOrder();
+    });
+    for (DrawLayer* l : layers) l->fillDrawList(world, list);
 }
 }  // namespace
 
@@ -38,12 +40,15 @@ TextMeasurer& Display::measurerOf(const World& world) {
 }
 
 void Display::draw(World& world) {
-    if (renderer_) render(world, *renderer_);
+    if (!renderer_) return;
+    fill(world, list_);
+    list_.replay(*renderer_);
 }
 
 void Display::drawWith(World& world, Renderer& renderer) {
-    if (UiSystem* ui = world.system<UiSystem>()) ui->layoutNow(world);
-    render(world, renderer);
+    for (const auto& s : world.systems()) s->layout(world);
+    fill(world, list_);
+    list_.replay(renderer);
 }
 
 }  // namespace engine

@@ -2,12 +2,15 @@
 #pragma once
 
 #include "engine/core/world.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
 
-// Draws the world's sprites and texts through the main camera, then every canvas over them.
-// Without a renderer (headless runs) nothing is drawn, but the size still drives layout.
+// The screen: each frame it has the world's draw layers (the systems that are DrawLayers:
+// world space, then the canvases over it) fill one draw list, and hands the list to the
+// renderer. Without a renderer (headless runs) nothing is drawn, but the size still drives
+// layout.
 class Display : public EngineSystem {
   public:
     static constexpr Vec2 kDefaultSize{1280, 720};
@@ -26,6 +29,8 @@ class Display : public EngineSystem {
     void draw(World& world) override;
     // Lays out and draws one frame now with `renderer` (a screenshot), whatever is installed.
     void drawWith(World& world, Renderer& renderer);
+    // The last frame's list (filled by draw() or drawWith()).
+    const DrawList& lastFrame() const { return list_; }
 
     // The display of the world, or nullptr.
     static Display* of(const World& world) { return world.system<Display>(); }
@@ -36,6 +41,7 @@ class Display : public EngineSystem {
     Vec2 size_ = kDefaultSize;
     Renderer* renderer_ = nullptr;
     TextMeasurer* measurer_ = nullptr;
+    DrawList list_;
 };
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 
 #include "engine/core/math.h"
 #include "engine/render/renderer.h"
-#include "engine/ui/layout_math.h"
 
 namespace engine {
 

@@ -13,6 +13,7 @@
 #include "engine/render/offscreen.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "engine/world2d/world_graphics.h"
 
 namespace engine {
 
@@ -42,6 +43,7 @@ SceneRunner::SceneRunner(Options options) : options_(std::move(options)) {
     wo.dataDir = dataDir_;
     wo.clock = &clock_;
     world_ = std::make_unique<World>(wo);
+    installWorldSpace(*world_);
     installUi(*world_);
     world_->system<Display>()->setSize(options_.screenSize);
 }

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/mesh.h"
-#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ class UiRect;
 
 // What the UI pass hands to each widget it draws.
 struct UiDrawContext {
-    Renderer& renderer;
+    DrawList& renderer;
     TextMeasurer& measurer;
     Mesh& scratch;
     float alpha = 1;              // product of the transparency groups above

@@ -80,14 +80,6 @@ Vec2 canvasSize(Vec2 screenPixels) {
 
 }  // namespace layout
 
-float alignmentX(Alignment a) {
-    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
-}
-
-float alignmentFromTop(Alignment a) {
-    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
-}
-
 namespace layout {
 
 std::vector<Rect> gridCells(const GridSettings& g, Vec2 area, int count) {

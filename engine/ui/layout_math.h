@@ -54,23 +54,6 @@ enum class GridCorner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight
 enum class GridAxis { Horizontal, Vertical };
 enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 
-// Nine alignments of content in a box, row by row from the top.
-enum class Alignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-// 0, 0.5 or 1 along x (left to right) for an alignment.
-float alignmentX(Alignment a);
-// 0, 0.5 or 1 along y measured downwards from the top.
-float alignmentFromTop(Alignment a);
-
 // Inner margins of a box.
 struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;

@@ -226,9 +226,9 @@ void UiSystem::dispatchTouches(World& world) {
     }
 }
 
-void UiSystem::drawCanvases(World& world, Renderer& renderer) {
+void UiSystem::fillDrawList(World& world, DrawList& list) {
     Mesh scratch;
-    UiDrawContext ctx{renderer, Display::measurerOf(world), scratch};
+    UiDrawContext ctx{list, Display::measurerOf(world), scratch};
     struct Walker {
         const UiSystem& ui;
         UiDrawContext& ctx;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/render/renderer.h"
+#include "engine/render/draw_list.h"
 
 namespace engine {
 
@@ -24,14 +24,16 @@ class Canvas;
 // covered button never answers; with none, the key does nothing.
 // Layout: once per frame before drawing, top-down: canvases fit the screen, labels size to
 // their text, rectangles place themselves, then layout groups place their children.
-class UiSystem : public EngineSystem {
+class UiSystem : public EngineSystem, public DrawLayer {
   public:
     void dispatchInput(World& world) override;
     void layout(World& world) override { layoutNow(world); }
     void sceneUnloaded(World&) override { presses_.clear(); }
 
     void layoutNow(World& world);
-    void drawCanvases(World& world, Renderer& renderer);
+    // The canvases, in their order, over whatever was drawn before.
+    int drawOrder() const override { return kCanvasDrawOrder; }
+    void fillDrawList(World& world, DrawList& list) override;
 
     // The topmost widget the pointer would hit at `screen`, or nullptr.
     SceneObject* raycast(World& world, Vec2 screen) const;

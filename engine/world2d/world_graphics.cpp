@@ -6,6 +6,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/render/display.h"
 #include "engine/render/mesh.h"
 #include "engine/render/text_layout.h"
 #include "engine/render/world_frame.h"
@@ -18,7 +19,7 @@ Vec2 SpriteRenderer::size() const {
     return {sprite->width() / pixelsPerUnit, sprite->height() / pixelsPerUnit};
 }
 
-void SpriteRenderer::draw(Renderer& r, const CameraView& camera) const {
+void SpriteRenderer::draw(DrawList& r, const CameraView& camera, TextMeasurer&) const {
     const Vec2 s = size();
     if (s.x <= 0 || s.y <= 0) return;
     Mesh m;
@@ -33,13 +34,13 @@ void SpriteRenderer::describeFields(Description& out) const {
     out.add("color", color_);
 }
 
-void WorldText::draw(Renderer& r, const CameraView& camera) const {
+void WorldText::draw(DrawList& r, const CameraView& camera, TextMeasurer& measurer) const {
     if (text.empty() || color_.a <= 0) return;
     const WorldFrame t = worldFrame(transform());
     const float scale = (t.linear * Vec3(0, 1, 0)).xy().length();
     const int pixelSize = static_cast<int>(std::lround(size * camera.pixelsPerUnit() * scale));
     if (pixelSize < 1) return;
-    TextBlock block = layoutText(text, font, static_cast<float>(pixelSize), 0, r.textMeasurer());
+    TextBlock block = layoutText(text, font, static_cast<float>(pixelSize), 0, measurer);
     // Font pixels to the object's own units.
     const float f = size / static_cast<float>(pixelSize);
     for (TextLine& l : block.lines) {
@@ -62,9 +63,10 @@ void WorldText::draw(Renderer& r, const CameraView& camera) const {
     }
 }
 
-void drawWorldSpace(World& world, Renderer& renderer) {
+void WorldSpace::fillDrawList(World& world, DrawList& list) {
     const Camera* camera = Camera::main(world);
     if (!camera) return;
+    list.setBackground(camera->backgroundColor);
     std::vector<const WorldGraphic*> items;
     for (const auto& root : world.roots()) {
         if (root->rect()) continue;  // a canvas (or another UI tree) holds no world graphics
@@ -77,7 +79,13 @@ void drawWorldSpace(World& world, Renderer& renderer) {
     std::stable_sort(byZ.begin(), byZ.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     const CameraView view = camera->view();
-    for (const auto& [z, g] : byZ) g->draw(renderer, view);
+    TextMeasurer& measurer = Display::measurerOf(world);
+    for (const auto& [z, g] : byZ) g->draw(list, view, measurer);
+}
+
+WorldSpace& installWorldSpace(World& world) {
+    if (WorldSpace* w = world.system<WorldSpace>()) return *w;
+    return *world.addSystem(std::make_unique<WorldSpace>());
 }
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 
 #include "engine/assets/texture_library.h"
 #include "engine/core/component.h"
-#include "engine/render/renderer.h"
-#include "engine/ui/layout_math.h"
+#include "engine/core/world.h"
+#include "engine/render/draw_list.h"
 
 namespace engine {
 
@@ -19,7 +19,8 @@ class WorldGraphic : public Component {
     Color color() const { return color_; }
     void setColor(Color c) { color_ = c; }
 
-    virtual void draw(Renderer& r, const CameraView& camera) const = 0;
+    // Texts are measured with `measurer`, the one layout uses.
+    virtual void draw(DrawList& list, const CameraView& camera, TextMeasurer& measurer) const = 0;
 
   protected:
     Color color_ = Color::white();
@@ -33,7 +34,7 @@ class SpriteRenderer : public WorldGraphic {
 
     // Size in world units before the transform's scale.
     Vec2 size() const;
-    void draw(Renderer& r, const CameraView& camera) const override;
+    void draw(DrawList& list, const CameraView& camera, TextMeasurer& measurer) const override;
     void describeFields(Description& out) const override;
     std::string typeName() const override { return "SpriteRenderer"; }
 };
@@ -47,7 +48,7 @@ class WorldText : public WorldGraphic {
     float size = 0.5f;
     Alignment alignment = Alignment::MiddleCenter;
 
-    void draw(Renderer& r, const CameraView& camera) const override;
+    void draw(DrawList& list, const CameraView& camera, TextMeasurer& measurer) const override;
     void describeFields(Description& out) const override {
         out.add("text", text);
         out.add("color", color_);
@@ -55,7 +56,15 @@ class WorldText : public WorldGraphic {
     std::string typeName() const override { return "WorldText"; }
 };
 
-// Draws every enabled world graphic of active objects through the main camera, far to near.
-void drawWorldSpace(World& world, Renderer& renderer);
+// The world-space layer: every enabled world graphic of active objects through the main
+// camera, far to near, on the camera's background colour, under the canvases.
+class WorldSpace : public EngineSystem, public DrawLayer {
+  public:
+    int drawOrder() const override { return kWorldSpaceDrawOrder; }
+    void fillDrawList(World& world, DrawList& list) override;
+};
+
+// Adds the world-space layer to a world that lacks it. The runner and the app call it.
+WorldSpace& installWorldSpace(World& world);
 
 }  // namespace engine

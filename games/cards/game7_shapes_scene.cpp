@@ -25,13 +25,13 @@ namespace {
 // Pictures whose black outlines differ at a glance: long necks, wings, tails, leaves, wheels.
 // No faces seen from the front and nothing round (those are all blobs in black).
 const char* const kPictures[] = {
-    "cat",       "rabbit",     "elephant",  "giraffe",    "snail",     "butterfly", "crab",
-    "octopus",   "whale",      "dolphin",   "snake",      "penguin",   "duck",      "horse",
-    "camel",     "kangaroo",   "dinosaur",  "bat",        "swan",      "flamingo",  "banana",
-    "pear",      "cherries",   "pineapple", "carrot",     "mushroom",  "palm tree", "cactus",
-    "tulip",     "maple leaf", "star",      "moon",       "lightning", "umbrella",  "snowflake",
-    "bicycle",   "plane",      "rocket",    "helicopter", "sailboat",  "guitar",    "trumpet",
-    "ice cream", "trophy",     "squirrel",
+    "cat",        "rabbit",   "elephant",   "giraffe",   "snail",     "butterfly", "crab",
+    "octopus",    "whale",    "dolphin",    "snake",     "penguin",   "duck",      "horse",
+    "camel",      "kangaroo", "dinosaur",   "bat",       "swan",      "flamingo",  "banana",
+    "pear",       "cherries", "carrot",     "mushroom",  "palm tree", "cactus",    "tulip",
+    "maple leaf", "star",     "moon",       "lightning", "umbrella",  "snowflake", "bicycle",
+    "plane",      "rocket",   "helicopter", "sailboat",  "guitar",    "trumpet",   "trophy",
+    "squirrel",
 };
 
 constexpr float kTablePad = 14;

@@ -113,8 +113,11 @@ void Game8_Puzzle::start() {
             engine::Log::error("Game8_Puzzle: the board has no place ", n);
             continue;
         }
+        const engine::Texture* cut = cutPiece && picture ? cutPiece(picture, n) : picture;
         if (SceneObject* fondo = p->find("forma/fondo"))
-            if (auto* img = fondo->getComponent<engine::RawImageWidget>()) img->texture = picture;
+            if (auto* img = fondo->getComponent<engine::RawImageWidget>()) img->texture = cut;
+        if (SceneObject* sombra = p->find("sombra"))
+            if (auto* img = sombra->getComponent<engine::RawImageWidget>()) img->texture = cut;
         SceneObject* copy = world().instantiate(*p, splitZone);
         copy->setName(std::to_string(n));
         copy->transform().localEulerAngles = {};

@@ -2,6 +2,7 @@
 // is dragged with one finger back onto its place; a stored counter picks the next picture.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ class Game8_Puzzle : public engine::Component {
     engine::SceneObject* WinLayer = nullptr;
     engine::SceneObject* btnHelp = nullptr;
     float factorAdjust512pxTo400 = 400.0f / 512.0f;
+    // The scene's cut of the picture for place n (a jigsaw-shaped piece), shown by the place's
+    // "forma/fondo" and "sombra"; without one, "fondo" shows the picture itself.
+    std::function<const engine::Texture*(const engine::Texture* picture, int n)> cutPiece;
     engine::AudioClip soundTouch;
     engine::AudioClip soundAcierto;
     engine::AudioClip soundFallo;

@@ -75,7 +75,7 @@ Fit fit(engine::Vec2 canvas, engine::Vec2 design) {
 engine::Vec2 PuzzleLayout::designSize() const {
     const auto* grid = tray ? tray->getComponent<TrayGrid>() : nullptr;
     const engine::Vec2 t = grid ? grid->gridSize() : engine::Vec2{};
-    return {kBoardSize + kTrayGap + t.x, std::max(kBoardSize, t.y)};
+    return {kBoardSize + kTrayGap + t.x + kTrayPad, std::max(kBoardSize, t.y + 2 * kTrayPad)};
 }
 
 void PuzzleLayout::setLayout() {

@@ -16,6 +16,7 @@ namespace jigsaw {
 // Puzzle units: the board is kBoardSize square, its places 200, 150 or 120 on a side.
 inline constexpr float kBoardSize = 600;
 inline constexpr float kTrayGap = 40;  // between the board and the tray
+inline constexpr float kTrayPad = 40;  // room for the knobs of the tray's outer pieces
 
 // Places the children (the loose pieces, in child order) centred in cells of cellSize, a row
 // of `columns` at a time from the upper left, and sizes itself to the grid. Their size and

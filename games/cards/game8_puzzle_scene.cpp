@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "games/cards/game8_puzzle.h"
 #include "games/cards/game8_puzzle_layout.h"
+#include "games/cards/jigsaw_cut.h"
 #include "shell/game_kit.h"
 #include "shell/menu_widgets.h"
 #include "shell/touch_script.h"
@@ -17,14 +18,16 @@ using namespace engine;
 
 namespace {
 
-constexpr float kBorder = 2.5f;     // the white edge of a piece, puzzle units
-constexpr float kShadowOffset = 6;  // down and to the right
-const Color kShadow = Color::hex(0x1B2440, 0.32f);
+constexpr float kShadowOffset = 5;  // down and to the right, puzzle units
+const Color kShadow = Color::hex(0x1B2440, 0.35f);
 
-// One place of a g × g board: number n counts from the upper left, row by row. Its picture is
-// the matching part of the board's picture (uvRect, v up); the shadow sits under it.
+// One place of a g × g board: number n counts from the upper left, row by row. Its rectangle
+// is the square the piece is picked by and snaps to; "forma" and "sombra" reach past it by the
+// knobs' margin and show the place's jigsaw-shaped cut of the picture (set when the picture is
+// chosen), the shadow darkened under it.
 SceneObject* buildPlace(World& w, SceneObject* board, int g, int n) {
     const float side = jigsaw::kBoardSize / static_cast<float>(g);
+    const float m = jigsaw::kTabMargin * side;
     const int col = (n - 1) % g, rowFromTop = (n - 1) / g;
     SceneObject* place = createUiObject(w, std::to_string(n), board);
     UiRect* r = place->rect();
@@ -35,21 +38,18 @@ SceneObject* buildPlace(World& w, SceneObject* board, int g, int n) {
                             side * (static_cast<float>(g - rowFromTop) - 0.5f)});
 
     SceneObject* sombra =
-        menu_ui::box(w, "sombra", place, {0, 0}, {1, 1}, {kShadowOffset, -kShadowOffset},
-                     {kShadowOffset, -kShadowOffset});
-    menu_ui::image(sombra, &menu_ui::pillSprite(), kShadow, true)->pixelsPerUnitMultiplier = 6;
-    SceneObject* forma = menu_ui::box(w, "forma", place, {0, 0}, {1, 1});
-    menu_ui::image(forma, nullptr, Color::white());
-    SceneObject* fondo =
-        menu_ui::box(w, "fondo", forma, {0, 0}, {1, 1}, {kBorder, kBorder}, {-kBorder, -kBorder});
-    auto* picture = fondo->addComponent<RawImageWidget>();
-    picture->raycastTarget = false;
-    const float u = 1.0f / static_cast<float>(g);
-    picture->uvRect = {u * static_cast<float>(col), 1 - u * static_cast<float>(rowFromTop + 1), u,
-                       u};
+        menu_ui::box(w, "sombra", place, {0, 0}, {1, 1}, {-m + kShadowOffset, -m - kShadowOffset},
+                     {m + kShadowOffset, m - kShadowOffset});
+    auto* shadow = sombra->addComponent<RawImageWidget>();
+    shadow->setColor(kShadow);
+    shadow->raycastTarget = false;
+    SceneObject* forma = menu_ui::box(w, "forma", place, {0, 0}, {1, 1}, {-m, -m}, {m, m});
+    SceneObject* fondo = menu_ui::box(w, "fondo", forma, {0, 0}, {1, 1});
+    fondo->addComponent<RawImageWidget>()->raycastTarget = false;
     return place;
 }
 
+// `outlinePixels` 0: a board this session does not play, whose outline is never drawn.
 SceneObject* buildBoard(World& w, const char* name, SceneObject* puzzle, int g, Color tint,
                         int outlinePixels) {
     SceneObject* board = createUiObject(w, name, puzzle);
@@ -58,10 +58,9 @@ SceneObject* buildBoard(World& w, const char* name, SceneObject* puzzle, int g, 
     guide->raycastTarget = false;
     SceneObject* forma = menu_ui::box(w, "Forma", board, {0, 0}, {1, 1});
     auto* outline = forma->addComponent<RawImageWidget>();
-    outline->texture = &TextureLibrary::global().art("jigsaw_grid_" + std::to_string(g),
-                                                     outlinePixels, outlinePixels);
     outline->raycastTarget = false;
     outline->setEnabled(false);
+    if (outlinePixels > 0) outline->texture = jigsaw::outlineTexture(g, outlinePixels);
     for (int n = 1; n <= g * g; ++n) buildPlace(w, board, g, n);
     return board;
 }
@@ -78,14 +77,15 @@ void buildGame8Puzzle(game_kit::Frame& f) {
     // Boards first, the tray after them: a dragged piece is drawn over the boards.
     SceneObject* puzzle = createUiObject(w, "Puzzle", f.canvas);
     auto* layout = puzzle->addComponent<jigsaw::PuzzleLayout>();
-    const int outlinePixels =
-        std::clamp(static_cast<int>(std::ceil(jigsaw::kBoardSize * f.pixelsPerUnit())), 256, 1400);
+    // A thin line over the board: a fixed size, stretched, is sharp enough and cut once.
+    constexpr int outlinePixels = 512;
     // Before any help the guide has the tints the help leaves it with.
     const Color easyGuide = Game8_Puzzle::rgba(15, 15, 15, 144);
     const Color guide = Game8_Puzzle::rgba(0, 0, 0, 165);
-    SceneObject* facil = buildBoard(w, "boardFacil", puzzle, 3, easyGuide, outlinePixels);
-    SceneObject* medio = buildBoard(w, "boardMedio", puzzle, 4, guide, outlinePixels);
-    SceneObject* dificil = buildBoard(w, "boardDificil", puzzle, 5, guide, outlinePixels);
+    auto pixels = [&](int n) { return n == g ? outlinePixels : 0; };
+    SceneObject* facil = buildBoard(w, "boardFacil", puzzle, 3, easyGuide, pixels(3));
+    SceneObject* medio = buildBoard(w, "boardMedio", puzzle, 4, guide, pixels(4));
+    SceneObject* dificil = buildBoard(w, "boardDificil", puzzle, 5, guide, pixels(5));
     SceneObject* tray = createUiObject(w, "splitZone", puzzle);
     auto* grid = tray->addComponent<jigsaw::TrayGrid>();
     grid->columns = g;
@@ -111,6 +111,9 @@ void buildGame8Puzzle(game_kit::Frame& f) {
     game->boardDificil = dificil;
     game->splitZone = tray;
     game->texturasCartas = TextureLibrary::global().scenePictures();
+    game->cutPiece = [g](const Texture* picture, int n) {
+        return jigsaw::pieceTexture(picture, g, n);
+    };
     game->WinLayer = f.win.layer;
     game->btnHelp = help;
     button->addListener(game, &Game8_Puzzle::clickApplyHelp);

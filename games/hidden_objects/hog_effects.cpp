@@ -69,6 +69,7 @@ void HOGShakeTarget::start() {
     strengthDefault = strength;
     shakeTimeDefault = shakeTime;
     if (!shakeTarget) shakeTarget = thisTransform;
+    if (!shakeTarget) return;
     originPos = shakeTarget->transform().position();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 class SceneObject;
@@ -45,7 +46,7 @@ class HOGShakeTarget : public engine::Component {
     engine::Vec3 strength{};
     float decay = 0.8f;
     float shakeTime = 1;
-    engine::SceneObject* shakeTarget = nullptr;
+    engine::Ref<engine::SceneObject> shakeTarget;
     bool isShaking = false;
 
     void start() override;

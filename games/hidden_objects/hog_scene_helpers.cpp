@@ -98,7 +98,8 @@ engine::Routine HOGButton::ClickEffect() {
 }
 
 void HOGButtonFunction::action() {
-    if (!functionName.empty() && functionTarget) world().sendMessage(functionTarget, functionName);
+    if (!functionName.empty() && functionTarget)
+        world().sendMessage(functionTarget.get(), functionName);
 }
 
 void HOGButtonLoadLevel::action() {

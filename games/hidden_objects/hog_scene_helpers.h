@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/ui/layout_group.h"
 
 namespace engine {
@@ -59,7 +60,8 @@ class HOGAspectRatios : public engine::Component {
 class HOGButton : public engine::Component {
   public:
     engine::AudioClip soundClick;
-    engine::SceneObject* soundSource = nullptr;
+    // Handles: a target that dies before a press reads empty and is skipped.
+    engine::Ref<engine::SceneObject> soundSource;
     bool clickEffect = true;
 
     void start() override;
@@ -83,7 +85,7 @@ class HOGButton : public engine::Component {
 // Sends functionName (no argument) to functionTarget.
 class HOGButtonFunction : public HOGButton {
   public:
-    engine::SceneObject* functionTarget = nullptr;
+    engine::Ref<engine::SceneObject> functionTarget;
     std::string functionName;
     float functionDelay = 0;
     std::string typeName() const override { return "HOGButtonFunction"; }
@@ -126,7 +128,7 @@ class HOGToggleSound : public engine::Component {
     HOGToggleSound();
 
     std::string soundObjectTag = "GameController";
-    engine::SceneObject* soundObject = nullptr;
+    engine::Ref<engine::SceneObject> soundObject;
     std::string playerPref = "SoundVolume";
     float defaultVolume = 1;
     float currentState = 1;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "platform/sdl/desktop_links.h"
 
 namespace platform::sdl {
 
@@ -58,7 +59,7 @@ void installDesktopServices(engine::World& world) {
     engine::Services& s = world.services();
     s.app = std::make_unique<DesktopApp>(world);
     s.share = std::make_unique<ClipboardShare>();
-    s.links = std::make_unique<engine::DesktopLinks>();
+    s.links = std::make_unique<DesktopLinks>();
     if (!world.dataDir().empty())
         s.analytics =
             std::make_unique<engine::LocalFileAnalytics>(world.dataDir() / "analytics.jsonl");

@@ -193,12 +193,51 @@ TEST_F(MainMenuTest, RateDialogSpeaksTheDeviceLanguageNotTheChosenOne) {
         EXPECT_EQ(text("Canvas/RateDialog/Panel/No/Text"), c.no);
         EXPECT_EQ(text("Canvas/TopBar/btnDificultad/Text"), "Difficulty") << "menu stays English";
     }
-    // Yes opens the store page and closes; No only closes.
-    ASSERT_TRUE(runner->click("Canvas/RateDialog/Panel/Yes"));
-    EXPECT_FALSE(active(kRate));
+}
+
+// "Yes" leads to the store, out of the app: a child's tap or a short press only shows the hold
+// hint; a hold longer than the parents' gate time opens the store page and closes the dialog.
+TEST_F(MainMenuTest, RateDialogYesOpensTheStoreOnlyAfterTheParentsHold) {
+    start({{"FIRST_TIME", 0}, {"RATE_COUNT", 30}}, 0.125);
+    ASSERT_TRUE(active(kRate));
     const auto& links = static_cast<RecordingLinks&>(*runner->world().services().links);
+    const Vec2 yes = *runner->centreOf("Canvas/RateDialog/Panel/Yes");
+    auto* gauge = runner->component<ImageWidget>("Canvas/RateDialog/Panel/Yes/Gauge");
+    ASSERT_NE(gauge, nullptr);
+
+    ASSERT_TRUE(runner->click("Canvas/RateDialog/Panel/Yes"));
+    EXPECT_TRUE(links.opened().empty());
+    EXPECT_TRUE(active(kRate));
+    EXPECT_TRUE(active("Canvas/RateDialog/Panel/HoldHint"));
+    EXPECT_EQ(sounds->count("hint"), 1);
+
+    runner->press(yes);
+    runner->frames(19);  // exactly the gate's 2.5 s: not longer
+    EXPECT_FLOAT_EQ(gauge->fillAmount(), 1.0f);
+    runner->release(yes);
+    EXPECT_TRUE(links.opened().empty());
+    runner->frames(4);
+    EXPECT_EQ(gauge->fillAmount(), 0.0f) << "the gauge ran back";
+
+    runner->press(yes);
+    runner->frames(21);
+    EXPECT_TRUE(links.opened().empty()) << "never while still held";
+    runner->release(yes);
     ASSERT_EQ(links.opened().size(), 1u);
     EXPECT_EQ(links.opened()[0], GameHelper::URL_ANDROID_MARKET_GAME);
+    EXPECT_FALSE(active(kRate));
+
+    // "No" and the back key close it without opening anything.
+    for (bool back : {false, true}) {
+        menu->openRateDialog();
+        if (back)
+            runner->key("escape");
+        else
+            ASSERT_TRUE(runner->click("Canvas/RateDialog/Panel/No"));
+        runner->frame();
+        EXPECT_FALSE(active(kRate));
+    }
+    EXPECT_EQ(links.opened().size(), 1u);
 }
 
 TEST_F(MainMenuTest, TappingTheChosenDifficultyAgainClosesTheScreen) {
@@ -275,13 +314,19 @@ TEST_F(MainMenuTest, GateOpensOnlyOnReleaseAfterLongerThanTheThreshold) {
     EXPECT_FLOAT_EQ(gauge->fillAmount(), 1.0f);
     runner->release(gate);
     EXPECT_EQ(runner->world().activeSceneName(), "MainMenu") << "exactly the threshold";
+    EXPECT_TRUE(active("Canvas/TopBar/btnParental/HoldHint")) << "an early release teaches";
+    EXPECT_EQ(sounds->count("hint"), 1);
+    EXPECT_GT(gauge->fillAmount(), 0.0f) << "the gauge runs back, it does not vanish";
+    runner->frames(4);
     EXPECT_EQ(gauge->fillAmount(), 0.0f);
 
     runner->press(gate);
     runner->frames(5);
     EXPECT_NEAR(gauge->fillAmount(), 6 * 0.125 / 2.5, 1e-6);
     runner->release(gate);
+    runner->frames(2);
     EXPECT_EQ(gauge->fillAmount(), 0.0f) << "an early release only empties the gauge";
+    EXPECT_EQ(sounds->count("hint"), 2);
 
     const int tapsBefore = sounds->count("tap");
     runner->press(gate);

@@ -3,9 +3,12 @@
 
 #include "engine/testing/scene_runner.h"
 #include "engine/ui/ui.h"
+#include "shell/catalogue.h"
 #include "shell/exit.h"
 #include "shell/game_helper.h"
+#include "shell/game_kit.h"
 #include "shell/house_adverts.h"
+#include "shell/main_menu.h"
 #include "shell/shell_scenes.h"
 
 using namespace engine;
@@ -175,8 +178,17 @@ TEST(ExitTest, LeavesByItsFlags) {
     EXPECT_EQ(runner.world().activeSceneName(), "MainMenu");
 }
 
+// Stand-in games for the advert to offer: empty frames.
+void registerStandInGames() {
+    for (const CatalogueEntry& game : kGameCatalogue)
+        if (game.number == 1 || game.number == 4 || game.number == 5 || game.number == 9)
+            game_kit::registerGame({game.sceneName, game.number, game_kit::Theme::Sky, false,
+                                    [](game_kit::Frame&) {}});
+}
+
 TEST(HouseAdvertsTest, LoadsAfterADelayShowsOverTheNextSceneAndClosesAtOnce) {
     registerShellScenes();
+    registerStandInGames();
     SceneRunner runner;
     HouseAdverts* ads = installHouseAdverts(runner.world());
     ASSERT_TRUE(runner.load("ParentalScreen"));
@@ -204,12 +216,71 @@ TEST(HouseAdvertsTest, LoadsAfterADelayShowsOverTheNextSceneAndClosesAtOnce) {
     // It takes every press: a tap on a game tile under it does nothing.
     const Vec2 tile = *runner.centreOf("Canvas/Games/Game4");
     EXPECT_TRUE(runner.ui().raycast(runner.world(), tile)->isChildOf(*overlay));
-    EXPECT_EQ(runner.ui().pressTargetAt(runner.world(), tile), nullptr);
+    const SceneObject* target = runner.ui().pressTargetAt(runner.world(), tile);
+    EXPECT_TRUE(target == nullptr || target->isChildOf(*overlay)) << "nothing of the menu";
 
     ASSERT_TRUE(runner.click("HouseAdvert/Panel/Close"));
     EXPECT_EQ(ads->overlay(), nullptr);
     EXPECT_EQ(runner.world().find("HouseAdvert"), nullptr);
     EXPECT_NE(runner.ui().pressTargetAt(runner.world(), tile), nullptr);
+}
+
+// After a game the advert offers only games there are, never the one just left, and a tap on a
+// tile starts that game with its analytics event (none when consent was declined).
+TEST(HouseAdvertsTest, ATileStartsItsGameAndTheGameJustPlayedIsNeverOffered) {
+    registerShellScenes();
+    registerStandInGames();
+    for (const int consent : {2, 0}) {
+        SCOPED_TRACE(consent);
+        SceneRunner runner;
+        runner.world().settings().setInt("GDPR_ACCEPTED", consent);
+        HouseAdverts* ads = installHouseAdverts(runner.world());
+        for (int round = 0; round < 4; ++round) {
+            ASSERT_TRUE(runner.load("Game5_Memory"));
+            runner.frame();
+            GameHelper::RequestInterstitial();
+            runner.seconds(HouseAdverts::kLoadMilliseconds / 1000.0 + 0.1);
+            GameHelper::ShowIntestitial();
+            ASSERT_NE(ads->overlay(), nullptr);
+            SceneObject* games = ads->overlay()->find("Panel/Games");
+            EXPECT_EQ(games->childCount(), 3u) << "the three other stand-ins";
+            EXPECT_EQ(games->find("Game5"), nullptr);
+            for (const char* missing : {"Game2", "Game3", "Game12"})
+                EXPECT_EQ(games->find(missing), nullptr) << missing;
+            if (round < 3) {
+                ASSERT_TRUE(runner.click("HouseAdvert/Panel/Close"));
+                continue;
+            }
+            const size_t before = runner.world().services().analytics->events().size();
+            ASSERT_TRUE(runner.click("HouseAdvert/Panel/Games/Game9"));
+            runner.frame();
+            EXPECT_EQ(ads->overlay(), nullptr);
+            EXPECT_EQ(runner.world().activeSceneName(), "Game9_Maze");
+            const auto& events = runner.world().services().analytics->events();
+            if (consent == 0) {
+                EXPECT_EQ(events.size(), before);
+            } else {
+                ASSERT_EQ(events.size(), before + 1);
+                EXPECT_EQ(events.back().name, "MD_Game9_Maze");
+            }
+        }
+    }
+}
+
+// Declining consent keeps play statistics off the record; accepting again resumes them.
+TEST_F(ParentAreaTest, ADeclinedConsentRecordsNoAnalyticsAndAcceptingResumes) {
+    open(0);
+    runner->world().loadScene("MainMenu");
+    runner->frame();
+    auto* menu = runner->component<MainMenu>("MainMenu");
+    ASSERT_NE(menu, nullptr);
+    const auto& events = runner->world().services().analytics->events();
+    const size_t before = events.size();
+    menu->sendAnalyticsMsg("MD_Game5_Memory");
+    EXPECT_EQ(events.size(), before);
+    runner->world().settings().setInt("GDPR_ACCEPTED", 1);
+    menu->sendAnalyticsMsg("MD_Game5_Memory");
+    EXPECT_EQ(events.size(), before + 1);
 }
 
 }  // namespace

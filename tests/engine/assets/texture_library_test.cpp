@@ -182,3 +182,17 @@ TEST_F(TextureLibraryTest, ScenePicturesAreSquareNamedAndCountedInTextureMemory)
     }
     EXPECT_GE(library.textureBytes() - before, scenes.size() * 1024u * 1024u * 4u);
 }
+
+TEST_F(TextureLibraryTest, MadeTexturesKeepTheirObjectAndGetANewIdWhenMadeAgain) {
+    const Texture& a = library.made("piece_1", Image(8, 8, {1, 2, 3, 255}));
+    EXPECT_EQ(a.kind, TextureKind::Made);
+    EXPECT_EQ(a.width(), 8);
+    EXPECT_EQ(library.find("piece_1"), nullptr);  // not a picture or art name
+    const uint64_t first = a.id;
+    const size_t bytes = library.textureBytes();
+    const Texture& b = library.made("piece_1", Image(4, 4, {9, 9, 9, 255}));
+    EXPECT_EQ(&a, &b);
+    EXPECT_NE(b.id, first);
+    EXPECT_EQ(b.image.at(0, 0).r, 9);
+    EXPECT_EQ(library.textureBytes(), bytes - 8 * 8 * 4 + 4 * 4 * 4);
+}

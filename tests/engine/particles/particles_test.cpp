@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/particles/particles.h"
+#include "engine/render/display.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/scene_runner.h"
 #include "engine/ui/ui.h"
@@ -154,7 +155,7 @@ TEST_F(ParticlesTest, OnACanvasParticlesAreDrawnAsShapesFadedByTheirGroup) {
     ASSERT_EQ(e->particleCount(), 3u);
 
     TriangleRecorder r;
-    w.system<UiSystem>()->drawCanvases(w, r);
+    w.system<Display>()->drawWith(w, r);
     EXPECT_EQ(r.triangles, 3u * 10u);  // a star is a fan of ten triangles
     ASSERT_FALSE(r.vertices.empty());
     EXPECT_FLOAT_EQ(r.vertices[0].color.a, 0.4f);

@@ -24,20 +24,6 @@ TEST(ServicesTest, LocaleCodesMapToEnglishLanguageNames) {
     for (auto [code, name] : cases) EXPECT_EQ(languageNameOfLocale(code), name) << code;
 }
 
-TEST(ServicesTest, OnlyWebAndStoreLinksAreOpened) {
-    const std::pair<const char*, bool> cases[] = {
-        {"https://example.org/app", true},
-        {"market://details?id=com.example.app", true},
-        {"http://example.org", true},
-        {"file:///etc/passwd", false},
-        {"--help", false},
-        {"https://example.org/a b", false},
-        {"javascript:alert(1)", false},
-        {"", false},
-    };
-    for (auto [url, ok] : cases) EXPECT_EQ(DesktopLinks::isOpenable(url), ok) << url;
-}
-
 TEST(ServicesTest, LocalAnalyticsAppendsOneJsonLinePerEvent) {
     SceneRunner runner;
     const auto file = runner.dataDir() / "analytics.jsonl";

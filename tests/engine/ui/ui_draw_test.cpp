@@ -111,6 +111,41 @@ TEST_F(UiDrawTest, WorldByDepthThenCanvasesInTheirOrder) {
     EXPECT_NEAR(renderer.calls[1].area, 72 * 72, 1);
 }
 
+// A layer of its own between world space and the canvases: any system may draw in the frame.
+class BetweenLayer : public EngineSystem, public DrawLayer {
+  public:
+    const Texture* texture = nullptr;
+    int drawOrder() const override { return (kWorldSpaceDrawOrder + kCanvasDrawOrder) / 2; }
+    void fillDrawList(World&, DrawList& list) override {
+        const Vertex v[3] = {{{0, 0}, {}, Color::white()},
+                             {{10, 0}, {}, Color::white()},
+                             {{0, 10}, {}, Color::white()}};
+        const int idx[3] = {0, 1, 2};
+        list.drawTriangles(texture, v, idx);
+        list.drawTextLine("between", "Andika", 20, Color::white(), {});
+    }
+};
+
+TEST_F(UiDrawTest, EveryLayerFillsTheOneListInItsOrderAndTheListReplaysIt) {
+    static Texture sprite = named("sprite"), panel = named("panel"), mark = named("mark");
+    World& w = runner.world();
+    // Added first, drawn between the others by its order.
+    w.addSystem(std::make_unique<BetweenLayer>())->texture = &mark;
+    SceneObject* cam = w.createObject("Camera");
+    cam->addComponent<Camera>()->backgroundColor = Color::hex(0x102030);
+    w.createObject("Sprite")->addComponent<SpriteRenderer>()->sprite = &sprite;
+    SceneObject* canvas = createCanvas(w, "Canvas");
+    createUiObject(w, "Panel", canvas)->addComponent<ImageWidget>()->sprite = &panel;
+    draw();
+    EXPECT_EQ(renderer.order(), "sprite mark text:between panel");
+    EXPECT_NEAR(renderer.calls[1].area, 50, 1e-3) << "each call keeps its own triangles";
+    const DrawList& list = w.system<Display>()->lastFrame();
+    EXPECT_EQ(list.commandCount(), 4u);
+    EXPECT_EQ(list.background(), Color::hex(0x102030));
+    draw();  // a second frame starts from an empty list
+    EXPECT_EQ(renderer.order(), "sprite mark text:between panel");
+}
+
 TEST_F(UiDrawTest, GroupsMultiplyAlphaAndHideWhatIsFullyTransparent) {
     World& w = runner.world();
     SceneObject* canvas = createCanvas(w, "Canvas");

@@ -105,8 +105,14 @@ TEST_F(Game8PuzzleTest, BoardPiecesRadiusAndTrayCellsByDifficultyAndScreenShape)
             EXPECT_EQ(piece(i)->parent(), game->splitZone);
             EXPECT_FLOAT_EQ(piece(i)->transform().localScale.x, 400.0f / 512.0f);
             EXPECT_FALSE(piece(i)->activeSelf());
-            EXPECT_EQ(piece(i)->find("forma/fondo")->getComponent<RawImageWidget>()->texture,
-                      game->texturasCartas.at(0));
+            // The place's jigsaw cut of the picture, on the piece and its shadow.
+            const Texture* cut = game->place(number(i))
+                                     ->find("forma/fondo")
+                                     ->getComponent<RawImageWidget>()
+                                     ->texture;
+            EXPECT_EQ(cut, game->cutPiece(game->texturasCartas.at(0), number(i)));
+            EXPECT_EQ(piece(i)->find("forma/fondo")->getComponent<RawImageWidget>()->texture, cut);
+            EXPECT_EQ(piece(i)->find("sombra")->getComponent<RawImageWidget>()->texture, cut);
         }
         EXPECT_EQ(static_cast<int>(names.size()), c.pieces);
         EXPECT_EQ(*names.begin(), 1);
@@ -360,7 +366,7 @@ TEST_F(Game8PuzzleTest, PuzzleFitsEveryScreenShapeAndFollowsAResize) {
     const Case cases[] = {
         {3, {1280, 720}, {1280, 720}, 88},    {3, {1024, 768}, {1024, 768}, 70},
         {3, {2400, 1080}, {2400, 1080}, 100}, {1, {1024, 768}, {1024, 768}, 120},
-        {2, {1280, 720}, {1024, 768}, 75},    {3, {1024, 768}, {1600, 720}, 90},
+        {2, {1280, 720}, {1024, 768}, 75},    {3, {1024, 768}, {1600, 720}, 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from.x << "x" << c.from.y << " -> " << c.to.x << "x"

@@ -158,9 +158,17 @@ TEST_F(HelpersInScene, OpenUrlAndEmptyActionsAfterTheirDelay) {
     EXPECT_FALSE(link->urlName.empty());
     link->urlName = "https://example.org/more";
     auto* none = o->addComponent<HOGButtonFunction>();  // no target, no name: nothing
+    // A target destroyed before the press reads empty: the press skips it.
+    SceneObject* target = run.world().createObject("Target");
+    auto* gone = o->addComponent<HOGButtonFunction>();
+    gone->functionTarget = target;
+    gone->functionName = "StartTimer";
+    gone->soundSource = target;
+    run.world().destroy(target);
     run.runner().frame();
     link->onMouseDown();
     none->onMouseDown();
+    gone->onMouseDown();
     auto& links = static_cast<RecordingLinks&>(*run.world().services().links);
     run.runFor(0.4);
     EXPECT_TRUE(links.opened().empty());

@@ -371,6 +371,19 @@ TEST_F(Game4SudokuTest, ClockCountsMinutesAndSeconds) {
     // A new game starts the clock over.
     game->OnNewGameButtonPressed();
     EXPECT_EQ(game->Timer->text, "Time: 00:00");
+
+    // Hours are not shown: an hour, a minute and fifteen seconds read 01:15 again.
+    SceneRunner::Options o;
+    o.difficulty = 3;
+    o.dt = 1;
+    SceneRunner slow(o);
+    ASSERT_TRUE(slow.load("Game4_Sudoku"));
+    slow.frame();
+    auto* clock = slow.component<GameController>("Game4_Sudoku");
+    const double t0 = slow.world().time();
+    while (slow.world().time() < t0 + 3675 - 1e-9) slow.frame();
+    EXPECT_EQ(clock->elapsedSeconds(), 3675);
+    EXPECT_EQ(clock->Timer->text, "Time: 01:15");
 }
 
 TEST_F(Game4SudokuTest, BoardAndPadFitEveryScreenShapeAndFollowAResize) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/files.h"
 #include "engine/testing/scene_runner.h"
+#include "platform/sdl/desktop_links.h"
 #include "platform/sdl/sdl_services.h"
 
 using namespace engine;
@@ -36,6 +37,20 @@ class LocaleEnvironment {
     static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
     std::vector<std::pair<std::string, std::string>> saved_;
 };
+
+TEST(SdlServicesTest, OnlyWebAndStoreLinksAreOpened) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://example.org/app", true},
+        {"market://details?id=com.example.app", true},
+        {"http://example.org", true},
+        {"file:///etc/passwd", false},
+        {"--help", false},
+        {"https://example.org/a b", false},
+        {"javascript:alert(1)", false},
+        {"", false},
+    };
+    for (auto [url, ok] : cases) EXPECT_EQ(platform::sdl::DesktopLinks::isOpenable(url), ok) << url;
+}
 
 TEST(SdlServicesTest, SystemLanguageComesFromTheUsersLocale) {
     LocaleEnvironment env;

@@ -1,5 +1,5 @@
 // The asset gallery scene.
-#include "engine/gallery/asset_gallery.h"
+#include "tools/scenes/asset_gallery.h"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +8,7 @@
 #include "engine/assets/texture_library.h"
 #include "engine/ui/ui.h"
 
-namespace engine {
+using namespace engine;
 
 namespace {
 
@@ -137,9 +137,3 @@ void buildAssetGallery(World& w) {
     label(w, "Large3", canvas, "ÁÉÍÓÚ Ü Ñ Ç ÃÕ ÂÊÔ À", ax, ty + 124, 330, 30, 24);
     label(w, "Large4", canvas, "Pingüino, corazón, maçã", ax, ty + 156, 330, 30, 24);
 }
-
-void registerAssetGallery() {
-    SceneRegistry::add("AssetGallery", buildAssetGallery);
-}
-
-}  // namespace engine

@@ -1,5 +1,5 @@
 // The overlay preview scene.
-#include "shell/overlay_preview_scene.h"
+#include "tools/scenes/overlay_preview_scene.h"
 
 #include "engine/assets/texture_library.h"
 #include "engine/ui/ui.h"

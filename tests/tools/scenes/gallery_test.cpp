@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/picture_catalogue.h"
-#include "engine/gallery/asset_gallery.h"
 #include "engine/testing/scene_runner.h"
 #include "engine/ui/ui.h"
+#include "tools/scenes/asset_gallery.h"
 
 using namespace engine;
 
 TEST(AssetGallery, ShowsEveryPictureWithSilhouetteAndName) {
-    registerAssetGallery();
+    SceneRegistry::add("AssetGallery", buildAssetGallery);
     SceneRunner runner;
     ASSERT_TRUE(runner.load("AssetGallery"));
     runner.frame();

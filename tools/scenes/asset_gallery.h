@@ -4,10 +4,4 @@
 
 #include "engine/core/world.h"
 
-namespace engine {
-
-void buildAssetGallery(World& world);
-// Adds "AssetGallery" to the scene table.
-void registerAssetGallery();
-
-}  // namespace engine
+void buildAssetGallery(engine::World& world);
