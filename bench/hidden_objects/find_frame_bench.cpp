@@ -22,10 +22,10 @@ namespace {
 
 constexpr Vec2 kScreen{2400, 1080};
 
-std::unique_ptr<SceneRunner> biggestRound(HOGGameController** game) {
+std::unique_ptr<SceneRunner> biggestRound(HOGGameController** game, Vec2 screen = kScreen) {
     SceneRunner::Options o;
     o.difficulty = 3;
-    o.screenSize = kScreen;
+    o.screenSize = screen;
     auto runner = std::make_unique<SceneRunner>(o);
     runner->load("Game6_Find");
     runner->frame();
@@ -80,14 +80,16 @@ void BM_BiggestRoundLayOut(benchmark::State& state) {
 BENCHMARK(BM_BiggestRoundLayOut)->Unit(benchmark::kMicrosecond);
 
 #ifdef MINDORA_BENCH_SDL
-// The frame plus its drawing into a 2400 x 1080 software surface (no PNG written): an upper
-// bound for a window without a GPU.
-void BM_BiggestRoundFrameDrawnInSoftware(benchmark::State& state) {
+// The frame plus its drawing into a software surface of the screen's size (no PNG written): an
+// upper bound for a window without a GPU. Arguments: the screen's width and height; 1280 x 720
+// shows hard on the common 16:9 screen for comparison with the other games.
+void BM_HardRoundFrameDrawnInSoftware(benchmark::State& state) {
     platform::sdl::installImageCodec();
     platform::sdl::installOffscreenRendering();
     HOGGameController* game = nullptr;
-    auto runner = biggestRound(&game);
-    auto target = makeOffscreenRenderer(static_cast<int>(kScreen.x), static_cast<int>(kScreen.y));
+    const Vec2 screen{static_cast<float>(state.range(0)), static_cast<float>(state.range(1))};
+    auto runner = biggestRound(&game, screen);
+    auto target = makeOffscreenRenderer(static_cast<int>(screen.x), static_cast<int>(screen.y));
     if (!target) {
         state.SkipWithError("no offscreen renderer");
         return;
@@ -99,7 +101,10 @@ void BM_BiggestRoundFrameDrawnInSoftware(benchmark::State& state) {
     }
     countObjects(state, *game);
 }
-BENCHMARK(BM_BiggestRoundFrameDrawnInSoftware)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HardRoundFrameDrawnInSoftware)
+    ->Args({2400, 1080})
+    ->Args({1280, 720})
+    ->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

@@ -56,6 +56,12 @@ const std::vector<PictureEntry>& pictureCatalogue() {
     return entries;
 }
 
+std::string_view lookAlikeGroup(std::string_view name) {
+    for (const PictureEntry& e : pictureCatalogue())
+        if (e.name == name) return e.lookAlike;
+    return {};
+}
+
 std::vector<PictureEntry> parsePictureCatalogue(std::string_view text,
                                                 std::vector<std::string>* errors) {
     std::vector<PictureEntry> out;
@@ -72,14 +78,20 @@ std::vector<PictureEntry> parsePictureCatalogue(std::string_view text,
             return;
         }
         bool round = false;
-        if (f.size() > 3 && !f[3].empty()) {
-            if (f[3] != "round") {
-                note(errors, lineNo, "unknown flag \"" + std::string(f[3]) + "\"");
+        std::string like;
+        for (size_t i = 3; i < f.size(); ++i) {
+            if (f[i].empty()) continue;
+            if (f[i] == "round") {
+                round = true;
+            } else if (f[i].substr(0, 5) == "like:" && f[i].size() > 5) {
+                like = std::string(f[i].substr(5));
+            } else {
+                note(errors, lineNo, "unknown flag \"" + std::string(f[i]) + "\"");
                 return;
             }
-            round = true;
         }
-        out.push_back({std::string(f[0]), std::string(f[1]), static_cast<uint32_t>(cp), round});
+        out.push_back(
+            {std::string(f[0]), std::string(f[1]), static_cast<uint32_t>(cp), round, like});
     });
     return out;
 }

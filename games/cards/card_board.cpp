@@ -1,12 +1,31 @@
 // Card creation on the shared grid.
 #include "games/cards/card_board.h"
 
+#include <set>
+#include <string_view>
+
+#include "engine/assets/picture_catalogue.h"
+#include "engine/assets/texture_library.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_rect.h"
 #include "shell/game_kit.h"
 
 namespace cards {
+
+void spreadLookAlikes(std::vector<const engine::Texture*>& pool, size_t count) {
+    std::vector<const engine::Texture*> chosen, skipped;
+    std::set<std::string_view> groups;
+    for (const engine::Texture* t : pool) {
+        const std::string_view g = t ? engine::lookAlikeGroup(t->name) : std::string_view();
+        if (chosen.size() < count && (g.empty() || groups.insert(g).second))
+            chosen.push_back(t);
+        else
+            skipped.push_back(t);
+    }
+    chosen.insert(chosen.end(), skipped.begin(), skipped.end());
+    pool = std::move(chosen);
+}
 
 std::vector<engine::SceneObject*> createBoard(engine::SceneObject& board,
                                               const engine::SceneObject& prefab, int columns,

@@ -10,13 +10,19 @@
 
 namespace engine {
 class SceneObject;
-}
+struct Texture;
+}  // namespace engine
 
 namespace cards {
 
 // Connects a new card to its game: `number` is r * columns + c. Memory pairs binds the button
 // on the card's cover, memory pattern the card's own button.
 using CardBinder = std::function<void(engine::SceneObject& card, int number)>;
+
+// Moves pictures so that the first `count` hold no two of one look-alike group (cat, tiger
+// and lion; see the picture catalogue), keeping the order otherwise: those skipped follow the
+// chosen ones. When the pool has fewer groups than `count`, look-alikes fill the rest.
+void spreadLookAlikes(std::vector<const engine::Texture*>& pool, size_t count);
 
 // Creates rows × columns copies of `prefab` under `board`, row by row from the bottom row, each
 // S × S at its grid position (computeCardGrid on the board rectangle's size), calls `bind` on

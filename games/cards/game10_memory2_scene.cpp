@@ -144,6 +144,9 @@ void buildGame10Memory2(game_kit::Frame& f) {
     ImageWidget* table = menu_ui::image(mesa, &TextureLibrary::global().get("panel"));
     table->type = ImageType::Sliced;
     table->pixelsPerUnitMultiplier = 2.2f;
+    // A tap between the cards is heard (the soft tap) and seen (the table dims a little).
+    table->raycastTarget = true;
+    mesa->addComponent<Button>()->pressedTint = {0.9f, 0.9f, 0.9f, 1};
     SceneObject* board = createUiObject(w, "Board", hud.field);
     board->rect()->pivot = {0, 0};
     auto* grid = board->addComponent<cards::CardGrid>();

@@ -27,6 +27,8 @@ void Game5_Memory::start() {
     ACIERTO_TO_WIN = COLS * ROWS / 2;
     createBoard();
     GameHelper::RandomizeArray(texturasCartas);
+    // No two look-alikes (cat and tiger) among the pictures this board deals.
+    cards::spreadLookAlikes(texturasCartas, static_cast<size_t>(ACIERTO_TO_WIN));
     dealTextures();
 }
 

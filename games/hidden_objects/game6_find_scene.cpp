@@ -235,7 +235,7 @@ void buildGame6Find(game_kit::Frame& f) {
     base->addComponent<BoxCollider>(Vec2{kBarWidth, kBarHeight});
     shadowedText(w, object(w, "FindObjectText", base, {-4.7f, 0.02f, -0.2f}), "FIND", 0.52f,
                  Color::hex(0x6741D9), Alignment::MiddleLeft);
-    SceneObject* glass = object(w, "GlassIcon", base, {-1.15f, 0, -0.6f});
+    SceneObject* glass = object(w, "GlassIcon", base, {-0.95f, 0, -0.6f});
     // The lens centre (54, 54 of 128) sits on the marker, where the first icon goes.
     const float glassUnits = 0.95f;
     sprite(object(w, "Lens", glass, {glassUnits * 10 / 128, -glassUnits * 10 / 128, 0}),

@@ -148,6 +148,14 @@ TEST_F(Game10Memory2Test, ClicksWhileShowingCoveringOrRewardingChangeNothing) {
     EXPECT_EQ(game->ACIERTOS, game->DIFF_ELEMENTS);
     auto* player = card(white[0])->getComponent<AnimationPlayer>();
     EXPECT_EQ(player->currentClip(), "ToqueCarta");
+
+    // Between the cards, on the table: heard, and nothing else.
+    const int taps = run.played("tap");
+    const auto table = run.find("Canvas/PlayArea/Campo/Mesa")->rect()->worldCorners();
+    run.runner().press(table[0] + Vec2{6, 6});
+    run.runner().release(table[0] + Vec2{6, 6});
+    EXPECT_EQ(run.played("tap"), taps + 1);
+    EXPECT_EQ(run.played("card_flip"), flips);
 }
 
 TEST_F(Game10Memory2Test, ColouredCardsCountASecondClickDoesNothingWhiteCardsCost) {

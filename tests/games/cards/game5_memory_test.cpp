@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/animation/animation.h"
+#include "engine/assets/picture_catalogue.h"
 #include "engine/ui/image_widget.h"
 #include "engine/ui/ui_rect.h"
 #include "games/cards/game5_memory.h"
@@ -168,6 +169,25 @@ TEST_F(Game5MemoryTest, BoardFollowsAResizeMidGame) {
         // The game goes on: the turn's second card still makes the pair.
         tap(p.b);
         EXPECT_EQ(game->aciertos(), 1);
+    }
+}
+
+// A small child confuses cat, tiger and lion (or bear, panda and teddy): a board never deals
+// two pictures of one look-alike group.
+TEST_F(Game5MemoryTest, NoBoardDealsTwoLookAlikes) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        for (int dificultad : {2, 3}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " DIFICULTAD " << dificultad);
+            start(dificultad, seed);
+            std::map<std::string, std::string> groupOf;
+            for (int k = 0; k < static_cast<int>(game->cartas().size()); ++k) {
+                const std::string name = picture(k);
+                const std::string group(lookAlikeGroup(name));
+                if (group.empty()) continue;
+                auto [it, fresh] = groupOf.emplace(group, name);
+                EXPECT_TRUE(fresh || it->second == name) << name << " and " << it->second;
+            }
+        }
     }
 }
 

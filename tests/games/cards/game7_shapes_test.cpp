@@ -79,6 +79,21 @@ TEST_F(Game7ShapesTest, TheCentreShowsTheTargetOfAnotherCardInTheLooksOfTheDiffi
     }
 }
 
+// A draw of the centre's number moves to the card two further on, so that card is the target
+// about twice as often as any other.
+TEST_F(Game7ShapesTest, ADrawOfTheCentreTargetsTheCardTwoFurtherOn) {
+    std::vector<int> times(15, 0);
+    const int seeds = 300;
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+        start(1, seed);
+        ++times[static_cast<size_t>(game->level())];
+    }
+    EXPECT_EQ(times[7], 0);
+    const double others = (seeds - times[9]) / 13.0;
+    EXPECT_GT(times[9], 1.5 * others) << times[9] << " against " << others;
+    EXPECT_LT(times[9], 2.6 * others);
+}
+
 TEST_F(Game7ShapesTest, PoolHoldsEnoughDistinctPicturesWithReadableSilhouettes) {
     start(3);
     std::set<std::string> names;
@@ -177,7 +192,7 @@ TEST_F(Game7ShapesTest, ThreeQuickWrongPicksCostThirtySecondsAndTimeOutAtOnce) {
     EXPECT_FLOAT_EQ(brain(), 0.0f);
 }
 
-TEST_F(Game7ShapesTest, TheCentreCardAndLockedCardsTakeNoPick) {
+TEST_F(Game7ShapesTest, TheCentreCardTheTableAndLockedCardsTakeNoPick) {
     start(3);
     run.runFor(0.3);
     const float time = game->timeLeftSeconds();
@@ -188,12 +203,19 @@ TEST_F(Game7ShapesTest, TheCentreCardAndLockedCardsTakeNoPick) {
     EXPECT_EQ(card(game->center())->getComponent<AnimationPlayer>()->currentClip(), "ToqueCarta");
     EXPECT_NEAR(game->timeLeftSeconds(), time - 2 * run.dt(), 1e-4);
 
+    // Between the cards, on the table: heard, and nothing else.
+    const auto table = run.find("Canvas/PlayArea/Campo/Mesa")->rect()->worldCorners();
+    run.runner().press(table[0] + Vec2{6, 6});
+    run.runner().release(table[0] + Vec2{6, 6});
+    EXPECT_EQ(run.played("tap"), 2);
+    EXPECT_EQ(run.played("pop"), 0);
+
     tap(game->level());
     const int wrong = wrongCard();
     tap(wrong);  // during the reward steps
     EXPECT_EQ(run.played("pop"), 1);
     EXPECT_EQ(run.played("wrong"), 0);
-    EXPECT_EQ(run.played("tap"), 2);
+    EXPECT_EQ(run.played("tap"), 3);
 }
 
 TEST_F(Game7ShapesTest, FiveQuickRightPicksWinThreeSecondsAfterTheLastStep) {

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
+#include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/world2d/camera.h"
 #include "engine/world2d/world_graphics.h"
@@ -175,6 +176,20 @@ TEST_F(HelpersInScene, OpenUrlAndEmptyActionsAfterTheirDelay) {
     run.runFor(0.2);
     ASSERT_EQ(links.opened().size(), 1u);
     EXPECT_EQ(links.opened()[0], "https://example.org/more");
+}
+
+TEST_F(HelpersInScene, LoadLevelLoadsItsSceneAfterTheDelay) {
+    start();
+    const Ref<SceneObject> before = run.find("Game6_Find");
+    auto* load = run.world().createObject("Again")->addComponent<HOGButtonLoadLevel>();
+    load->levelName = "Game6_Find";
+    run.runner().frame();
+    load->onMouseDown();
+    run.runFor(0.4);
+    EXPECT_TRUE(before);
+    run.runFor(0.2);
+    EXPECT_FALSE(before);  // the first visit's objects are gone
+    EXPECT_NE(run.find("Game6_Find"), nullptr);
 }
 
 TEST_F(HelpersInScene, SoundToggleStoresZeroThenRestoresAndAReloadKeepsIt) {
