@@ -56,6 +56,9 @@ class Component {
     virtual void onTriggerExit(Collider&) {}
     // Whether this component wants UI pointer events (the UI asks before routing to it).
     virtual bool handlesPointer() const { return false; }
+    // The tint of this object, and of everything drawn under it, while a press holds it:
+    // buttons and hold controls darken; white (the default) for no change.
+    virtual Color pressedLook() const { return Color::white(); }
 
     // Called once when the component is attached to its object (also for copies), before
     // any lifecycle call; lets a component register itself with its object.

@@ -48,15 +48,15 @@ SceneObject* handlerObject(SceneObject* hit) {
     return nullptr;
 }
 
-// The tint of a pressed object: its button's (while it can be clicked) or its pointer
-// handler's (a hold control); white when neither.
+// The tint of a pressed object: what its components ask for, together.
 Color pressedTintOf(const SceneObject& o) {
-    if (const Button* b = o.getComponent<Button>()) {
-        if (b->isInteractable()) return b->pressedTint;
-    } else if (const PointerEvents* p = o.getComponent<PointerEvents>()) {
-        return p->pressedTint;
+    Color tint = Color::white();
+    for (const auto& c : o.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        const Color p = c->pressedLook();
+        tint = {tint.r * p.r, tint.g * p.g, tint.b * p.b, tint.a * p.a};
     }
-    return Color::white();
+    return tint;
 }
 
 }  // namespace
