@@ -8,6 +8,7 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/particles/particles.h"
 #include "engine/ui/ui.h"
+#include "shell/menu_widgets.h"
 #include "shell/overlay_particles.h"
 #include "shell/win_script.h"
 
@@ -59,7 +60,9 @@ Button* bigButton(World& w, const std::string& name, SceneObject* parent, const 
     img->type = ImageType::Sliced;
     auto* button = o->addComponent<Button>();
 
-    // The picture sits on a round yellow disc so it stands out from any button colour.
+    // The picture sits on a round yellow disc so it stands out from any button colour. The
+    // disc's face is a circle 0.9 of the art wide, 3 units above the art's centre: the picture
+    // keeps inside it with a margin.
     ImageWidget* disc = decoration(w, "Icon", o, "button_round");
     disc->object().rect()->setAnchors({0, 0.5f}, {0, 0.5f});
     disc->object().rect()->sizeDelta = {96, 96};
@@ -67,13 +70,21 @@ Button* bigButton(World& w, const std::string& name, SceneObject* parent, const 
     ImageWidget* pic = decoration(w, "Picture", &disc->object(), icon);
     const float aspect = static_cast<float>(pic->sprite->width()) /
                          static_cast<float>(std::max(1, pic->sprite->height()));
-    pic->object().rect()->sizeDelta = aspect >= 1 ? Vec2{60, 60 / aspect} : Vec2{60 * aspect, 60};
+    constexpr float kPicture = 52;
+    pic->object().rect()->sizeDelta =
+        aspect >= 1 ? Vec2{kPicture, kPicture / aspect} : Vec2{kPicture * aspect, kPicture};
+    pic->object().rect()->setAnchoredPosition({0, 3});
 
+    // The label fills the rest with a margin on both sides; the overlay gives both buttons'
+    // labels one size (SameTextSize), so a long word shrinks its neighbour with it.
     text = label(w, o, 56, kButtonText);
     UiRect* r = text->object().rect();
     r->setAnchors({0, 0}, {1, 1});
-    r->setOffsetMin({130, 0});
-    r->setOffsetMax({-20, 0});
+    r->setOffsetMin({132, 14});
+    r->setOffsetMax({-30, -14});
+    auto* fit = text->object().addComponent<menu_ui::FitText>();
+    fit->maxFontSize = 56;
+    fit->heightShare = 0.6f;
     return button;
 }
 
@@ -161,6 +172,7 @@ Overlay addOverlay(World& w, bool win) {
 
     ov.menu = createUiObject(w, "Menu", ov.layer);
     ov.menu->rect()->sizeDelta = {880, 160};
+    ov.menu->addComponent<menu_ui::SameTextSize>();
     TextLabel* continueText = nullptr;
     TextLabel* exitText = nullptr;
     ov.continueButton =
