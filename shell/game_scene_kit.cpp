@@ -21,6 +21,7 @@ namespace {
 const Color kWinBackdrop = Color::hex(0xFFF0A6);
 const Color kLoseBackdrop = Color::hex(0xCFE6FF);
 const Color kWinText = Color::hex(0xE63E6D);
+const Color kWinShadow = Color::hex(0x8C1D40, 0.45f);
 const Color kButtonText = Color::white();
 
 SceneObject* overlayCanvas(World& w) {
@@ -47,6 +48,28 @@ TextLabel* label(World& w, SceneObject* parent, int fontSize, Color color) {
     l->raycastTarget = false;
     return l;
 }
+
+// A drop shadow under the win title, as the menu's title has, so the two big titles share one
+// look. It copies the title's text and shows only while the title does; it runs in the layout
+// pass, so both change in the same frame.
+class TitleShadow : public LayoutGroup {
+  public:
+    ChildRef<TextLabel> title;
+    ChildRef<TextLabel> shadow;
+
+    void awake() override {
+        title.resolve(object());
+        shadow.resolve(object());
+    }
+    void setLayout() override {
+        if (!title || !shadow) return;
+        shadow->text = title->text;
+        shadow->fontSize = title->fontSize;
+        if (shadow->object().activeSelf() != title->object().activeSelf())
+            shadow->object().setActive(title->object().activeSelf());
+    }
+    std::string typeName() const override { return "TitleShadow"; }
+};
 
 // A big button: coloured pill, a picture on the left for children who do not read yet, and
 // the label on the right.
@@ -150,16 +173,27 @@ Overlay addOverlay(World& w, bool win) {
 
     if (win) ov.confetti = confetti(w, ov.layer);
 
+    SceneObject* shadow = createUiObject(w, "TextShadow", ov.layer);
     ov.text = createUiObject(w, "Text", ov.layer);
-    UiRect* tr = ov.text->rect();
-    tr->setAnchors({0, 0.5f}, {1, 0.5f});
-    tr->sizeDelta = {-80, 220};
-    tr->setAnchoredPosition({0, -20});
-    auto* big = ov.text->addComponent<TextLabel>();
-    big->fontSize = 120;
-    big->wrap = false;
-    big->setColor(kWinText);
-    big->raycastTarget = false;
+    TextLabel* big = nullptr;
+    for (SceneObject* o : {shadow, ov.text}) {
+        UiRect* tr = o->rect();
+        tr->setAnchors({0, 0.5f}, {1, 0.5f});
+        tr->sizeDelta = {-80, 220};
+        tr->setAnchoredPosition(o == shadow ? Vec2{4, -27} : Vec2{0, -20});
+        big = o->addComponent<TextLabel>();
+        big->fontSize = 120;
+        big->wrap = false;
+        big->setColor(o == shadow ? kWinShadow : kWinText);
+        big->raycastTarget = false;
+    }
+    if (win) {
+        auto* copy = ov.layer->addComponent<TitleShadow>();
+        copy->title = ChildRef<TextLabel>::to(*ov.layer, big);
+        copy->shadow = ChildRef<TextLabel>::to(*ov.layer, shadow->getComponent<TextLabel>());
+    } else {
+        shadow->setActive(false);
+    }
     // Three stars over the words, hidden with them.
     const float starX[] = {-170, 0, 170};
     const float starSize[] = {110, 150, 110};
