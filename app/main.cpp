@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     registerAllScenes();
     if (options.listScenes) {
         for (const std::string& name : engine::SceneRegistry::names())
-            std::printf("%s\n", name.c_str());
+            std::printf("%s%s\n", name.c_str(), isToolScene(name) ? " (tool)" : "");
         return 0;
     }
     platform::sdl::installImageCodec();

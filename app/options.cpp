@@ -54,7 +54,8 @@ std::string usageText() {
            "  --monkey EVENTS (headless only) plays EVENTS seeded random gestures (taps,\n"
            "  drags, several fingers, the back key, presses on buttons) from the start scene\n"
            "  on, prints what it did, and exits 1 if any error line was logged.\n"
-           "  --list-scenes prints the name of every scene, one a line.\n";
+           "  --list-scenes prints the name of every scene, one a line; tool scenes say\n"
+           "  \"(tool)\" after the name.\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::string& error) {

@@ -1,6 +1,8 @@
 // Headless runs with scripts of timed inputs.
 #include "app/script_run.h"
 
+#include <cmath>
+
 #include "app/options.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -86,6 +88,9 @@ bool perform(engine::SceneRunner& r, const engine::ScriptAction& a) {
         case Kind::Load:
             if (!engine::SceneRegistry::has(a.text)) return fail(a, "no scene \"" + a.text + "\"");
             r.load(a.text);
+            return true;
+        case Kind::Resize:
+            r.resize({std::round(a.point.x), std::round(a.point.y)});
             return true;
         default:
             return queueInput(r, a, true);

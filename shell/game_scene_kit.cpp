@@ -8,6 +8,7 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/particles/particles.h"
 #include "engine/ui/ui.h"
+#include "shell/menu_widgets.h"
 #include "shell/overlay_particles.h"
 #include "shell/win_script.h"
 
@@ -20,6 +21,7 @@ namespace {
 const Color kWinBackdrop = Color::hex(0xFFF0A6);
 const Color kLoseBackdrop = Color::hex(0xCFE6FF);
 const Color kWinText = Color::hex(0xE63E6D);
+const Color kWinShadow = Color::hex(0x8C1D40, 0.45f);
 const Color kButtonText = Color::white();
 
 SceneObject* overlayCanvas(World& w) {
@@ -47,6 +49,28 @@ TextLabel* label(World& w, SceneObject* parent, int fontSize, Color color) {
     return l;
 }
 
+// A drop shadow under the win title, as the menu's title has, so the two big titles share one
+// look. It copies the title's text and shows only while the title does; it runs in the layout
+// pass, so both change in the same frame.
+class TitleShadow : public LayoutGroup {
+  public:
+    ChildRef<TextLabel> title;
+    ChildRef<TextLabel> shadow;
+
+    void awake() override {
+        title.resolve(object());
+        shadow.resolve(object());
+    }
+    void setLayout() override {
+        if (!title || !shadow) return;
+        shadow->text = title->text;
+        shadow->fontSize = title->fontSize;
+        if (shadow->object().activeSelf() != title->object().activeSelf())
+            shadow->object().setActive(title->object().activeSelf());
+    }
+    std::string typeName() const override { return "TitleShadow"; }
+};
+
 // A big button: coloured pill, a picture on the left for children who do not read yet, and
 // the label on the right.
 Button* bigButton(World& w, const std::string& name, SceneObject* parent, const std::string& art,
@@ -59,7 +83,9 @@ Button* bigButton(World& w, const std::string& name, SceneObject* parent, const 
     img->type = ImageType::Sliced;
     auto* button = o->addComponent<Button>();
 
-    // The picture sits on a round yellow disc so it stands out from any button colour.
+    // The picture sits on a round yellow disc so it stands out from any button colour. The
+    // disc's face is a circle 0.9 of the art wide, 3 units above the art's centre: the picture
+    // keeps inside it with a margin.
     ImageWidget* disc = decoration(w, "Icon", o, "button_round");
     disc->object().rect()->setAnchors({0, 0.5f}, {0, 0.5f});
     disc->object().rect()->sizeDelta = {96, 96};
@@ -67,13 +93,21 @@ Button* bigButton(World& w, const std::string& name, SceneObject* parent, const 
     ImageWidget* pic = decoration(w, "Picture", &disc->object(), icon);
     const float aspect = static_cast<float>(pic->sprite->width()) /
                          static_cast<float>(std::max(1, pic->sprite->height()));
-    pic->object().rect()->sizeDelta = aspect >= 1 ? Vec2{60, 60 / aspect} : Vec2{60 * aspect, 60};
+    constexpr float kPicture = 52;
+    pic->object().rect()->sizeDelta =
+        aspect >= 1 ? Vec2{kPicture, kPicture / aspect} : Vec2{kPicture * aspect, kPicture};
+    pic->object().rect()->setAnchoredPosition({0, 3});
 
+    // The label fills the rest with a margin on both sides; the overlay gives both buttons'
+    // labels one size (SameTextSize), so a long word shrinks its neighbour with it.
     text = label(w, o, 56, kButtonText);
     UiRect* r = text->object().rect();
     r->setAnchors({0, 0}, {1, 1});
-    r->setOffsetMin({130, 0});
-    r->setOffsetMax({-20, 0});
+    r->setOffsetMin({132, 14});
+    r->setOffsetMax({-30, -14});
+    auto* fit = text->object().addComponent<menu_ui::FitText>();
+    fit->maxFontSize = 56;
+    fit->heightShare = 0.6f;
     return button;
 }
 
@@ -139,16 +173,27 @@ Overlay addOverlay(World& w, bool win) {
 
     if (win) ov.confetti = confetti(w, ov.layer);
 
+    SceneObject* shadow = createUiObject(w, "TextShadow", ov.layer);
     ov.text = createUiObject(w, "Text", ov.layer);
-    UiRect* tr = ov.text->rect();
-    tr->setAnchors({0, 0.5f}, {1, 0.5f});
-    tr->sizeDelta = {-80, 220};
-    tr->setAnchoredPosition({0, -20});
-    auto* big = ov.text->addComponent<TextLabel>();
-    big->fontSize = 120;
-    big->wrap = false;
-    big->setColor(kWinText);
-    big->raycastTarget = false;
+    TextLabel* big = nullptr;
+    for (SceneObject* o : {shadow, ov.text}) {
+        UiRect* tr = o->rect();
+        tr->setAnchors({0, 0.5f}, {1, 0.5f});
+        tr->sizeDelta = {-80, 220};
+        tr->setAnchoredPosition(o == shadow ? Vec2{4, -27} : Vec2{0, -20});
+        big = o->addComponent<TextLabel>();
+        big->fontSize = 120;
+        big->wrap = false;
+        big->setColor(o == shadow ? kWinShadow : kWinText);
+        big->raycastTarget = false;
+    }
+    if (win) {
+        auto* copy = ov.layer->addComponent<TitleShadow>();
+        copy->title = ChildRef<TextLabel>::to(*ov.layer, big);
+        copy->shadow = ChildRef<TextLabel>::to(*ov.layer, shadow->getComponent<TextLabel>());
+    } else {
+        shadow->setActive(false);
+    }
     // Three stars over the words, hidden with them.
     const float starX[] = {-170, 0, 170};
     const float starSize[] = {110, 150, 110};
@@ -161,6 +206,7 @@ Overlay addOverlay(World& w, bool win) {
 
     ov.menu = createUiObject(w, "Menu", ov.layer);
     ov.menu->rect()->sizeDelta = {880, 160};
+    ov.menu->addComponent<menu_ui::SameTextSize>();
     TextLabel* continueText = nullptr;
     TextLabel* exitText = nullptr;
     ov.continueButton =

@@ -47,7 +47,11 @@ class HoldGate : public engine::Component {
     // Played on the object's AudioSource as a press lands, so the hold is heard to begin.
     engine::AudioClip pressSound;
 
+    // Darkens while held, as a button does.
+    engine::Color pressedTint{0.75f, 0.75f, 0.75f, 1};
+
     bool handlesPointer() const override { return true; }
+    engine::Color pressedLook() const override { return pressedTint; }
     void onPointerDown(const engine::PointerEvent&) override;
     void onPointerUp(const engine::PointerEvent&) override;
     void update() override;

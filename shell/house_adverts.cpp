@@ -79,6 +79,7 @@ void HouseAdverts::show() {
     auto* grid = games->addComponent<AdaptiveTileGrid>();
     grid->gap = 40;
     grid->maxTileWidth = 260;  // the pictures stay sharp
+    games->addComponent<SameTextSize>();
     const std::vector<const CatalogueEntry*> offered = offeredGames(w.activeSceneName());
     const size_t count = offered.size();
     const size_t shown = std::min<size_t>(kGamesShown, count);

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/core/world.h"
+#include "engine/render/display.h"
 #include "shell/catalogue.h"
 #include "shell/game_kit.h"
 #include "shell/hold_gate.h"
@@ -61,10 +62,63 @@ SceneObject* holdButton(World& w, const std::string& name, SceneObject* parent, 
 }
 
 constexpr float kTopBar = 136;
+constexpr float kTitleLeft = 524;   // right of the flags' plate
+constexpr float kTitleRight = 470;  // left of the difficulty button
+constexpr float kTitleBand = 64;    // the band under the bar when the bar has no room
+constexpr float kGamesTop = kTopBar + 6;
+
+// Puts the app's name in the top bar where the bar leaves it room at a readable size (16:9,
+// 20:9), else in a band under the bar with the tiles moved down (4:3), so every shape shows
+// it. The clouds go with it.
+class MenuTitleLayout : public LayoutGroup {
+  public:
+    SceneObject* title = nullptr;
+    SceneObject* shadow = nullptr;
+    SceneObject* sky = nullptr;
+    SceneObject* games = nullptr;
+
+    void setLayout() override {
+        UiRect* bar = object().rect();
+        if (!bar || !title || !shadow || !sky) return;
+        const auto* text = title->getComponent<TextLabel>();
+        const float needed =
+            text ? Display::measurerOf(world()).measure(text->text, text->font, 56).x : 0;
+        const bool inBar = bar->width() - kTitleLeft - kTitleRight >= needed;
+        const Vec2 min = inBar ? Vec2{kTitleLeft, 20} : Vec2{28, -kTitleBand};
+        const Vec2 max = inBar ? Vec2{-kTitleRight, -12} : Vec2{-28, 2};
+        const Vec2 anchorMax = inBar ? Vec2{1, 1} : Vec2{1, 0};
+        place(title, {0, 0}, min, max, anchorMax);
+        place(shadow, {3, -5}, min, max, anchorMax);
+        place(sky, {0, 0}, min, max, anchorMax);
+        if (games)
+            games->rect()->setOffsetMax({-28, -(inBar ? kGamesTop : kGamesTop + kTitleBand)});
+    }
+    std::string typeName() const override { return "MenuTitleLayout"; }
+
+  private:
+    static void place(SceneObject* o, Vec2 drop, Vec2 min, Vec2 max, Vec2 anchorMax) {
+        UiRect* r = o->rect();
+        r->setAnchors({0, 0}, anchorMax);
+        r->setOffsetMin(min + drop);
+        r->setOffsetMax(max + drop);
+    }
+};
 
 void buildTopBar(World& w, SceneObject* canvas, MainMenu* menu) {
     TextureLibrary& lib = TextureLibrary::global();
     SceneObject* bar = box(w, "TopBar", canvas, {0, 1}, {1, 1}, {0, -kTopBar}, {0, 0});
+
+    // The clouds first, so they stay behind every control of the bar.
+    SceneObject* sky = box(w, "Sky", bar, {0, 0}, {1, 1});
+    const Texture& cloud = lib.get("cloud");
+    const struct {
+        Vec2 anchor, pivot;
+        float size;
+    } clouds[] = {{{0, 0.4f}, {0, 0.5f}, 96}, {{1, 0.95f}, {1, 0.5f}, 80}};
+    for (int i = 0; i < 2; ++i)
+        image(fixed(w, "Cloud" + std::to_string(i), sky, clouds[i].anchor, clouds[i].pivot,
+                    {clouds[i].size, clouds[i].size}),
+              &cloud, Color{1, 1, 1, 0.7f});
 
     // Language flags, left, on a white plate. The chosen one is opaque, the others faded.
     SceneObject* plate = fixed(w, "FlagPlate", bar, {0, 0.5f}, {0, 0.5f}, {488, 116}, {16, 4});
@@ -101,8 +155,6 @@ void buildTopBar(World& w, SceneObject* canvas, MainMenu* menu) {
     image(fixed(w, "Icon", ring, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 50}), &lib.art("key", 100, 100));
     SceneObject* caption = box(w, "Label", gate, {0, 0}, {1, 0}, {-10, 0}, {10, 28});
     localized(caption, {"Parents", "Padres", "Pais"}, 22);
-    // Below the gate, right-aligned with it: shown when a press is let go too early.
-    menu->parentalHint = holdHint(w, gate, {1, 0}, {1, 1}, {0, -6}, ring);
 
     // Difficulty button, left of the gate: the badge of the chosen difficulty on its colour.
     SceneObject* diff = fixed(w, "btnDificultad", bar, {1, 0.5f}, {1, 0.5f}, {286, 100}, {-164, 4});
@@ -123,25 +175,30 @@ void buildTopBar(World& w, SceneObject* canvas, MainMenu* menu) {
     text->addComponent<FitText>()->maxFontSize = 32;
     menu->btnDificultad = diff;
 
-    // The name of the app between the flags and the difficulty button, where there is room.
+    // The name of the app between the flags and the difficulty button where there is room,
+    // else in a band of its own under the bar (MenuTitleLayout). The clouds drift beside it,
+    // clear of the flags, which show the sky through when faded.
+    auto* place = bar->addComponent<MenuTitleLayout>();
+    place->sky = sky;
     for (int layer = 0; layer < 2; ++layer) {
-        const Vec2 drop = layer == 0 ? Vec2{3, -5} : Vec2{0, 0};
-        SceneObject* title = box(w, layer == 0 ? "TitleShadow" : "Title", bar, {0, 0}, {1, 1},
-                                 Vec2{524, 20} + drop, Vec2{-470, -12} + drop);
+        SceneObject* title = box(w, layer == 0 ? "TitleShadow" : "Title", bar, {0, 0}, {1, 1});
         label(title, "Mindora", 72, layer == 0 ? kInk.withAlpha(0.6f) : Color::white());
         auto* fit = title->addComponent<FitText>();
         fit->maxFontSize = 76;
         fit->heightShare = 0.8f;
         fit->minFontSize = 40;
         fit->hideWhenTooSmall = true;
+        (layer == 0 ? place->shadow : place->title) = title;
     }
 }
 
 void buildGames(World& w, SceneObject* canvas, MainMenu* menu) {
-    SceneObject* games = box(w, "Games", canvas, {0, 0}, {1, 1}, {28, 22}, {-28, -kTopBar - 6});
+    SceneObject* games = box(w, "Games", canvas, {0, 0}, {1, 1}, {28, 22}, {-28, -kGamesTop});
+    if (auto* title = canvas->find("TopBar")->getComponent<MenuTitleLayout>()) title->games = games;
     auto* grid = games->addComponent<AdaptiveTileGrid>();
     grid->gap = 20;
     grid->maxAspect = 1.3f;  // wider tiles where rows are short (4:3 tablets)
+    games->addComponent<SameTextSize>();
     for (const CatalogueEntry& game : kGameCatalogue) {
         SceneObject* tile = gameTile(w, "Game" + std::to_string(game.number), games, game);
         if (game_kit::isRegistered(game.number)) {
@@ -192,6 +249,7 @@ void buildDifficultyScreen(World& w, SceneObject* canvas, MainMenu* menu) {
         difficultyButton(w, panel, "btnNormal", 0, kNormal, "badge_normal", "+6 years", 2, menu);
     menu->btnDificil =
         difficultyButton(w, panel, "btnDificil", 290, kHard, "badge_hard", "+10 years", 3, menu);
+    panel->addComponent<SameTextSize>();  // the three ages read as one size
     SceneObject* footer = box(w, "Footer", panel, {0, 0}, {1, 0}, {56, 122}, {-56, 302});
     menu->txtDiffFooter = label(footer, "", 21, kInk, Alignment::MiddleCenter);
     // Done: closes the screen with the difficulty as chosen (as tapping it again does).
@@ -238,23 +296,12 @@ void buildRateDialog(World& w, SceneObject* canvas, MainMenu* menu) {
     dialog->setActive(false);
 }
 
-// Soft clouds drifting behind the tiles: decoration only.
+// The sky and the hills behind the tiles: decoration only.
 void buildBackground(World& w, SceneObject* canvas) {
     SceneObject* back = box(w, "Background", canvas, {0, 0}, {1, 1});
     image(back, nullptr, Color::hex(0x7CCBF2));
     SceneObject* hills = box(w, "Hills", canvas, {0, 0}, {1, 0.22f});
     image(hills, nullptr, Color::hex(0x9BE27A));
-    const Texture& cloud = TextureLibrary::global().get("cloud");
-    const struct {
-        Vec2 anchor;
-        float size;
-    } clouds[] = {{{0.43f, 0.93f}, 110}, {{0.62f, 0.96f}, 80}};
-    int i = 0;
-    for (const auto& c : clouds) {
-        SceneObject* o = fixed(w, "Cloud" + std::to_string(i++), canvas, c.anchor, {0.5f, 0.5f},
-                               {c.size, c.size});
-        image(o, &cloud, Color{1, 1, 1, 0.7f});
-    }
 }
 
 }  // namespace
@@ -272,6 +319,9 @@ void buildMainMenuScene(World& w) {
     buildBackground(w, canvas);
     buildTopBar(w, canvas, menu);
     buildGames(w, canvas, menu);
+    // Below the parents' gate, over the tiles: shown when a press is let go too early.
+    menu->parentalHint =
+        holdHint(w, canvas, {1, 1}, {1, 1}, {-14, -150}, canvas->find("TopBar/btnParental/Gauge"));
     buildDifficultyScreen(w, canvas, menu);
     buildRateDialog(w, canvas, menu);
 }

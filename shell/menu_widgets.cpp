@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/assets/texture_library.h"
 #include "engine/render/display.h"
@@ -130,6 +131,17 @@ engine::TextLabel* localized(SceneObject* o, std::array<std::string, 3> texts, i
     return l;
 }
 
+float FitText::fittedSize() const {
+    const auto* l = object().getComponent<engine::TextLabel>();
+    const engine::UiRect* r = object().rect();
+    if (!l || !r) return 0;
+    const Vec2 size = r->size();
+    float font = std::min(static_cast<float>(maxFontSize), heightShare * size.y);
+    const float wide = engine::Display::measurerOf(world()).measure(l->text, l->font, 100).x;
+    if (wide > 0) font = std::min(font, 100 * size.x / wide);
+    return font;
+}
+
 void FitText::setLayout() {
     auto* l = object().getComponent<engine::TextLabel>();
     engine::UiRect* r = object().rect();
@@ -139,14 +151,37 @@ void FitText::setLayout() {
     // The measurer is part of the key: a screenshot switches to the real fonts' sizes.
     const std::string key = l->text + "|" + std::to_string(static_cast<int>(size.x)) + "x" +
                             std::to_string(static_cast<int>(size.y)) + "|" +
+                            std::to_string(sharedMaxFontSize) + "|" +
                             std::to_string(reinterpret_cast<uintptr_t>(&measurer));
     if (key == fittedFor_) return;
     fittedFor_ = key;
-    float font = std::min(static_cast<float>(maxFontSize), heightShare * size.y);
-    const float wide = measurer.measure(l->text, l->font, 100).x;
-    if (wide > 0) font = std::min(font, 100 * size.x / wide);
+    float font = fittedSize();
+    if (sharedMaxFontSize > 0) font = std::min(font, static_cast<float>(sharedMaxFontSize));
     l->fontSize = std::max(minFontSize, static_cast<int>(font));
     if (hideWhenTooSmall) l->setEnabled(static_cast<int>(font) >= minFontSize);
+}
+
+namespace {
+
+void collectFitTexts(SceneObject& o, std::vector<FitText*>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (FitText* f : o.getComponents<FitText>())
+        if (f->enabled()) out.push_back(f);
+    for (size_t i = 0; i < o.childCount(); ++i) collectFitTexts(*o.child(i), out);
+}
+
+}  // namespace
+
+void SameTextSize::setLayout() {
+    std::vector<FitText*> labels;
+    for (size_t i = 0; i < object().childCount(); ++i) collectFitTexts(*object().child(i), labels);
+    float smallest = 0;
+    for (const FitText* f : labels) {
+        const float size = f->fittedSize();
+        if (size > 0 && (smallest == 0 || size < smallest)) smallest = size;
+    }
+    const int shared = std::max(1, static_cast<int>(smallest));
+    for (FitText* f : labels) f->sharedMaxFontSize = shared;
 }
 
 void KeepSquare::setLayout() {

@@ -85,12 +85,25 @@ class FitText : public engine::LayoutGroup {
     // Hide the label instead of drawing it smaller than minFontSize (a title on a narrow
     // screen).
     bool hideWhenTooSmall = false;
+    // An upper bound set each frame by a SameTextSize above this label; 0: none.
+    int sharedMaxFontSize = 0;
 
     void setLayout() override;
+    // The size the text would take on its own in its rectangle this frame.
+    float fittedSize() const;
     std::string typeName() const override { return "FitText"; }
 
   private:
     engine::Unshared<std::string> fittedFor_;
+};
+
+// Gives every FitText label below it one size, the smallest any of them needs, so the names
+// of one row or grid read as one size (a long name no longer stands out as smaller). Put it
+// on the parent of the labels' buttons or tiles, after any layout group there.
+class SameTextSize : public engine::LayoutGroup {
+  public:
+    void setLayout() override;
+    std::string typeName() const override { return "SameTextSize"; }
 };
 
 // Keeps a rectangle square: the largest square inside its anchors' area, centred there. For

@@ -96,6 +96,7 @@ void buildParentalScreenScene(World& w) {
     grid->tileAspect = 2.6f;
     grid->gap = 40;
     grid->maxTileWidth = 500;
+    buttons->addComponent<SameTextSize>();
     // English is the scene's wording; the helper sets Spanish and Portuguese when it starts.
     helper->txtRate =
         leftLabel(serviceButton(w, buttons, "Rate", Color::hex(0xFF8787),

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/assets/image.h"
 #include "engine/render/display.h"
 #include "engine/render/offscreen.h"
 #include "engine/testing/scene_runner.h"
-#include "engine/assets/image.h"
 #include "games/cards/game8_puzzle.h"
 #include "games/cards/jigsaw_cut.h"
 #ifdef MINDORA_BENCH_SDL

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -42,7 +43,8 @@ std::string MonkeyReport::summary() const {
     out << "\nmonkey: " << errorLines << " error lines";
     if (quitRequests > 0) out << ", the app was asked to quit (play went on)";
     out << "\nmonkey: peak memory " << peakRssKb << " KB; resident " << startRssKb
-        << " KB after the first frame, " << endRssKb << " KB at the end\n";
+        << " KB after the first frame, " << tenthRssKb << " KB after a tenth of the events, "
+        << endRssKb << " KB at the end\n";
     return out.str();
 }
 
@@ -79,6 +81,9 @@ class Monkey {
             oneEvent();
             ++report_.events;
             noteScene();
+            // By a tenth of the run every scene has usually been seen and its art loaded once:
+            // growth after that point is what a leak looks like.
+            if (report_.events == std::max(1LL, events / 10)) report_.tenthRssKb = currentRssKb();
         }
         // Let the last gesture's effects (a scene load, a delayed destroy) run out.
         frames(30);
@@ -138,6 +143,10 @@ class Monkey {
         return false;
     }
     void count(const char* kind) { ++report_.kinds[kind]; }
+    // Frames that make up `seconds` of game time, at least one.
+    int framesFor(float seconds) const {
+        return std::max(1, static_cast<int>(std::ceil(seconds / runner_.dt())));
+    }
 
     void tap(Vec2 at, int holdFrames) {
         runner_.press(at);
@@ -154,14 +163,14 @@ class Monkey {
             // Buttons and tiles more often than empty space: that is what a child aims at.
             if (pressable(at)) {
                 count("button");
-                tap(near(at, 6), rng_.range(0, 4));
+                tap(near(at, 6), rng_.range(0, 3));
             } else {
                 count("tap");
-                tap(anywhere(), rng_.range(0, 3));
+                tap(anywhere(), rng_.range(0, 2));
             }
         } else if (roll < 62) {
             count("tap");
-            tap(anywhere(), rng_.range(0, 3));
+            tap(anywhere(), rng_.range(0, 2));
         } else if (roll < 76) {
             count("drag");
             Vec2 from = anywhere();
@@ -169,7 +178,7 @@ class Monkey {
             const Vec2 to = anywhere();
             runner_.press(from);
             ++report_.frames;
-            const int steps = rng_.range(2, 10);
+            const int steps = rng_.range(2, 7);
             for (int s = 1; s <= steps; ++s) {
                 const float t = static_cast<float>(s) / static_cast<float>(steps);
                 runner_.drag(from + (to - from) * t);
@@ -186,7 +195,7 @@ class Monkey {
                 runner_.touchBegin(at2.back(), f + 1, false);
             }
             frames(1);
-            const int moves = rng_.range(0, 4);
+            const int moves = rng_.range(0, 3);
             for (int m = 0; m < moves; ++m) {
                 for (int f = 0; f < n; ++f) {
                     at2[static_cast<size_t>(f)] = near(at2[static_cast<size_t>(f)], 40);
@@ -210,10 +219,11 @@ class Monkey {
             // that rests on a piece.
             count("hold");
             if (!pressable(at)) at = anywhere();
-            tap(at, rng_.range(0, 4) == 0 ? rng_.range(150, 220) : rng_.range(20, 60));
+            tap(at, framesFor(rng_.range(0, 4) == 0 ? rng_.range(2.6f, 3.4f)
+                                                    : rng_.range(0.25f, 0.7f)));
         } else {
             count("wait");
-            frames(rng_.range(1, 25));
+            frames(framesFor(rng_.range(0.0f, 0.2f)));
         }
     }
 

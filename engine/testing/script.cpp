@@ -68,6 +68,8 @@ const char* toString(ScriptAction::Kind kind) {
             return "load";
         case ScriptAction::Kind::Key:
             return "key";
+        case ScriptAction::Kind::Resize:
+            return "resize";
     }
     return "?";
 }
@@ -133,9 +135,15 @@ std::optional<std::vector<ScriptAction>> parseScript(std::string_view text, std:
             a.text = std::string(word(rest));
             if (a.text.empty() || !trim(rest).empty()) return fail("key needs one key name");
             if (!keyFromName(a.text)) return fail("unknown key \"" + a.text + "\" (escape, back)");
+        } else if (verb == "resize") {
+            a.kind = K::Resize;
+            if (!point(false) || a.point.x < 1 || a.point.y < 1 || a.point.x > 8192 ||
+                a.point.y > 8192)
+                return fail("resize needs W H in pixels (1 to 8192)");
         } else {
             return fail("unknown action \"" + std::string(verb) +
-                        "\" (click, press, drag, release, touch, key, screenshot, dump, load)");
+                        "\" (click, press, drag, release, touch, key, resize, screenshot, dump, "
+                        "load)");
         }
         out.push_back(std::move(a));
     }

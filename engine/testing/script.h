@@ -26,6 +26,7 @@ struct ScriptAction {
         Dump,        // TIME dump FILE
         Load,        // TIME load SCENE
         Key,         // TIME key NAME (escape or back: the back key)
+        Resize,      // TIME resize W H (the screen's new size, as a window resize or a rotation)
     };
     double time = 0;  // seconds since the first scene started
     Kind kind = Kind::Click;

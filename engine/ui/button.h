@@ -61,6 +61,7 @@ class Button : public Component {
     void onPointerUp(const PointerEvent&) override { pressed_ = false; }
     void onPointerClick(const PointerEvent&) override { click(); }
     void onDisable() override { pressed_ = false; }
+    Color pressedLook() const override { return isInteractable() ? pressedTint : Color::white(); }
     void describeFields(Description& out) const override;
     std::string typeName() const override { return "Button"; }
 
@@ -99,6 +100,7 @@ class PointerEvents : public Component {
     void onPointerClick(const PointerEvent& e) override {
         if (click) click(e);
     }
+    Color pressedLook() const override { return pressedTint; }
     std::string typeName() const override { return "PointerEvents"; }
 };
 

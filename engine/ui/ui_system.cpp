@@ -18,17 +18,20 @@ namespace engine {
 
 namespace {
 
+// Runs over every UI object each frame, so it walks components in place (no lists built).
 void layoutNode(SceneObject& o, TextMeasurer& m) {
     if (!o.activeInHierarchy()) return;
     if (UiRect* r = o.rect()) {
-        const std::vector<LayoutGroup*> groups = o.getComponents<LayoutGroup>();
-        for (TextLabel* t : o.getComponents<TextLabel>())
-            if (t->enabled()) t->fitToText(m);
-        for (LayoutGroup* g : groups)
-            if (g->enabled()) g->fitToContent();
+        o.forEachComponent<TextLabel>([&](TextLabel& t) {
+            if (t.enabled()) t.fitToText(m);
+        });
+        o.forEachComponent<LayoutGroup>([](LayoutGroup& g) {
+            if (g.enabled()) g.fitToContent();
+        });
         r->applyPosition();
-        for (LayoutGroup* g : groups)
-            if (g->enabled()) g->setLayout();
+        o.forEachComponent<LayoutGroup>([](LayoutGroup& g) {
+            if (g.enabled()) g.setLayout();
+        });
     }
     for (size_t i = 0; i < o.childCount(); ++i) layoutNode(*o.child(i), m);
 }
@@ -48,15 +51,15 @@ SceneObject* handlerObject(SceneObject* hit) {
     return nullptr;
 }
 
-// The tint of a pressed object: its button's (while it can be clicked) or its pointer
-// handler's (a hold control); white when neither.
+// The tint of a pressed object: what its components ask for, together.
 Color pressedTintOf(const SceneObject& o) {
-    if (const Button* b = o.getComponent<Button>()) {
-        if (b->isInteractable()) return b->pressedTint;
-    } else if (const PointerEvents* p = o.getComponent<PointerEvents>()) {
-        return p->pressedTint;
+    Color tint = Color::white();
+    for (const auto& c : o.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        const Color p = c->pressedLook();
+        tint = {tint.r * p.r, tint.g * p.g, tint.b * p.b, tint.a * p.a};
     }
-    return Color::white();
+    return tint;
 }
 
 }  // namespace

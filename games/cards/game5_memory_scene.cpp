@@ -114,7 +114,9 @@ SceneObject* buildCardTemplate(World& w, SceneObject* parent, float cardPixels) 
     imatge->rect()->sizeDelta = {0, 0};
     imatge->addComponent<RawImageWidget>()->raycastTarget = false;
     SceneObject* estrella = createUiObject(w, "Estrella", interior);
-    estrella->rect()->setAnchors({0.72f, 0.72f}, {1.02f, 1.02f});
+    // On the card's corner, clear of the picture (which ends at 0.87); the part beyond the
+    // edge stays inside the gap to the next card (at least 0.14 of a card).
+    estrella->rect()->setAnchors({0.84f, 0.84f}, {1.1f, 1.1f});
     estrella->rect()->sizeDelta = {0, 0};
     menu_ui::image(estrella, &lib.art("reward_star", px / 3, px / 3));
     estrella->setActive(false);

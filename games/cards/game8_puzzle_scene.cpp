@@ -21,6 +21,31 @@ namespace {
 constexpr float kShadowOffset = 5;  // down and to the right, puzzle units
 const Color kShadow = Color::hex(0x1B2440, 0.35f);
 
+// A held piece looks lifted: its picture grows a little over its shadow, so a finger that picks
+// a piece sees it answer at once, before it moves. Look only; the controller knows nothing of it.
+class HeldPieceLook : public Component {
+  public:
+    Game8_Puzzle* game = nullptr;
+    float lift = 1.1f;
+
+    void update() override {
+        const int held = game ? game->dragged() : -1;
+        if (held == shown_) return;
+        scale(shown_, 1);
+        scale(held, lift);
+        shown_ = held;
+    }
+    std::string typeName() const override { return "HeldPieceLook"; }
+
+  private:
+    void scale(int i, float k) const {
+        if (i < 0 || i >= static_cast<int>(game->cartes().size())) return;
+        if (SceneObject* forma = game->cartes()[static_cast<size_t>(i)]->find("forma"))
+            forma->transform().localScale = {k, k, 1};
+    }
+    int shown_ = -1;
+};
+
 // One place of a g × g board: number n counts from the upper left, row by row. Its rectangle
 // is the square the piece is picked by and snaps to; "forma" and "sombra" reach past it by the
 // knobs' margin and show the place's jigsaw-shaped cut of the picture (set when the picture is
@@ -118,6 +143,8 @@ void buildGame8Puzzle(game_kit::Frame& f) {
     game->btnHelp = help;
     button->addListener(game, &Game8_Puzzle::clickApplyHelp);
     SoundBank& sounds = SoundBank::global();
+    // After the touch dispatcher, so the look follows a pick in the same frame.
+    w.createObject("HeldPieceLook")->addComponent<HeldPieceLook>()->game = game;
     game->soundTouch = sounds.clip("lift");
     game->soundAcierto = sounds.clip("land");
     game->soundFallo = sounds.clip("wrong");

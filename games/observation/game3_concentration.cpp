@@ -77,6 +77,7 @@ void Game3_Concentration::OnTouchBegin(SendObject&) {
     stopRoutine("moveBall");
     if (ball) Tween::RemoveAllTweens(ball);
     points_ = pointsFor(ballX());
+    ++touches_;
     startRoutine("addProgress", addProgress(points_));
 }
 

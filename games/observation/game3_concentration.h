@@ -61,6 +61,8 @@ class Game3_Concentration : public engine::Component {
     bool stopGame() const { return _STOP_GAME; }
     float ballX() const;
     int lastPoints() const { return points_; }
+    // Touches taken so far (each stops the ball once).
+    int touchesTaken() const { return touches_; }
     float passSeconds() const { return passSeconds_; }
 
     void describeFields(engine::Description& out) const override;
@@ -70,7 +72,8 @@ class Game3_Concentration : public engine::Component {
     void play(const engine::AudioClip& clip) const;
 
     bool _STOP_GAME = false;
-    int points_ = -1;        // the last touch's score
+    int points_ = -1;  // the last touch's score
+    int touches_ = 0;
     float passSeconds_ = 0;  // D of the current pass
     TouchSubscription touchBegin_, touchMove_, touchEnd_;
     engine::AudioSource* audioSrc = nullptr;

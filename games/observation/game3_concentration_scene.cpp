@@ -51,6 +51,48 @@ class LockedTouchTap : public Component {
     TouchSubscription sub_;
 };
 
+// The touch's score as up to four stars under the target, lit when the game plays its success
+// or failure sound (1.5 s after the touch) and put away when the next pass starts.
+class PointsStars : public Component {
+  public:
+    Game3_Concentration* game = nullptr;
+    std::vector<SceneObject*> stars;  // lit stars over their unlit slots, inactive until shown
+    SceneObject* row = nullptr;
+
+    void update() override {
+        if (!game || !row) return;
+        if (game->touchesTaken() != seen_) {
+            seen_ = game->touchesTaken();
+            touchedAt_ = world().time();
+            shown_ = false;
+        }
+        if (!game->stopGame()) {
+            row->setActive(false);
+            return;
+        }
+        if (shown_ || world().time() < touchedAt_ + 1.5 - 1e-6) return;
+        shown_ = true;
+        row->setActive(true);
+        for (size_t i = 0; i < stars.size(); ++i)
+            stars[i]->setActive(static_cast<int>(i) < game->lastPoints());
+        if (auto* pop = row->getComponent<AnimationPlayer>()) pop->play("Pop");
+    }
+    std::string typeName() const override { return "PointsStars"; }
+
+  private:
+    int seen_ = 0;
+    double touchedAt_ = 0;
+    bool shown_ = false;
+};
+
+AnimationClip popIn() {
+    AnimationClip c("Pop");
+    const std::vector<Keyframe> k{{0, 0.3f}, {0.15f, 1.2f}, {0.28f, 0.95f}, {0.36f, 1}};
+    c.track("", AnimProperty::ScaleX, k, KeyInterp::Smooth);
+    c.track("", AnimProperty::ScaleY, k, KeyInterp::Smooth);
+    return c;
+}
+
 AnimationClip abrir() {
     // The pipe goes see-through so the child sees where the ball stopped, with a little hop.
     AnimationClip c("Abrir");
@@ -119,6 +161,24 @@ void buildGame3Concentration(game_kit::Frame& f) {
     ayuda->addComponent<AnimationPlayer>(std::vector<AnimationClip>{pulse()}, "Pulse");
     ayuda->setActive(false);
 
+    // The score, under the target: "Puntos" keeps watching while its row "Fila" comes and goes.
+    SceneObject* puntos = menu_ui::fixed(w, "Puntos", pista, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                         {4 * 66, 62}, {kTarget, kBallY - 140});
+    auto* points = puntos->addComponent<PointsStars>();
+    SceneObject* row = menu_ui::box(w, "Fila", puntos, {0, 0}, {1, 1});
+    row->addComponent<AnimationPlayer>(std::vector<AnimationClip>{popIn()});
+    for (int i = 0; i < 4; ++i) {
+        SceneObject* slot = menu_ui::fixed(w, "Slot" + std::to_string(i), row, {0, 0.5f},
+                                           {0.5f, 0.5f}, {60, 60}, {33.0f + 66 * i, 0});
+        menu_ui::image(slot, &lib.art("reward_star_off", 120, 120));
+        SceneObject* star = menu_ui::box(w, "Star", slot, {0, 0}, {1, 1});
+        menu_ui::image(star, &lib.art("reward_star", 120, 120));
+        star->setActive(false);
+        points->stars.push_back(star);
+    }
+    row->setActive(false);
+    points->row = row;
+
     // Raw touches anywhere on the screen; the locked-touch answer subscribes before the game.
     SceneObject* touches = w.createObject("TouchScript");
     touches->addComponent<TouchScript>();
@@ -128,6 +188,7 @@ void buildGame3Concentration(game_kit::Frame& f) {
 
     auto* game = f.addController<Game3_Concentration>();
     lockedTap->game = game;
+    points->game = game;
     game->dificultad = f.session.difficulty;
     game->ball = ball;
     game->WinLayer = f.win.layer;

@@ -40,26 +40,7 @@ void CharacterGridItem::describeFields(Description& out) const {
 }
 
 CharacterGrid::CharacterGrid() = default;
-CharacterGrid::CharacterGrid(const CharacterGrid& o)
-    : LayoutGroup(o),
-      maxCellSize(o.maxCellSize),
-      spacing(o.spacing),
-      padding(o.padding),
-      letterFontSize(o.letterFontSize),
-      letterColor(o.letterColor),
-      letterOffsetInCell(o.letterOffsetInCell),
-      highlightSprite(o.highlightSprite),
-      highlightExtraSize(o.highlightExtraSize),
-      highlightAlpha(o.highlightAlpha),
-      highlightType(o.highlightType),
-      redMin(o.redMin),
-      redMax(o.redMax),
-      greenMin(o.greenMin),
-      greenMax(o.greenMax),
-      blueMin(o.blueMin),
-      blueMax(o.blueMax),
-      customColors(o.customColors),
-      pressSound(o.pressSound) {}
+CharacterGrid::CharacterGrid(const CharacterGrid&) = default;
 CharacterGrid::~CharacterGrid() = default;
 
 void CharacterGrid::Initialize() {

@@ -56,6 +56,7 @@ class CharacterGrid : public engine::LayoutGroup {
     engine::AudioClip pressSound;
 
     CharacterGrid();
+    // Defaulted where ObjectPool is complete: a copy takes the look, not the run.
     CharacterGrid(const CharacterGrid& o);
     ~CharacterGrid() override;
 
@@ -99,20 +100,23 @@ class CharacterGrid : public engine::LayoutGroup {
     engine::Vec2 ScaledSpacing() const { return spacing * currentScale_; }
     float ScaledHighlighExtraSize() const { return highlightExtraSize * currentScale_; }
 
-    Board currentBoard_;
-    engine::SceneObject* gridContainer_ = nullptr;
-    engine::SceneObject* gridOverlayContainer_ = nullptr;
-    std::unique_ptr<ObjectPool> characterPool_;
-    std::vector<std::vector<CharacterGridItem*>> characterItems_;
-    std::vector<engine::ImageWidget*> highlights_;
-    std::vector<std::pair<Position, Position>> highlightEnds_;  // each bar's cells
-    engine::Vec2 layoutSize_{};  // the container size the cells were last laid out for
-    float currentScale_ = 0;
-    float currentCellSize_ = 0;
-    engine::ImageWidget* selectingHighlight_ = nullptr;
-    bool isSelecting_ = false;
-    CharacterGridItem* startCharacter_ = nullptr;
-    CharacterGridItem* lastEndCharacter_ = nullptr;
+    // The running board: a copy of the grid starts without one.
+    engine::Unshared<Board> currentBoard_;
+    engine::Unshared<engine::SceneObject*> gridContainer_;
+    engine::Unshared<engine::SceneObject*> gridOverlayContainer_;
+    engine::Unshared<std::unique_ptr<ObjectPool>> characterPool_;
+    engine::Unshared<std::vector<std::vector<CharacterGridItem*>>> characterItems_;
+    engine::Unshared<std::vector<engine::ImageWidget*>> highlights_;
+    // Each highlight bar's first and last cells.
+    engine::Unshared<std::vector<std::pair<Position, Position>>> highlightEnds_;
+    // The container size the cells were last laid out for.
+    engine::Unshared<engine::Vec2> layoutSize_;
+    engine::Unshared<float> currentScale_;
+    engine::Unshared<float> currentCellSize_;
+    engine::Unshared<engine::ImageWidget*> selectingHighlight_;
+    engine::Unshared<bool> isSelecting_;
+    engine::Unshared<CharacterGridItem*> startCharacter_;
+    engine::Unshared<CharacterGridItem*> lastEndCharacter_;
 };
 
 // The letter as the grid shows it: upper case, accented letters included.

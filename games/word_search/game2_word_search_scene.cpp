@@ -368,7 +368,7 @@ void buildGame2WordSearch(game_kit::Frame& f) {
         true;
     auto* backButton = back->addComponent<Button>();
     backButton->addListener(top, &TopBar::OnBackButtonClicked);
-    // On the board the home button is hidden, so the back key takes this arrow's place.
+    // On the game page the back key goes back a page; the category page's is the home button.
     backButton->answersBackKey = true;
     SceneObject* arrow = menu_ui::fixed(w, "Icono", back, {0.5f, 0.5f}, {0.5f, 0.5f}, {46, 46});
     menu_ui::image(arrow, &TextureLibrary::global().get("arrow"));

@@ -18,13 +18,7 @@ using namespace engine;
 namespace WordSearch {
 
 WordList::WordList() = default;
-WordList::WordList(const WordList& o)
-    : Component(o),
-      wordListContainer(o.wordListContainer),
-      wordListItemPrefab(o.wordListItemPrefab),
-      wordListCanvasGroup(o.wordListCanvasGroup),
-      sequentialContainer(o.sequentialContainer),
-      sequentialItemPrefab(o.sequentialItemPrefab) {}
+WordList::WordList(const WordList&) = default;
 WordList::~WordList() = default;
 
 void WordList::Initialize() {

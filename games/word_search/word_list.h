@@ -39,6 +39,7 @@ class WordList : public engine::Component {
     engine::SceneObject* sequentialItemPrefab = nullptr;
 
     WordList();
+    // Defaulted where ObjectPool is complete: a copy takes the fields above, not the run.
     WordList(const WordList& o);
     ~WordList() override;
 
@@ -56,11 +57,11 @@ class WordList : public engine::Component {
     void NextSequentialWord(bool doAnimation);
     WordListItem* CreateWordListItem(const Word& word, ObjectPool& pool);
 
-    std::unique_ptr<ObjectPool> wordListItemPool_;
-    std::unique_ptr<ObjectPool> sequentialItemPool_;
-    std::map<Word, WordListItem*> wordListItems_;
-    std::vector<Word> sequentialWords_;
-    Word currentSequentialWord_;
+    engine::Unshared<std::unique_ptr<ObjectPool>> wordListItemPool_;
+    engine::Unshared<std::unique_ptr<ObjectPool>> sequentialItemPool_;
+    engine::Unshared<std::map<Word, WordListItem*>> wordListItems_;
+    engine::Unshared<std::vector<Word>> sequentialWords_;
+    engine::Unshared<Word> currentSequentialWord_;
 };
 
 // Flows its active children left to right into `rows` rows of about equal width (the pool's

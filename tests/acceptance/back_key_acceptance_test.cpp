@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "tests/support/run_binary.h"
@@ -65,5 +67,39 @@ TEST(BackKeyAcceptance, EscapeLeavesAGameAndTheParentAreaClosesDialogsAndLeavesT
     const json parent = read("parent-escape.json");
     EXPECT_EQ(parent["scene"], "MainMenu");
     EXPECT_EQ(taps(parent, "Canvas/Back"), 1);
+    fs::remove_all(dir);
+}
+
+// Every game the app registers answers the back key as its home button does, even with a
+// press under way, and nothing logs an error on the way.
+TEST(BackKeyAcceptance, EveryGameGoesHomeOnEscape) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("mindora-back-all-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const test_support::CommandRun list =
+        test_support::runCommand("'" MINDORA_BINARY "' --list-scenes 2>&1");
+    ASSERT_EQ(list.code, 0) << list.output;
+    {
+        std::ofstream script(dir / "escape.script");
+        script << "0.5 press 640 360\n0.55 key escape\n0.6 release 640 360\n1 dump end.json\n";
+    }
+    std::istringstream names(list.output);
+    int games = 0;
+    for (std::string scene; std::getline(names, scene);) {
+        if (scene.rfind("Game", 0) != 0) continue;
+        SCOPED_TRACE(scene);
+        ++games;
+        fs::remove_all(dir / "data");
+        const std::string cmd = "cd '" + dir.string() +
+                                "' && '" MINDORA_BINARY "' --headless --scene " + scene +
+                                " --data-dir data --script escape.script 2>&1";
+        const test_support::CommandRun run = test_support::runCommand(cmd);
+        ASSERT_EQ(run.code, 0) << run.output;
+        EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+        const json end = test_support::readJson(dir / "end.json");
+        EXPECT_EQ(end["scene"], "MainMenu");
+    }
+    EXPECT_GE(games, 1);
     fs::remove_all(dir);
 }

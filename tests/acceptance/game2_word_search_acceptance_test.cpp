@@ -107,30 +107,4 @@ TEST(Game2WordSearchAcceptance, EveryWordDraggedFromTheDumpCompletesTheCategory)
     fs::remove_all(dir);
 }
 
-TEST(Game2WordSearchAcceptance, BackKeyLeavesTheBoardForTheCategoriesThenGoesHome) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("mindora-game2-back-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    // The home button is hidden on the board: the back key must still lead somewhere.
-    std::ofstream(dir / "back.script")
-        << "1.0 click Canvas/PlayArea/Pages/MainScreen/Content/CategoryList/CategoryItem(Clone)"
-           "[0]/Item\n"
-           "3.0 key escape\n"
-           "4.0 dump board-back.json\n"
-           "5.0 key escape\n"
-           "6.0 dump home.json\n";
-    run(dir, (dir / "back.script").string());
-
-    const json board = test_support::readJson(dir / "board-back.json");
-    ASSERT_FALSE(board.is_discarded());
-    EXPECT_EQ(board["scene"], "Game2_WordSearch");
-    EXPECT_TRUE(object(board, "Canvas/Home")["activeInHierarchy"].get<bool>())
-        << "the categories are back, and the home button with them";
-    const json home = test_support::readJson(dir / "home.json");
-    ASSERT_FALSE(home.is_discarded());
-    EXPECT_EQ(home["scene"], "MainMenu");
-    fs::remove_all(dir);
-}
-
 }  // namespace

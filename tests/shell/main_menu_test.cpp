@@ -2,6 +2,9 @@
 // choices, the parental gate and starting games from the catalogue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/testing/scene_runner.h"
@@ -302,6 +305,56 @@ TEST_F(MainMenuTest, FlagsSpeakTheLanguageAndRenameTheTiles) {
     EXPECT_EQ(text("Canvas/Games/Game9/Title"), "Labirinto");
 }
 
+// The screen-space box of an object (its rectangle's corners, y up).
+Rect screenBox(SceneRunner& r, const std::string& path) {
+    SceneObject* o = r.find(path);
+    if (!o || !o->rect()) return {};
+    const auto c = o->rect()->worldCorners();
+    Vec2 lo = c[0], hi = c[0];
+    for (const Vec2& p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+TEST_F(MainMenuTest, EveryScreenShapeShowsTheTitleClearOfTheBarAndTilesNamedInOneSize) {
+    start(kReturning);
+    ASSERT_TRUE(runner->click("Canvas/TopBar/btnPt"));  // "Quebra-cabeça", the longest name
+    for (const Vec2 screen : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{1600, 720}}) {
+        SCOPED_TRACE(screen.x);
+        runner->resize(screen);
+        runner->frames(2);
+        auto* title = runner->component<TextLabel>("Canvas/TopBar/Title");
+        ASSERT_NE(title, nullptr);
+        EXPECT_TRUE(title->enabled());
+        EXPECT_GE(title->fontSize, 40);
+        const Rect name = screenBox(*runner, "Canvas/TopBar/Title");
+        const Rect games = screenBox(*runner, "Canvas/Games");
+        for (const char* control : {"Canvas/TopBar/FlagPlate", "Canvas/TopBar/btnDificultad",
+                                    "Canvas/TopBar/btnParental", "Canvas/Games"})
+            EXPECT_FALSE(overlap(name, screenBox(*runner, control))) << control;
+        // The clouds keep off the flags, which let the sky show through when faded.
+        for (const char* cloud : {"Canvas/TopBar/Sky/Cloud0", "Canvas/TopBar/Sky/Cloud1"})
+            EXPECT_FALSE(
+                overlap(screenBox(*runner, cloud), screenBox(*runner, "Canvas/TopBar/FlagPlate")))
+                << cloud;
+        EXPECT_GT(games.height, screen.y / 2);
+        std::set<int> sizes;
+        for (int n = 1; n <= 12; ++n)
+            sizes.insert(
+                runner->component<TextLabel>("Canvas/Games/Game" + std::to_string(n) + "/Title")
+                    ->fontSize);
+        EXPECT_EQ(sizes.size(), 1u);
+        EXPECT_GE(*sizes.begin(), 16);
+    }
+}
+
 TEST_F(MainMenuTest, GateOpensOnlyOnReleaseAfterLongerThanTheThreshold) {
     // 1/8 s frames add up exactly, so 20 frames held are exactly the 2.5 s threshold. The
     // press frame counts; the release frame does not (the release comes before the updates).
@@ -314,7 +367,7 @@ TEST_F(MainMenuTest, GateOpensOnlyOnReleaseAfterLongerThanTheThreshold) {
     EXPECT_FLOAT_EQ(gauge->fillAmount(), 1.0f);
     runner->release(gate);
     EXPECT_EQ(runner->world().activeSceneName(), "MainMenu") << "exactly the threshold";
-    EXPECT_TRUE(active("Canvas/TopBar/btnParental/HoldHint")) << "an early release teaches";
+    EXPECT_TRUE(active("Canvas/HoldHint")) << "an early release teaches";
     EXPECT_EQ(sounds->count("hint"), 1);
     EXPECT_GT(gauge->fillAmount(), 0.0f) << "the gauge runs back, it does not vanish";
     runner->frames(4);

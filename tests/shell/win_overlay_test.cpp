@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/particles/particles.h"
+#include "engine/render/display.h"
 #include "engine/testing/scene_runner.h"
 #include "engine/ui/ui.h"
 #include "shell/game_helper.h"
@@ -93,8 +94,11 @@ TEST_F(WinOverlayTest, WinTimelineAndTextsPerLanguage) {
         EXPECT_EQ(text("Overlays/WinLayer/Menu/Exit/Label"), c.exit);
         EXPECT_TRUE(runner.find("Overlays/WinLayer/Text")->activeInHierarchy());
         EXPECT_FALSE(runner.find("Overlays/WinLayer/Menu")->activeSelf());
+        runner.frame();
+        EXPECT_EQ(text("Overlays/WinLayer/TextShadow"), c.win) << "the title's shadow";
+        EXPECT_TRUE(runner.find("Overlays/WinLayer/TextShadow")->activeSelf());
 
-        runner.seconds(1.75);
+        runner.seconds(1.75 - runner.dt());
         EXPECT_FALSE(confetti()->isEmitting()) << "no confetti before 1.8 s";
         runner.seconds(0.1);
         EXPECT_TRUE(confetti()->isEmitting());
@@ -108,6 +112,16 @@ TEST_F(WinOverlayTest, WinTimelineAndTextsPerLanguage) {
         runner.seconds(0.1);
         EXPECT_FALSE(runner.find("Overlays/WinLayer/Text")->activeSelf());
         EXPECT_TRUE(runner.find("Overlays/WinLayer/Menu")->activeInHierarchy());
+        EXPECT_FALSE(runner.find("Overlays/WinLayer/TextShadow")->activeSelf());
+        // Both labels take one size, and the longer word still fits inside its button.
+        auto* cont = runner.component<TextLabel>("Overlays/WinLayer/Menu/Continue/Label");
+        auto* exit = runner.component<TextLabel>("Overlays/WinLayer/Menu/Exit/Label");
+        EXPECT_EQ(cont->fontSize, exit->fontSize);
+        EXPECT_GE(cont->fontSize, 40);
+        const float wide = Display::measurerOf(runner.world())
+                               .measure(cont->text, cont->font, static_cast<float>(cont->fontSize))
+                               .x;
+        EXPECT_LE(wide, cont->object().rect()->width());
         EXPECT_FALSE(confetti()->isEmitting());
         EXPECT_FALSE(stars()->isEmitting());
         EXPECT_FALSE(confetti()->looping);

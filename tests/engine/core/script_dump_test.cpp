@@ -25,22 +25,24 @@ TEST(ScriptTest, ParsesEveryActionInTimeOrder) {
         "3 dump out/dump.json\n"
         "4 load MainMenu\n"
         "4.5 key Escape\n"
+        "4.75 resize 1024 768\n"
         "5 click Maze/Maze Cell 0, 0";
     std::string error;
     auto actions = parseScript(text, error);
     ASSERT_TRUE(actions) << error;
-    ASSERT_EQ(actions->size(), 12u);
+    ASSERT_EQ(actions->size(), 13u);
     using K = ScriptAction::Kind;
-    const K kinds[] = {K::Press,      K::Drag,      K::Release,  K::Click,
-                       K::TouchBegin, K::TouchMove, K::TouchEnd, K::Screenshot,
-                       K::Dump,       K::Load,      K::Key,      K::Click};
+    const K kinds[] = {K::Press,     K::Drag,     K::Release,    K::Click, K::TouchBegin,
+                       K::TouchMove, K::TouchEnd, K::Screenshot, K::Dump,  K::Load,
+                       K::Key,       K::Resize,   K::Click};
     for (size_t i = 0; i < actions->size(); ++i) EXPECT_EQ((*actions)[i].kind, kinds[i]) << i;
     EXPECT_EQ((*actions)[3].text, "Board/Card[3]/Tapa");
     EXPECT_EQ((*actions)[3].line, 2);
     EXPECT_EQ((*actions)[1].point, (Vec2{11.5f, 21}));
     EXPECT_EQ((*actions)[4].finger, 1);
     EXPECT_EQ((*actions)[10].text, "Escape");
-    EXPECT_EQ((*actions)[11].text, "Maze/Maze Cell 0, 0") << "paths may hold spaces";
+    EXPECT_EQ((*actions)[11].point, (Vec2{1024, 768}));
+    EXPECT_EQ((*actions)[12].text, "Maze/Maze Cell 0, 0") << "paths may hold spaces";
 }
 
 TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
@@ -56,6 +58,8 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
         {"1 key", "line 1: key needs one key name"},
         {"1 key escape twice", "line 1: key needs one key name"},
         {"1 key space", "line 1: unknown key \"space\""},
+        {"1 resize 1024", "line 1: resize needs W H"},
+        {"1 resize 0 768", "line 1: resize needs W H"},
     };
     for (auto [text, expected] : cases) {
         std::string error;

@@ -230,11 +230,15 @@ TEST_F(Game8PuzzleTest, ThePieceFollowsItsFingerAndOverlappingPiecesGiveTheHighe
     run.runner().touchBegin(at, 4);
     EXPECT_EQ(game->dragged(), 9);
     EXPECT_EQ(game->finger(), 4);
+    // It answers the finger at once: the picture lifts over its shadow while held.
+    EXPECT_GT(piece(9)->find("forma")->transform().localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(piece(3)->find("forma")->transform().localScale.x, 1.0f);
     run.runner().touchMove({at.x - 200, at.y + 30}, 4);
     EXPECT_NEAR(centre(piece(9)).x, at.x - 200, 1e-3);
     EXPECT_NEAR(centre(piece(9)).y, at.y + 30, 1e-3);
     run.runner().touchEnd({at.x - 200, at.y + 30}, 4);
     EXPECT_EQ(game->dragged(), -1);
+    EXPECT_FLOAT_EQ(piece(9)->find("forma")->transform().localScale.x, 1.0f);
     run.runner().touchBegin(at, 5);
     EXPECT_EQ(game->dragged(), 9);  // went home, still on top of 3
     run.runner().touchEnd(at, 5);

@@ -503,3 +503,27 @@ TEST_F(Game6FindTest, BoardFitsEveryScreenShapeAndFollowsAResize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Game6FindTest, MissingEdgesOrSoundSourceAreWarnedAndSkipped) {
+    start(1);
+    const size_t before = roundObjects().size();
+    SceneObject* top = game->edgeTop;
+    game->edgeTop = nullptr;
+    game->CreateLevel();
+    EXPECT_TRUE(
+        run.runner().logged("You must assign the Top/Bottom/Left/Right edges in the inspector"));
+    game->edgeTop = top;
+    EXPECT_EQ(roundObjects().size(), before);  // nothing laid
+
+    run.world().destroy(run.component<AudioSource>("Game6_Find"));
+    run.runner().frame();
+    game->ShowHint();
+    EXPECT_TRUE(run.runner().logged(
+        "You must add an AudioSource component to this object in order to play sounds"));
+    EXPECT_EQ(run.played("hint"), 0);
+    EXPECT_EQ(copies().front()->getComponent<AnimationPlayer>()->currentClip(), "ObjectHint");
+}
+
+}  // namespace

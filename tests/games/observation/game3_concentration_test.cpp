@@ -108,6 +108,8 @@ TEST_F(Game3ConcentrationTest, ATouchStopsTheBallAndItsFeedbackTakesThreeAndAHal
     EXPECT_EQ(run.played("wrong"), 0);
     run.runUntil(t0 + 1.5 + 0.02);
     EXPECT_EQ(run.played("wrong"), 1);  // it was far from the target
+    EXPECT_TRUE(shown(kPista + "/Puntos/Fila"));
+    EXPECT_FALSE(shown(kPista + "/Puntos/Fila/Slot0/Star"));
     run.runUntil(t0 + 2.5 + 0.02);
     EXPECT_EQ(run.played("complete"), 0);
     EXPECT_FLOAT_EQ(brain(), 0);
@@ -117,6 +119,7 @@ TEST_F(Game3ConcentrationTest, ATouchStopsTheBallAndItsFeedbackTakesThreeAndAHal
     EXPECT_FALSE(game->stopGame());
     EXPECT_FALSE(pipe->enabled());
     EXPECT_EQ(game->pipeRawImage->color(), Color::white());
+    EXPECT_FALSE(shown(kPista + "/Puntos/Fila"));
     run.runFor(0.1);
     EXPECT_LT(game->ballX(), -400);  // a new pass from -500
 }
@@ -127,8 +130,13 @@ TEST_F(Game3ConcentrationTest, TwoFourPointTouchesWinAndSevenOnePointTouchesDoNo
     touchAt(356.5f);
     double t0 = run.now() - run.dt();
     EXPECT_EQ(game->lastPoints(), 4);
+    EXPECT_FALSE(shown(kPista + "/Puntos/Fila"));
     run.runUntil(t0 + 1.5 + 0.02);
     EXPECT_EQ(run.played("correct"), 1);
+    // The score shows with its sound: four stars lit.
+    EXPECT_TRUE(shown(kPista + "/Puntos/Fila"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(shown(kPista + "/Puntos/Fila/Slot" + std::to_string(i) + "/Star")) << i;
     run.runUntil(t0 + 2.5 + 0.02);
     EXPECT_EQ(run.played("complete"), 1);
     EXPECT_NEAR(brain(), 0.52f, 1e-6);
