@@ -57,6 +57,26 @@ BENCHMARK(BM_MazeGenerate)
     ->Args({25, 18})
     ->Unit(benchmark::kMicrosecond);
 
+// The other half: destroying a generated maze (every cell and edge object) at the end of the
+// frame that asked for it.
+void BM_MazeDestroy(benchmark::State& state) {
+    engine::World world(engine::World::Options{});
+    const MazeTemplates templates = createBareMazeTemplates(world);
+    const IntVector2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    engine::Random::seed(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Maze* maze = createMaze(world, templates, size);
+        maze->Generate();
+        world.frame(0);  // the starts of the new objects are not part of destroying them
+        state.ResumeTiming();
+        maze->Delete();
+        world.frame(0);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MazeDestroy)->Args({25, 18})->Unit(benchmark::kMicrosecond);
+
 using WordSearch::BoardConfig;
 using WordSearch::BoardCreator;
 

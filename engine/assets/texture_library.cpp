@@ -29,6 +29,16 @@ uint64_t nextTextureId() {
     return next++;
 }
 
+bool isCataloguePicture(std::string_view name) {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> v;
+        for (const PictureEntry& e : pictureCatalogue()) v.emplace_back(e.name);
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
+    return std::binary_search(names.begin(), names.end(), name);
+}
+
 }  // namespace
 
 AssetPaths AssetPaths::defaults() {
@@ -239,7 +249,9 @@ void TextureLibrary::preload() {
 }
 
 const Texture* TextureLibrary::find(std::string_view name) {
-    ensurePictures();
+    // Only a picture's name needs the atlas decoded: a scene drawn from art alone never
+    // decodes it.
+    if (!picturesLoaded_ && isCataloguePicture(name)) ensurePictures();
     if (auto it = textures_.find(name);
         it != textures_.end() && it->second->kind != TextureKind::Missing)
         return it->second.get();

@@ -5,13 +5,31 @@
 
 namespace engine {
 
+namespace {
+uint64_t nextClipId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+}  // namespace
+
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples) {
-    static std::atomic<uint64_t> nextId{1};
     auto d = std::make_shared<Data>();
     d->name = std::move(name);
     d->sampleRate = sampleRate > 0 ? sampleRate : 22050;
+    d->count = samples.size();
     d->samples = std::move(samples);
-    d->id = nextId++;
+    d->id = nextClipId();
+    data_ = std::move(d);
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, size_t sampleCount,
+                     std::function<std::vector<int16_t>()> make) {
+    auto d = std::make_shared<Data>();
+    d->name = std::move(name);
+    d->sampleRate = sampleRate > 0 ? sampleRate : 22050;
+    d->count = sampleCount;
+    d->make = std::move(make);
+    d->id = nextClipId();
     data_ = std::move(d);
 }
 
@@ -22,11 +40,20 @@ const std::string& AudioClip::name() const {
 
 const std::vector<int16_t>& AudioClip::samples() const {
     static const std::vector<int16_t> none;
-    return data_ ? data_->samples : none;
+    if (!data_) return none;
+    const Data& d = *data_;
+    // Audio backends may read a clip off the main thread: the first reader makes it, once.
+    std::call_once(d.made, [&d] {
+        if (!d.make) return;
+        d.samples = d.make();
+        d.samples.resize(d.count);  // the length promised up front is the length played
+        d.make = nullptr;
+    });
+    return d.samples;
 }
 
 double AudioClip::length() const {
-    return data_ ? static_cast<double>(data_->samples.size()) / data_->sampleRate : 0.0;
+    return data_ ? static_cast<double>(data_->count) / data_->sampleRate : 0.0;
 }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,10 @@ class AudioClip {
     // An empty clip: playing it does nothing (an unset field in a scene).
     AudioClip() = default;
     AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples);
+    // A clip of `sampleCount` samples made by `make` the first time they are read, so a bank of
+    // recipes costs nothing until a sound plays (and nothing at all where plays are recorded).
+    AudioClip(std::string name, int sampleRate, size_t sampleCount,
+              std::function<std::vector<int16_t>()> make);
 
     bool valid() const { return data_ != nullptr; }
     explicit operator bool() const { return valid(); }
@@ -30,7 +36,10 @@ class AudioClip {
     struct Data {
         std::string name;
         int sampleRate = 0;
-        std::vector<int16_t> samples;
+        size_t count = 0;
+        mutable std::once_flag made;
+        mutable std::function<std::vector<int16_t>()> make;  // empty once the samples exist
+        mutable std::vector<int16_t> samples;
         uint64_t id = 0;
     };
     std::shared_ptr<const Data> data_;

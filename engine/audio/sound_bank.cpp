@@ -26,13 +26,19 @@ void SoundBank::ensure() {
     if (built_) return;
     built_ = true;
     std::vector<std::string> errors;
-    for (const Recipe& r : parseRecipes(recipes_, &errors))
-        clips_.emplace(r.name, AudioClip(r.name, kSampleRate, synthesize(r, kSampleRate)));
+    // Each clip is synthesised when first played, not all of them when the first is asked for.
+    for (Recipe& r : parseRecipes(recipes_, &errors)) {
+        const std::string name = r.name;
+        const size_t count = synthesizedLength(r, kSampleRate);
+        auto make = [recipe = std::move(r)] { return synthesize(recipe, kSampleRate); };
+        clips_.emplace(name, AudioClip(name, kSampleRate, count, std::move(make)));
+    }
     for (const std::string& e : errors) Log::warning("audio: sound recipes, ", e);
 }
 
 void SoundBank::preload() {
     ensure();
+    for (auto& [name, c] : clips_) c.samples();
     for (int i = 1; i <= 3; ++i) languageName(i);
 }
 

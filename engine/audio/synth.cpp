@@ -50,12 +50,17 @@ float oscillator(Waveform w, double phase, float duty, uint32_t& noise) {
 
 }  // namespace
 
-std::vector<int16_t> synthesize(const Recipe& recipe, int sampleRate) {
-    if (sampleRate <= 0) return {};
+size_t synthesizedLength(const Recipe& recipe, int sampleRate) {
+    if (sampleRate <= 0) return 0;
     float end = 0;
     for (const Tone& t : recipe.tones) end = std::max(end, t.start + t.duration);
     if (recipe.length > 0) end = recipe.length;
-    const size_t n = static_cast<size_t>(std::ceil(end * sampleRate));
+    return static_cast<size_t>(std::ceil(end * sampleRate));
+}
+
+std::vector<int16_t> synthesize(const Recipe& recipe, int sampleRate) {
+    if (sampleRate <= 0) return {};
+    const size_t n = synthesizedLength(recipe, sampleRate);
     std::vector<float> mix(n, 0.0f);
     uint32_t noise = static_cast<uint32_t>(std::hash<std::string>{}(recipe.name)) | 1u;
 

@@ -36,6 +36,8 @@ struct Recipe {
 // Mono samples at `sampleRate`. The result is deterministic (noise comes from a generator
 // seeded by the recipe's name) and never clips: peaks above full scale are limited softly.
 std::vector<int16_t> synthesize(const Recipe& recipe, int sampleRate);
+// How many samples synthesize() makes for `recipe`, without making them.
+size_t synthesizedLength(const Recipe& recipe, int sampleRate);
 
 // Parses recipe text. Lines:
 //   clip NAME [loop] [gain=G] [length=S]

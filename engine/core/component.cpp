@@ -1,6 +1,8 @@
 // Component state and the routine and enable helpers that forward to the world.
 #include "engine/core/component.h"
 
+#include <atomic>
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -11,6 +13,11 @@
 #include "engine/core/world.h"
 
 namespace engine {
+
+int detail::nextComponentTypeIndex() {
+    static std::atomic<int> next{0};
+    return next++;
+}
 
 Transform& Component::transform() const {
     return object_->transform();

@@ -26,6 +26,17 @@ struct PointerEvent {
     Vec2 pressPosition;
 };
 
+namespace detail {
+// A dense number per component type, handed out on first use: getComponent<T> answers from
+// a table indexed by it instead of a dynamic_cast (which compares type names as it fails).
+int nextComponentTypeIndex();
+template <class T>
+int componentTypeIndex() {
+    static const int index = nextComponentTypeIndex();
+    return index;
+}
+}  // namespace detail
+
 class Component {
   public:
     Component() = default;
@@ -112,6 +123,9 @@ class Component {
     void onMessage(std::string name, void (C::*fn)(A));
     const MessageTable& messages() const { return messages_; }
 
+    // The most-derived type's detail::componentTypeIndex (-1 before addComponent).
+    int typeIndex() const { return typeIndex_; }
+
     // Copy of the most-derived type, set by SceneObject::addComponent.
     std::unique_ptr<Component> clone() const { return cloner_(*this); }
 
@@ -122,6 +136,7 @@ class Component {
 
     Unshared<SceneObject*> object_;
     Cloner cloner_ = nullptr;  // the most-derived type's copy, the same for every copy
+    int typeIndex_ = -1;       // the most-derived type's componentTypeIndex (copied with it)
     bool enabled_ = true;
     Unshared<bool> awoken_;
     Unshared<bool> enableCalled_;  // onEnable ran and onDisable has not yet

@@ -11,11 +11,6 @@ namespace engine {
 
 // --- Transform ---------------------------------------------------------------------------
 
-Transform* Transform::parent() const {
-    SceneObject* p = object_ ? object_->parent() : nullptr;
-    return p ? &p->transform() : nullptr;
-}
-
 Mat3 Transform::worldRotation() const {
     Mat3 local = Mat3::rotation(localEulerAngles);
     if (Transform* p = parent()) return p->worldRotation() * local;
@@ -124,9 +119,16 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
         Log::error("setParent: ", name_, " cannot become a child of its own descendant");
         return;
     }
-    const Vec3 worldPos = transform_.position();
-    const Mat3 worldRot = transform_.worldRotation();
-    const Vec3 worldScale = transform_.lossyScale();
+    // The world pose is only worked out when it is kept: generators reparent thousands of
+    // fresh objects with local poses they set themselves.
+    Vec3 worldPos{}, worldScale{};
+    Mat3 worldRot{};
+    if (keepWorldPosition) {
+        worldPos = transform_.position();
+        worldRot = transform_.worldRotation();
+        worldScale = transform_.lossyScale();
+    }
+    const bool wasActive = activeInHierarchy_;
 
     std::unique_ptr<SceneObject> self = world_->detach(*this);
     parent_ = newParent;
@@ -149,7 +151,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
             transform_.localScale = worldScale;
         }
     }
-    world_->activationChanged(*this);
+    world_->parentChanged(*this, wasActive);
 }
 
 static std::vector<std::unique_ptr<SceneObject>>& siblingsOf(SceneObject& o, World& w,

@@ -1,6 +1,7 @@
 // Scene objects: named nodes with a transform, ordered children and components.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,7 @@ class Transform {
     Mat3 worldRotation() const;
 
     SceneObject& object() const { return *object_; }
-    Transform* parent() const;
+    inline Transform* parent() const;
 
   private:
     friend class SceneObject;
@@ -98,6 +99,10 @@ class SceneObject {
     T* getComponent() const;
     template <class T>
     std::vector<T*> getComponents() const;
+    // Calls f(T&) on each live T of this object in order, without building a list; a
+    // component added by f is reached too.
+    template <class T, class F>
+    void forEachComponent(F&& f) const;
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -133,11 +138,18 @@ class SceneObject {
     mutable std::shared_ptr<const char> life_;
 };
 
+// Inline: every walk through the parents (world poses, physics checks) goes through it.
+Transform* Transform::parent() const {
+    SceneObject* p = object_ ? object_->parent() : nullptr;
+    return p ? &p->transform() : nullptr;
+}
+
 template <class T, class... Args>
 T* SceneObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->typeIndex_ = detail::componentTypeIndex<T>();
     if constexpr (std::is_copy_constructible_v<T>) {
         raw->cloner_ = [](const Component& src) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(src));
@@ -149,10 +161,40 @@ T* SceneObject::addComponent(Args&&... args) {
     return raw;
 }
 
+namespace detail {
+// Component types numbered beyond this fall back to dynamic_cast.
+inline constexpr int kComponentTypeTable = 1024;
+// `c` as a T, or nullptr: dynamic_cast semantics, answered per (T, most-derived type) from a
+// table filled by one dynamic_cast per pair. Every thread computes the same answer, so the
+// entries are relaxed atomics: no lock, no data race.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);  // an interface beside Component: a cross-cast
+    } else {
+        const int index = c->typeIndex();
+        if (index == componentTypeIndex<T>()) return static_cast<T*>(c);
+        if constexpr (std::is_final_v<T>) {
+            if (index >= 0) return nullptr;
+        }
+        if (index < 0 || index >= kComponentTypeTable) return dynamic_cast<T*>(c);
+        static std::atomic<signed char> isA[kComponentTypeTable];  // 0 unknown, 1 no, 2 yes
+        signed char known = isA[index].load(std::memory_order_relaxed);
+        if (known == 0) {
+            known = dynamic_cast<T*>(c) ? 2 : 1;
+            isA[index].store(known, std::memory_order_relaxed);
+        }
+        return known == 2 ? static_cast<T*>(c) : nullptr;
+    }
+}
+}  // namespace detail
+
 template <class T>
 T* SceneObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        if (auto* t = detail::componentAs<T>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
 }
 
@@ -160,8 +202,16 @@ template <class T>
 std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        if (auto* t = detail::componentAs<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     return out;
+}
+
+template <class T, class F>
+void SceneObject::forEachComponent(F&& f) const {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (auto* t = detail::componentAs<T>(c); t && !c->destroyed_) f(*t);
+    }
 }
 
 template <class T>

@@ -97,8 +97,9 @@ SceneObject* World::createObject(const std::string& name, SceneObject* parent) {
     return raw;
 }
 
-SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent) {
-    SceneObject* copy = createObject(source.name(), parent);
+SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent,
+                             const std::string& name) {
+    SceneObject* copy = createObject(name, parent);
     copy->tag_ = source.tag_;
     copy->activeSelf_ = source.activeSelf_;
     copy->transform_.localPosition = source.transform_.localPosition;
@@ -114,7 +115,8 @@ SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent) {
         cc->cloner_ = c->cloner_;
         copy->attach(std::move(cc));
     }
-    for (const auto& ch : source.children_) copyTree(*ch, copy);
+    copy->children_.reserve(source.children_.size());
+    for (const auto& ch : source.children_) copyTree(*ch, copy, ch->name_);
     return copy;
 }
 
@@ -124,9 +126,8 @@ SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent) 
 
 SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent, Vec3 worldPos) {
     ++copying_;
-    SceneObject* copy = copyTree(source, parent);
+    SceneObject* copy = copyTree(source, parent, source.name() + "(Clone)");
     --copying_;
-    copy->name_ = source.name() + "(Clone)";
     copy->activeSelf_ = true;
     if (!std::isnan(worldPos.x)) copy->transform_.setPosition(worldPos);
     applyActivation(*copy);
@@ -238,12 +239,31 @@ void World::activationChanged(SceneObject& object) {
     applyActivation(object);
 }
 
+void World::parentChanged(SceneObject& object, bool wasActive) {
+    const bool now =
+        object.activeSelf() && (object.parent() ? object.parent()->activeInHierarchy() : true);
+    // Outside a running activation pass every component already matches its object's
+    // activity, so a move that keeps the activity changes nothing in the subtree.
+    if (now == wasActive && activating_ == 0) return;
+    applyActivation(object);
+}
+
 void World::applyActivation(SceneObject& object) {
     object.refreshActive(object.parent() ? object.parent()->activeInHierarchy() : true);
     if (suppressed()) return;
-    std::vector<SceneObject*> nodes;
+    ++activating_;
+    struct Done {
+        int& depth;
+        ~Done() { --depth; }
+    } done{activating_};
+    // Lists reused per nesting depth: instantiating thousands of objects allocates none.
+    if (scratch_.size() < static_cast<size_t>(activating_))
+        scratch_.push_back(std::make_unique<ActivationScratch>());
+    ActivationScratch& scratch = *scratch_[activating_ - 1];
+    std::vector<SceneObject*>& nodes = scratch.nodes;
+    std::vector<Component*>& comps = scratch.comps;
+    nodes.clear();
     collect(object, nodes);
-    std::vector<Component*> comps;
     for (SceneObject* o : nodes) {
         comps.clear();
         for (const auto& c : o->components_) comps.push_back(c.get());
@@ -278,10 +298,11 @@ void World::objectRemoved(SceneObject& object) {
 
 std::unique_ptr<SceneObject> World::detach(SceneObject& object) {
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
-    for (auto it = list.begin(); it != list.end(); ++it) {
+    // From the back: what moves is most often the newest object (a copy just made).
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (it->get() == &object) {
             std::unique_ptr<SceneObject> out = std::move(*it);
-            list.erase(it);
+            list.erase(std::next(it).base());
             return out;
         }
     }
@@ -298,7 +319,9 @@ void World::retire(Component& c) {
         updateList_[c.updateIndex_] = nullptr;
         updateListDirty_ = true;
     }
-    std::erase(pendingStart_, &c);
+    // Only a component that has not started can wait for its start; the list holds the whole
+    // of a freshly built board, so it is not searched for the rest.
+    if (!c.started_) std::erase(pendingStart_, &c);
     std::erase(pendingComponentDestroy_, &c);
 }
 

@@ -149,6 +149,8 @@ class World {
     // Internal: lifecycle bookkeeping called by SceneObject and Component.
     void componentAttached(Component& c);
     void activationChanged(SceneObject& object);
+    // After a move to another parent; `wasActive` is the object's activity before it.
+    void parentChanged(SceneObject& object, bool wasActive);
     void componentEnabledChanged(Component& c);
     void objectRemoved(SceneObject& object);
 
@@ -170,7 +172,7 @@ class World {
     void forEachSystem(F&& f);
     bool suppressed() const { return building_ || copying_ > 0; }
     std::unique_ptr<SceneObject> detach(SceneObject& object);
-    SceneObject* copyTree(const SceneObject& source, SceneObject* parent);
+    SceneObject* copyTree(const SceneObject& source, SceneObject* parent, const std::string& name);
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<SceneObject*> survivors_;
@@ -194,6 +196,12 @@ class World {
     bool hasPendingScene_ = false;
     bool building_ = false;
     int copying_ = 0;
+    int activating_ = 0;  // applyActivation calls under way (callbacks may nest them)
+    struct ActivationScratch {
+        std::vector<SceneObject*> nodes;
+        std::vector<Component*> comps;
+    };
+    std::vector<std::unique_ptr<ActivationScratch>> scratch_;  // one per nesting depth
 
     double time_ = 0;
     double deltaTime_ = 0;

@@ -129,7 +129,7 @@ PhysicsSystem::~PhysicsSystem() {
         b->body_.value = nullptr;
         b->system_.value = nullptr;
     }
-    for (Collider* c : colliders_) {
+    for (Collider* c : liveColliders()) {
         c->fixture_.value = nullptr;
         c->ownBody_.value = nullptr;
         c->system_.value = nullptr;
@@ -162,7 +162,7 @@ void PhysicsSystem::sceneUnloaded(World&) {
 void PhysicsSystem::setUnitsPerMetre(float units) {
     if (!(units > 0) || units == unitsPerMetre_) return;
     // Everything is rebuilt lazily at the new scale; bodies keep their velocities.
-    for (Collider* c : colliders_) {
+    for (Collider* c : liveColliders()) {
         releaseFixture(*c);
         if (c->ownBody_.value) {
             impl_->world.DestroyBody(c->ownBody_.value);
@@ -194,9 +194,21 @@ void PhysicsSystem::removeBody(PhysicsBody& b) {
     ++bodyVersion_;
 }
 
+const std::vector<Collider*>& PhysicsSystem::liveColliders() const {
+    if (removedColliders_ > 0) {
+        std::erase(colliders_, nullptr);
+        for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_.value = i;
+        removedColliders_ = 0;
+    }
+    return colliders_;
+}
+
 void PhysicsSystem::addCollider(Collider& c) {
-    if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end())
+    const size_t slot = c.slot_.value;
+    if (slot >= colliders_.size() || colliders_[slot] != &c) {
+        c.slot_.value = colliders_.size();
         colliders_.push_back(&c);
+    }
     c.hasOwner_.value = false;
     layoutStale_ = true;
 }
@@ -209,7 +221,10 @@ void PhysicsSystem::removeCollider(Collider& c) {
     }
     c.owner_.value = nullptr;
     c.hasOwner_.value = false;
-    std::erase(colliders_, &c);
+    if (const size_t slot = c.slot_.value; slot < colliders_.size() && colliders_[slot] == &c) {
+        colliders_[slot] = nullptr;
+        ++removedColliders_;
+    }
 }
 
 void PhysicsSystem::forgetCollider(Collider& c) {
@@ -254,7 +269,7 @@ void PhysicsSystem::releaseBody(PhysicsBody& b) {
     if (!body) return;
     // Box2D would free the shapes and joints with the body; let their owners drop them first
     // so no collider or joint keeps a dangling handle.
-    for (Collider* c : colliders_) {
+    for (Collider* c : liveColliders()) {
         if (c->fixture_.value && c->fixture_.value->GetBody() == body) releaseFixture(*c);
         if (c->owner_.value == &b) {
             c->owner_.value = nullptr;
@@ -528,7 +543,7 @@ void PhysicsSystem::syncJoint(TargetJoint& j) {
 
 void PhysicsSystem::sync() {
     for (PhysicsBody* b : bodies_) syncBody(*b);
-    for (Collider* c : colliders_) syncCollider(*c);
+    for (Collider* c : liveColliders()) syncCollider(*c);
     for (PhysicsBody* b : bodies_)
         if (b->massDirty_.value) applyMass(*b);
     for (TargetJoint* j : joints_) syncJoint(*j);
@@ -604,7 +619,7 @@ Collider* nearestAt(const std::vector<Collider*>& colliders, Vec2 p, Accept acce
 }  // namespace
 
 Collider* PhysicsSystem::colliderAt(Vec2 p) const {
-    return nearestAt(colliders_, p, [](const Collider&) { return true; });
+    return nearestAt(liveColliders(), p, [](const Collider&) { return true; });
 }
 
 Collider* PhysicsSystem::colliderAtScreen(Vec2 screen) const {
@@ -613,7 +628,7 @@ Collider* PhysicsSystem::colliderAtScreen(Vec2 screen) const {
     // then by hierarchy.
     Collider* best = nullptr;
     std::pair<int, std::vector<int>> bestKey;
-    for (Collider* c : colliders_) {
+    for (Collider* c : liveColliders()) {
         if (!c->isActiveAndEnabled() || !c->object().rect() || !c->overlapPoint(screen)) continue;
         const SceneObject* root = &c->object();
         while (root->parent()) root = root->parent();
@@ -630,7 +645,7 @@ Collider* PhysicsSystem::colliderAtScreen(Vec2 screen) const {
         return nullptr;
     Vec2 p = screen;
     if (const Camera* cam = Camera::main(*world_)) p = cam->screenToWorldPoint(Vec3(screen)).xy();
-    return nearestAt(colliders_, p, [](const Collider& c) { return !c.object().rect(); });
+    return nearestAt(liveColliders(), p, [](const Collider& c) { return !c.object().rect(); });
 }
 
 SceneObject* PhysicsSystem::press(Collider* c) {

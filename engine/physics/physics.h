@@ -141,6 +141,7 @@ class Collider : public Component {
     Unshared<bool> hasOwner_;
     Unshared<Built> built_;
     Unshared<detail::TransformChain> chain_;
+    Unshared<size_t> slot_;  // where the system lists it, for constant-time removal
 };
 
 class BoxCollider : public Collider {
@@ -243,7 +244,7 @@ class PhysicsSystem : public EngineSystem {
     // frame's input step, after the UI's.
     void queuePress(Vec2 screenPoint);
 
-    size_t colliderCount() const { return colliders_.size(); }
+    size_t colliderCount() const { return liveColliders().size(); }
     size_t bodyCount() const { return bodies_.size(); }
     long long stepCount() const { return steps_; }
 
@@ -286,7 +287,11 @@ class PhysicsSystem : public EngineSystem {
     float unitsPerMetre_ = kDefaultUnitsPerMetre;
     Vec2 gravity_ = kDefaultGravity;
     std::vector<PhysicsBody*> bodies_;
-    std::vector<Collider*> colliders_;
+    // In registration order; a removed collider leaves a null, swept before the list is read
+    // (a board of thousands of walls goes in one frame, each removal would shift the rest).
+    mutable std::vector<Collider*> colliders_;
+    mutable size_t removedColliders_ = 0;
+    const std::vector<Collider*>& liveColliders() const;
     std::vector<TargetJoint*> joints_;
     std::vector<TriggerEvent> triggers_;
     std::vector<TriggerEvent> batch_;  // the events being delivered

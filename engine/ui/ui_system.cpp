@@ -18,17 +18,20 @@ namespace engine {
 
 namespace {
 
+// Runs over every UI object each frame, so it walks components in place (no lists built).
 void layoutNode(SceneObject& o, TextMeasurer& m) {
     if (!o.activeInHierarchy()) return;
     if (UiRect* r = o.rect()) {
-        const std::vector<LayoutGroup*> groups = o.getComponents<LayoutGroup>();
-        for (TextLabel* t : o.getComponents<TextLabel>())
-            if (t->enabled()) t->fitToText(m);
-        for (LayoutGroup* g : groups)
-            if (g->enabled()) g->fitToContent();
+        o.forEachComponent<TextLabel>([&](TextLabel& t) {
+            if (t.enabled()) t.fitToText(m);
+        });
+        o.forEachComponent<LayoutGroup>([](LayoutGroup& g) {
+            if (g.enabled()) g.fitToContent();
+        });
         r->applyPosition();
-        for (LayoutGroup* g : groups)
-            if (g->enabled()) g->setLayout();
+        o.forEachComponent<LayoutGroup>([](LayoutGroup& g) {
+            if (g.enabled()) g.setLayout();
+        });
     }
     for (size_t i = 0; i < o.childCount(); ++i) layoutNode(*o.child(i), m);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/audio/sound_bank.h"
+#include "engine/audio/synth.h"
 #include "engine/audio/wav.h"
 #include "engine/core/log.h"
 
@@ -88,4 +89,19 @@ TEST(SoundBank, LanguageNamesAreSpokenWhenMadeAndDistinctChimesOtherwise) {
         EXPECT_GT(voice.length(), 0.3);
     }
     Log::setQuiet(false);
+}
+
+// Clips are made when first read: the length is right before that, and the samples are those
+// an eager synthesis gives.
+TEST(SoundBank, AClipIsSynthesisedOnFirstReadWithTheLengthKnownBefore) {
+    const std::string text = "clip beep\ntone wave=square freq=440 dur=0.25 vol=0.5\n";
+    SoundBank bank(text);
+    const AudioClip& clip = bank.clip("beep");
+    const std::vector<Recipe> recipes = parseRecipes(text);
+    ASSERT_EQ(recipes.size(), 1u);
+    const std::vector<int16_t> eager = synthesize(recipes[0], SoundBank::kSampleRate);
+    EXPECT_NEAR(clip.length(), static_cast<double>(eager.size()) / SoundBank::kSampleRate, 1e-9);
+    const AudioClip copy = clip;  // copies share the one synthesis
+    EXPECT_EQ(copy.samples(), eager);
+    EXPECT_EQ(&copy.samples(), &clip.samples());
 }
