@@ -17,6 +17,7 @@
 #include "engine/testing/scene_runner.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world2d/world_graphics.h"
+#include "games/word_search/async_task.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_paths.h"
@@ -88,6 +89,8 @@ int runHeadless(const AppOptions& o) {
     engine::SceneRunner runner(ro);
     engine::AudioSystem::installRecorder(runner.world());  // sounds are listed, not played
     installHouseAdverts(runner.world());  // the advert a player would see, closable by a script
+    // Word-search boards arrive the frame after they are asked for, so a seed replays exactly.
+    WordSearch::AsyncTask::waitForResult = true;
     applySessionChoices(runner.world(), o);
     if (!runner.load(o.scene)) return 1;
     bool ok = true;

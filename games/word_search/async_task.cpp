@@ -81,6 +81,7 @@ void AsyncTask::Run(std::any data, StoppableTask task, Callback callback) {
 }
 
 void AsyncTask::update() {
+    if (waitForResult && taskInfo && !taskInfo->IsDone()) taskInfo->waitDone(waitBudget);
     if (!taskInfo || !taskInfo->IsDone()) return;
     // Release the record first, so this runs once even if the callback throws or re-enters.
     std::shared_ptr<TaskInfo> info = std::move(taskInfo);

@@ -57,6 +57,11 @@ class AsyncTask : public engine::Component {
     // How long the end of the task's object (a scene change, quit) waits for a worker that is
     // still running, after asking it to stop.
     static constexpr std::chrono::milliseconds kDefaultStopBudget{2000};
+    // When set, the first poll waits for the worker (up to waitBudget), so the result always
+    // arrives the frame after the start: a headless run with a seed then replays frame for
+    // frame, however busy the machine. The game itself never waits.
+    static inline bool waitForResult = false;
+    static constexpr std::chrono::milliseconds waitBudget{10000};
 
     // Creates a scene object "AsyncTask" in the running world and runs the task from it.
     // Returns nullptr (and logs why) when no world is running.

@@ -366,7 +366,10 @@ void buildGame2WordSearch(game_kit::Frame& f) {
                                        {game_kit::kHomeSize, game_kit::kHomeSize}, {-150, 0});
     menu_ui::image(back, &TextureLibrary::global().art("button_round", 176, 176))->raycastTarget =
         true;
-    back->addComponent<Button>()->addListener(top, &TopBar::OnBackButtonClicked);
+    auto* backButton = back->addComponent<Button>();
+    backButton->addListener(top, &TopBar::OnBackButtonClicked);
+    // On the game page the back key goes back a page; the category page's is the home button.
+    backButton->answersBackKey = true;
     SceneObject* arrow = menu_ui::fixed(w, "Icono", back, {0.5f, 0.5f}, {0.5f, 0.5f}, {46, 46});
     menu_ui::image(arrow, &TextureLibrary::global().get("arrow"));
     arrow->transform().localEulerAngles = {0, 0, 180};  // points back

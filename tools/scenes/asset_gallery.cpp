@@ -7,6 +7,7 @@
 #include "engine/assets/art.h"
 #include "engine/assets/texture_library.h"
 #include "engine/ui/ui.h"
+#include "tools/scenes/fit_page.h"
 
 using namespace engine;
 
@@ -63,13 +64,15 @@ void buildAssetGallery(World& w) {
     SceneObject* back = createUiObject(w, "Background", canvas);
     back->rect()->stretchToParent();
     back->addComponent<ImageWidget>()->setColor(Color::hex(0xFFF7E6));
+    // Laid out for 16:9 and shown whole, scaled, on narrower screens.
+    SceneObject* page = addFitPage(w, canvas);
 
     const auto pictures = lib.pictures();
-    label(w, "Title", canvas, std::to_string(pictures.size()) + " pictures with their silhouettes",
+    label(w, "Title", page, std::to_string(pictures.size()) + " pictures with their silhouettes",
           12, 6, 900, 24, 18);
 
     // Pictures: colour and silhouette side by side, the name under them.
-    SceneObject* grid = placed(w, "Pictures", canvas, 10, 32, 920, 680);
+    SceneObject* grid = placed(w, "Pictures", page, 10, 32, 920, 680);
     auto* layout = grid->addComponent<GridLayout>();
     layout->cellSize = {57, 67};
     layout->spacing = {0.5f, 0.5f};
@@ -84,7 +87,7 @@ void buildAssetGallery(World& w) {
 
     // Art pieces in their own proportions, with their names.
     const float ax = 940;
-    label(w, "ArtTitle", canvas, "Art", ax, 6, 330, 24, 18);
+    label(w, "ArtTitle", page, "Art", ax, 6, 330, 24, 18);
     const auto& art = artPieces();
     // Five to a row; rows shrink to keep the grid above the sliced samples however many
     // pieces the table holds.
@@ -94,7 +97,7 @@ void buildAssetGallery(World& w) {
         const Texture& t = lib.get(art[i].name);
         const float cx = ax + static_cast<float>(i % 5) * 66;
         const float cy = 30 + static_cast<float>(i / 5) * cellH;
-        SceneObject* cell = placed(w, std::string(art[i].name), canvas, cx, cy, 66, cellH);
+        SceneObject* cell = placed(w, std::string(art[i].name), page, cx, cy, 66, cellH);
         float x, y, iw, ih;
         fitInto(t, 58, cellH - 16, x, y, iw, ih);
         image(w, "Art", cell, &t, 4 + x, y, iw, ih);
@@ -103,37 +106,37 @@ void buildAssetGallery(World& w) {
 
     // Sliced drawing: a wide button and a long bar keep their round ends.
     const float sy = 384;
-    auto* button = image(w, "SlicedButton", canvas, &lib.get("button_green"), ax, sy, 190, 40);
+    auto* button = image(w, "SlicedButton", page, &lib.get("button_green"), ax, sy, 190, 40);
     button->type = ImageType::Sliced;
     label(w, "Label", &button->object(), "Sliced button", 0, 0, 190, 36, 15,
           Alignment::MiddleCenter)
         ->setColor(Color::white());
     auto* frame =
-        image(w, "TimeBarFrame", canvas, &lib.get("time_bar_frame"), ax + 198, sy + 8, 132, 24);
+        image(w, "TimeBarFrame", page, &lib.get("time_bar_frame"), ax + 198, sy + 8, 132, 24);
     frame->type = ImageType::Sliced;
     auto* fill =
-        image(w, "TimeBarFill", canvas, &lib.get("time_bar_fill"), ax + 198, sy + 8, 132, 24);
+        image(w, "TimeBarFill", page, &lib.get("time_bar_fill"), ax + 198, sy + 8, 132, 24);
     fill->type = ImageType::Filled;
     fill->setFillAmount(0.6f);
 
     // Scene pictures for the jigsaw.
     const auto scenes = lib.scenePictures();
-    label(w, "ScenesTitle", canvas, "Jigsaw pictures", ax, 430, 330, 20, 14);
+    label(w, "ScenesTitle", page, "Jigsaw pictures", ax, 430, 330, 20, 14);
     for (size_t i = 0; i < scenes.size(); ++i) {
         const float cx = ax + static_cast<float>(i) * 41.5f;
-        image(w, scenes[i]->name, canvas, scenes[i], cx, 450, 40, 40);
-        label(w, scenes[i]->name + "Name", canvas, scenes[i]->name, cx - 4, 491, 48, 12, 8,
+        image(w, scenes[i]->name, page, scenes[i], cx, 450, 40, 40);
+        label(w, scenes[i]->name + "Name", page, scenes[i]->name, cx - 4, 491, 48, 12, 8,
               Alignment::UpperCenter);
     }
 
     // Text in the three languages, small and large, with every accented letter they use.
     const float ty = 510;
-    label(w, "English", canvas, "English: Good job! Let's play again.", ax, ty, 330, 18, 13);
-    label(w, "Spanish", canvas, "Español: ¡Muy bien! ¿Jugamos? á é í ó ú ü ñ", ax, ty + 18, 330, 18,
+    label(w, "English", page, "English: Good job! Let's play again.", ax, ty, 330, 18, 13);
+    label(w, "Spanish", page, "Español: ¡Muy bien! ¿Jugamos? á é í ó ú ü ñ", ax, ty + 18, 330, 18,
           13);
-    label(w, "Portuguese", canvas, "Português: Muito bem! ç ã õ â ê ô à", ax, ty + 36, 330, 18, 13);
-    label(w, "Large1", canvas, "¡Olá! ¿Qué tal? ñ ü ç", ax, ty + 60, 330, 30, 24);
-    label(w, "Large2", canvas, "á é í ó ú à â ê ô ã õ", ax, ty + 92, 330, 30, 24);
-    label(w, "Large3", canvas, "ÁÉÍÓÚ Ü Ñ Ç ÃÕ ÂÊÔ À", ax, ty + 124, 330, 30, 24);
-    label(w, "Large4", canvas, "Pingüino, corazón, maçã", ax, ty + 156, 330, 30, 24);
+    label(w, "Portuguese", page, "Português: Muito bem! ç ã õ â ê ô à", ax, ty + 36, 330, 18, 13);
+    label(w, "Large1", page, "¡Olá! ¿Qué tal? ñ ü ç", ax, ty + 60, 330, 30, 24);
+    label(w, "Large2", page, "á é í ó ú à â ê ô ã õ", ax, ty + 92, 330, 30, 24);
+    label(w, "Large3", page, "ÁÉÍÓÚ Ü Ñ Ç ÃÕ ÂÊÔ À", ax, ty + 124, 330, 30, 24);
+    label(w, "Large4", page, "Pingüino, corazón, maçã", ax, ty + 156, 330, 30, 24);
 }

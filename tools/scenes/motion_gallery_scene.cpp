@@ -8,6 +8,7 @@
 #include "engine/particles/particles.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
+#include "tools/scenes/fit_page.h"
 #include "ui/tween/tween.h"
 
 namespace {
@@ -312,8 +313,10 @@ void buildMotionGalleryScene(World& w) {
     SceneObject* back = createUiObject(w, "Background", canvas);
     back->rect()->stretchToParent();
     image(back, nullptr, Color::hex(0x22223B));
-    tweenPanel(w, canvas);
-    cardPanel(w, canvas);
-    confettiPanel(w, canvas);
-    physicsPanel(w, canvas);
+    // Four panels laid out for 16:9, shown whole, scaled, on narrower screens.
+    SceneObject* page = addFitPage(w, canvas);
+    tweenPanel(w, page);
+    cardPanel(w, page);
+    confettiPanel(w, page);
+    physicsPanel(w, page);
 }

@@ -1,9 +1,14 @@
 // The overlay preview scene.
 #include "tools/scenes/overlay_preview_scene.h"
 
+#include <array>
+#include <string>
+#include <utility>
+
 #include "engine/assets/texture_library.h"
 #include "engine/ui/ui.h"
 #include "shell/game_scene_kit.h"
+#include "shell/menu_widgets.h"
 #include "shell/progress.h"
 
 using namespace engine;
@@ -63,8 +68,9 @@ void OverlayPreviewGame::describeFields(Description& out) const {
 
 namespace {
 
+// A button whose label follows the session's language (English, Spanish, Portuguese).
 Button* textButton(World& w, const std::string& name, SceneObject* parent, const std::string& art,
-                   const std::string& text, Vec2 at) {
+                   std::array<std::string, 3> text, Vec2 at) {
     SceneObject* o = createUiObject(w, name, parent);
     o->rect()->setAnchors({0.5f, 0}, {0.5f, 0});
     o->rect()->sizeDelta = {300, 120};
@@ -73,12 +79,9 @@ Button* textButton(World& w, const std::string& name, SceneObject* parent, const
     img->sprite = &TextureLibrary::global().get(art);
     img->type = ImageType::Sliced;
     auto* button = o->addComponent<Button>();
-    SceneObject* l = createUiObject(w, "Label", o);
-    l->rect()->stretchToParent();
-    auto* label = l->addComponent<TextLabel>();
-    label->text = text;
-    label->fontSize = 52;
-    label->raycastTarget = false;
+    SceneObject* l = menu_ui::box(w, "Label", o, {0, 0}, {1, 1}, {20, 18}, {-20, -10});
+    menu_ui::localized(l, std::move(text), 52, Color::white());
+    l->addComponent<menu_ui::FitText>()->maxFontSize = 52;
     return button;
 }
 
@@ -103,8 +106,10 @@ void buildOverlayPreviewScene(World& w) {
     game->progress_brain = brain.fill;
     game->progress_animation = rewards.stars;
 
-    textButton(w, "Answer", canvas, "button_green", "Answer", {-170, 120})
+    textButton(w, "Answer", canvas, "button_green", {"Answer", "Responder", "Responder"},
+               {-170, 120})
         ->addListener(game, &OverlayPreviewGame::answer);
-    textButton(w, "Lose", canvas, "button_pink", "Lose", {170, 120})
+    textButton(w, "Lose", canvas, "button_pink", {"Lose", "Perder", "Perder"}, {170, 120})
         ->addListener(game, &OverlayPreviewGame::lose);
+    canvas->addComponent<menu_ui::SameTextSize>();  // the two labels read as one size
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/ui.h"
 #include "engine/world2d/camera.h"
 #include "engine/world2d/world_graphics.h"
+#include "tools/scenes/fit_page.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ void pictures(World& w, SceneObject* canvas) {
           17, Color::hex(0xF4F1DE), Alignment::UpperLeft);
 }
 
-void worldSprites(World& w) {
+Camera* worldSprites(World& w) {
     SceneObject* cam = w.createObject("Main Camera");
     cam->transform().localPosition = {0, 0, -10};
     Camera* c = cam->addComponent<Camera>();
@@ -253,14 +254,19 @@ void worldSprites(World& w) {
     t->text = "world space: nearer is on top";
     t->size = 0.3f;
     t->setColor(Color::hex(0xF2CC8F));
+    return c;
 }
 
 }  // namespace
 
 void buildUiGalleryScene(World& w) {
-    worldSprites(w);
+    Camera* camera = worldSprites(w);
     SceneObject* canvas = createCanvas(w, "Canvas");
-    SceneObject* title = place(w, "Title", canvas, {0.5f, 1}, {0.5f, 1}, {0, -8}, {10, 10});
+    // The grids keep to the screen's corners; the rest is laid out for 16:9 and shown whole,
+    // scaled, on narrower screens, so nothing overlaps.
+    SceneObject* page = addFitPage(w, canvas);
+    page->getComponent<FitPage>()->camera = camera;
+    SceneObject* title = place(w, "Title", page, {0.5f, 1}, {0.5f, 1}, {0, -8}, {10, 10});
     TextLabel* t = label(title, "UiGallery", 40, Color::white());
     t->sizeToWidth = t->sizeToHeight = true;
 
@@ -272,7 +278,7 @@ void buildUiGalleryScene(World& w) {
                GridConstraint::FixedColumnCount, 4, "GridLowerLeft");
     cornerGrid(w, canvas, GridCorner::LowerRight, GridAxis::Vertical, GridConstraint::FixedRowCount,
                2, "GridLowerRight");
-    fills(w, canvas);
-    buttons(w, canvas);
-    pictures(w, canvas);
+    fills(w, page);
+    buttons(w, page);
+    pictures(w, page);
 }

@@ -152,6 +152,13 @@ TEST_F(WordSearchSceneTest, TheMainPageShowsItsItemsInTurnAndOffersTheBoardInPro
                   ->text,
               "Words Found: 3/" + std::to_string(board.usedWords.size()));
     EXPECT_EQ(screens->CurrentScreenId(), "main");
+    // The back key on the game page goes back a page, as the arrow does.
+    ASSERT_TRUE(run.tap("Canvas/PlayArea/Pages/MainScreen/Content/ContinueContent"));
+    run.runFor(0.5);
+    ASSERT_EQ(screens->CurrentScreenId(), "game");
+    run.runner().key("escape");
+    run.runFor(0.5);
+    EXPECT_EQ(screens->CurrentScreenId(), "main");
     // Continue returns to the same board.
     ASSERT_TRUE(run.tap("Canvas/PlayArea/Pages/MainScreen/Content/ContinueContent"));
     run.runFor(0.5);
