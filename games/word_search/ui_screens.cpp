@@ -78,6 +78,18 @@ void UIScreenController::start() {
     Show(MainScreenId, false, false, false, nullptr, "");
 }
 
+void UIScreenController::update() {
+    // A hidden page waits one page width to the side; after the screen widens that is no
+    // longer far enough and its edge would show, so it moves out with the new width.
+    if (isAnimating_) return;
+    for (UIScreen* page : uiScreens) {
+        if (page == currentUIScreen_) continue;
+        UiRect* r = page->RectT();
+        const float x = r->anchoredPosition().x, w = r->width();
+        if (x != 0 && std::abs(std::abs(x) - w) > 0.5f) r->setAnchoredX(x < 0 ? -w : w);
+    }
+}
+
 UIScreen* UIScreenController::GetScreenInfo(const std::string& id) const {
     for (UIScreen* page : uiScreens)
         if (page->id == id) return page;

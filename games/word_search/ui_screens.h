@@ -67,6 +67,7 @@ class UIScreenController : public SingletonComponent<UIScreenController> {
     void Unsubscribe(int id);
 
     void start() override;
+    void update() override;
     void Show(const std::string& id, bool back, bool animate, bool overlay,
               std::function<void()> onTweenFinished, const std::string& data);
     void describeFields(engine::Description& out) const override;

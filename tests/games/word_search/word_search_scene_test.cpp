@@ -253,4 +253,21 @@ TEST_F(WordSearchSceneTest, TheGridFollowsAResizeAndKeepsItsBars) {
     EXPECT_GE(grid->currentCellSize(), 44);
 }
 
+TEST_F(WordSearchSceneTest, AHiddenPageStaysOutOfSightWhenTheScreenWidens) {
+    start(2, {1280, 720});
+    run.runFor(1);
+    for (Vec2 screen : {Vec2{1600, 720}, Vec2{2400, 1000}}) {
+        run.runner().resize(screen);
+        run.runner().frame();  // the new layout
+        run.runner().frame();  // the page follows it
+        const auto page =
+            run.world().find("Canvas/PlayArea/Pages/GameScreen")->rect()->worldCorners();
+        EXPECT_LE(page[2].x, 0.5f) << "the game page shows at " << screen.x << "x" << screen.y;
+    }
+    // The page still slides in when asked for.
+    play(0);
+    EXPECT_NEAR(run.world().find("Canvas/PlayArea/Pages/GameScreen")->rect()->worldCorners()[0].x,
+                0, 1);
+}
+
 }  // namespace
