@@ -73,6 +73,27 @@ void BM_SynthesizeSoundBank(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesizeSoundBank)->Unit(benchmark::kMillisecond);
 
+// What a scene's first sound lookup costs now that clips are made when first played: the
+// recipes are parsed, nothing is synthesised (a headless recording never needs the samples).
+void BM_SoundBankFirstLookup(benchmark::State& state) {
+    Log::setQuiet(true);
+    for (auto _ : state) {
+        SoundBank bank;
+        benchmark::DoNotOptimize(bank.clip("win").length());
+    }
+}
+BENCHMARK(BM_SoundBankFirstLookup)->Unit(benchmark::kMillisecond);
+
+// The same plus the one clip played: its synthesis alone.
+void BM_SoundBankFirstPlay(benchmark::State& state) {
+    Log::setQuiet(true);
+    for (auto _ : state) {
+        SoundBank bank;
+        benchmark::DoNotOptimize(bank.clip("win").samples().data());
+    }
+}
+BENCHMARK(BM_SoundBankFirstPlay)->Unit(benchmark::kMillisecond);
+
 // Everything the app does before its first frame when it preloads.
 void BM_WholeAssetStartup(benchmark::State& state) {
     Log::setQuiet(true);

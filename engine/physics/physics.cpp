@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -84,6 +85,15 @@ void captureChain(const Transform& t, TransformChain& chain) {
 
 // --- Box2D side ---------------------------------------------------------------------------
 
+// A transform as the previous sync pass saw it. Walls by the thousand share a few parents, so
+// "has anything above this collider moved" is answered once per parent per pass.
+struct TransformMemo {
+    uint64_t pass = 0;
+    bool unchanged = false;  // itself and every parent, since the pass before `pass`
+    const Transform* parent = nullptr;
+    Vec3 position, euler, scale;
+};
+
 struct PhysicsSystem::Impl : b2ContactListener {
     explicit Impl(PhysicsSystem& s) : self(s), world(b2Vec2(0, -9.81f)) {
         world.SetContactListener(this);
@@ -91,6 +101,9 @@ struct PhysicsSystem::Impl : b2ContactListener {
         ground = world.CreateBody(&def);
     }
     ~Impl() override { world.SetContactListener(nullptr); }
+
+    std::unordered_map<const Transform*, TransformMemo> memo;
+    uint64_t pass = 0;
 
     void BeginContact(b2Contact* c) override { report(c, true); }
     void EndContact(b2Contact* c) override { report(c, false); }
@@ -154,6 +167,7 @@ void PhysicsSystem::setGravity(Vec2 g) {
 
 void PhysicsSystem::sceneUnloaded(World&) {
     pendingPresses_.clear();
+    impl_->memo.clear();
     // Objects that survive the load are rebuilt at the default scale.
     setUnitsPerMetre(kDefaultUnitsPerMetre);
     setGravity(kDefaultGravity);
@@ -349,9 +363,35 @@ void PhysicsSystem::releaseFixture(Collider& c) {
     f->GetBody()->DestroyFixture(f);
 }
 
+bool PhysicsSystem::unchangedSinceLastPass(const Transform* t) {
+    if (!t) return true;
+    auto [it, inserted] = impl_->memo.try_emplace(t);
+    TransformMemo& m = it->second;  // stays valid while the map grows (nodes do not move)
+    if (m.pass == impl_->pass) return m.unchanged;
+    const Transform* parent = t->parent();
+    // The parents first, always, so each of them is recorded at every pass.
+    const bool above = unchangedSinceLastPass(parent);
+    const bool same = !inserted && m.pass + 1 == impl_->pass && m.parent == parent &&
+                      m.position == t->localPosition && m.euler == t->localEulerAngles &&
+                      m.scale == t->localScale;
+    m = {impl_->pass, above && same, parent, t->localPosition, t->localEulerAngles, t->localScale};
+    return m.unchanged;
+}
+
 void PhysicsSystem::syncCollider(Collider& c) {
     const Transform& t = c.transform();
-    const bool moved = !detail::chainMatches(t, c.chain_);
+    // A collider synced at the previous pass holds the chain as it was then; when its own
+    // transform and every parent are still as they were, the full comparison is not needed.
+    const Transform* parent = t.parent();
+    const bool aboveUnchanged = unchangedSinceLastPass(parent);
+    const detail::TransformChain& chain = c.chain_;
+    const bool known =
+        aboveUnchanged && c.syncPass_.value + 1 == impl_->pass && !chain.empty() &&
+        chain[0].transform == &t && chain[0].position == t.localPosition &&
+        chain[0].euler == t.localEulerAngles && chain[0].scale == t.localScale &&
+        (parent ? chain.size() > 1 && chain[1].transform == parent : chain.size() == 1);
+    c.syncPass_.value = impl_->pass;
+    const bool moved = !known && !detail::chainMatches(t, c.chain_);
 
     // Which body does this collider move with: the nearest enabled PhysicsBody on its object or
     // an ancestor, else a static body of its own.
@@ -542,6 +582,10 @@ void PhysicsSystem::syncJoint(TargetJoint& j) {
 // --- Stepping ------------------------------------------------------------------------------
 
 void PhysicsSystem::sync() {
+    ++impl_->pass;
+    // Records of transforms that are gone only cost memory: drop them all now and then (the
+    // next pass compares in full once).
+    if (impl_->memo.size() > 4 * colliders_.size() + 256) impl_->memo.clear();
     for (PhysicsBody* b : bodies_) syncBody(*b);
     for (Collider* c : liveColliders()) syncCollider(*c);
     for (PhysicsBody* b : bodies_)

@@ -141,7 +141,8 @@ class Collider : public Component {
     Unshared<bool> hasOwner_;
     Unshared<Built> built_;
     Unshared<detail::TransformChain> chain_;
-    Unshared<size_t> slot_;  // where the system lists it, for constant-time removal
+    Unshared<size_t> slot_;        // where the system lists it, for constant-time removal
+    Unshared<uint64_t> syncPass_;  // the system's sync pass that last saw it
 };
 
 class BoxCollider : public Collider {
@@ -271,6 +272,7 @@ class PhysicsSystem : public EngineSystem {
     void releaseBody(PhysicsBody& b);
     void syncBody(PhysicsBody& b);
     void syncCollider(Collider& c);
+    bool unchangedSinceLastPass(const Transform* t);
     void releaseFixture(Collider& c);
     void syncJoint(TargetJoint& j);
     void releaseJoint(TargetJoint& j);

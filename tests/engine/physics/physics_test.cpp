@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -415,6 +416,66 @@ TEST_F(PhysicsTest, ShapesOnAGridEnterTheSimulationWhereTheLayoutPutsThem) {
     steps.frames(10);
     EXPECT_NEAR(steps.find("Canvas/Ball")->transform().position().x, 600, 0.01f);
     EXPECT_NEAR(steps.find("Canvas/Board/Solid")->rect()->worldCenter().x, 690, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// A static trigger two levels down from a board follows every move after frames at rest: of
+// the board, of its own parent, of itself, and a move to another parent.
+TEST_F(PhysicsTest, AStaticTriggerFollowsMovesAboveItAfterFramesAtRest) {
+    PhysicsSystem& ps = PhysicsSystem::of(world());
+    ps.setUnitsPerMetre(PhysicsSystem::kUiUnitsPerMetre);
+    ps.setGravity({0, 0});
+    SceneObject* board = world().createObject("Board");
+    SceneObject* cell = world().createObject("Cell", board);
+    SceneObject* gate = world().createObject("Gate", cell);
+    gate->addComponent<BoxCollider>(Vec2{20, 20})->isTrigger = true;
+    auto* counter = gate->addComponent<ContactCounter>();
+    SceneObject* elsewhere = world().createObject("Elsewhere");
+    elsewhere->transform().localPosition = {600, 0, 0};
+    // A body at rest (no gravity) away from the gate; each move below brings the gate onto it.
+    SceneObject* target = world().createObject("Target");
+    target->addComponent<PhysicsBody>();
+    target->addComponent<BoxCollider>(Vec2{20, 20});
+    target->transform().localPosition = {300, 0, 0};
+
+    struct Move {
+        const char* what;
+        std::function<void()> there, back;
+    };
+    const std::vector<Move> moves = {
+        {"board",
+         [&] {
+             board->transform().localPosition = {300, 0, 0};
+         },
+         [&] { board->transform().localPosition = {}; }},
+        {"cell",
+         [&] {
+             cell->transform().localPosition = {300, 0, 0};
+         },
+         [&] { cell->transform().localPosition = {}; }},
+        {"gate",
+         [&] {
+             gate->transform().localPosition = {300, 0, 0};
+         },
+         [&] { gate->transform().localPosition = {}; }},
+        {"parent", [&] { gate->setParent(elsewhere, false); },
+         [&] { gate->setParent(cell, false); }},
+    };
+    int enters = 0, exits = 0;
+    for (const Move& m : moves) {
+        if (std::string(m.what) == "parent") target->transform().localPosition = {600, 0, 0};
+        runner.frames(10);  // passes at rest, so the quick check is the one in use
+        EXPECT_EQ(counter->enters, enters) << m.what;
+        m.there();
+        runner.frames(3);
+        EXPECT_EQ(counter->enters, ++enters) << m.what;
+        m.back();
+        runner.frames(3);
+        EXPECT_EQ(counter->exits, ++exits) << m.what;
+    }
 }
 
 }  // namespace
