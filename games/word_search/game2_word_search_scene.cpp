@@ -73,7 +73,9 @@ class GamePageLayout : public LayoutGroup {
 
   private:
     // Two words a row where the panel is wide, one where it is narrow; the list shrinks as a
-    // whole when its words would still run past the panel.
+    // whole when its words would still run past the panel. The list's own layout ends a line
+    // once it reaches the mean line width, so two short words can share a line asked to hold
+    // one: the lines are measured the same way, or such a pair runs past the panel's edge.
     void fitWords(Vec2 avail) {
         std::vector<Vec2> sizes;
         for (const auto& child : words->object().children())
@@ -81,21 +83,19 @@ class GamePageLayout : public LayoutGroup {
         const int n = static_cast<int>(sizes.size());
         const int perRow = avail.x >= 520 ? 2 : 1;
         words->rows = std::max(1, (n + perRow - 1) / perRow);
+        const float spacing = static_cast<float>(words->spacing);
+        const float lineWidth = words->rowWidth();
         float widest = 0, height = 0, run = 0, rowHeight = 0;
-        int inRow = 0;
-        for (const Vec2& s : sizes) {
-            run += s.x + (inRow ? static_cast<float>(words->spacing) : 0);
-            rowHeight = std::max(rowHeight, s.y);
-            if (++inRow == perRow) {
-                widest = std::max(widest, run);
-                height += rowHeight + static_cast<float>(words->spacing);
+        int lines = 0;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            run += sizes[i].x + spacing;
+            rowHeight = std::max(rowHeight, sizes[i].y);
+            if (run >= lineWidth - 0.001f || i + 1 == sizes.size()) {
+                widest = std::max(widest, run - spacing);
+                height += rowHeight + (lines > 0 ? spacing : 0);
+                ++lines;
                 run = rowHeight = 0;
-                inRow = 0;
             }
-        }
-        if (inRow) {
-            widest = std::max(widest, run);
-            height += rowHeight;
         }
         float scale = 1;
         if (widest > avail.x && widest > 0) scale = std::min(scale, avail.x / widest);

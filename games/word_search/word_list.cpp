@@ -131,7 +131,7 @@ float WordListLayoutGroup::rowWidth() const {
     float sum = 0;
     int n = 0;
     for (const auto& child : object().children()) {
-        if (!child->rect()) continue;
+        if (!child->rect() || !child->activeSelf()) continue;
         sum += preferredSizeOf(*child).x;
         ++n;
     }
@@ -145,7 +145,7 @@ void WordListLayoutGroup::setLayout() {
     float x = startX, y = startY;
     for (const auto& child : object().children()) {
         UiRect* r = child->rect();
-        if (!r) continue;
+        if (!r || !child->activeSelf()) continue;
         const Vec2 size = preferredSizeOf(*child);
         setChildAlongAxis(*r, 0, x, size.x);
         setChildAlongAxis(*r, 1, y, size.y);
@@ -162,7 +162,7 @@ Vec2 WordListLayoutGroup::preferredSize() const {
     float widest = 0, run = 0;
     float firstHeight = -1;
     for (const auto& child : object().children()) {
-        if (!child->rect()) continue;
+        if (!child->rect() || !child->activeSelf()) continue;
         const Vec2 size = preferredSizeOf(*child);
         if (firstHeight < 0) firstHeight = size.y;
         run += size.x + static_cast<float>(spacing);

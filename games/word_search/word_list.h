@@ -64,7 +64,8 @@ class WordList : public engine::Component {
     engine::Unshared<Word> currentSequentialWord_;
 };
 
-// Flows its children left to right into `rows` rows of about equal width.
+// Flows its active children left to right into `rows` rows of about equal width (the pool's
+// idle items stay out of the flow).
 class WordListLayoutGroup : public engine::LayoutGroup {
   public:
     int spacing = 12;
@@ -72,8 +73,7 @@ class WordListLayoutGroup : public engine::LayoutGroup {
     void setLayout() override;
     engine::Vec2 preferredSize() const override;
     std::string typeName() const override { return "WordListLayoutGroup"; }
-
-  private:
+    // The width at which a line ends: the active children and their spacing shared by `rows`.
     float rowWidth() const;
 };
 

@@ -201,10 +201,15 @@ TEST(WordListLayout, TwelveWordsFlowIntoThreeRowsAndTheClockReadsMinutes) {
         SceneObject* o = createUiObject(w, "Word", box);
         o->rect()->sizeDelta = {100, 40};
     }
+    // An idle pool item is no word: it neither widens the rows nor takes a place.
+    SceneObject* idle = createUiObject(w, "Idle", box);
+    idle->rect()->sizeDelta = {900, 40};
+    idle->setActive(false);
     layout->setLayout();
     // Each row ends once it reaches a third of the whole width (12 x 100 + 11 x 10) / 3.
     std::vector<float> ys;
     for (const auto& child : box->children()) {
+        if (!child->activeSelf()) continue;
         const float y = child->rect()->anchoredPosition().y;
         if (ys.empty() || std::abs(ys.back() - y) > 0.5f) ys.push_back(y);
     }
