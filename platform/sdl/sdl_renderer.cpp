@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/assets/texture_library.h"
@@ -31,6 +32,8 @@ SDL_Color toSdl(engine::Color c) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, bool presentAtEnd)
     : renderer_(renderer), fonts_(fonts), presentAtEnd_(presentAtEnd) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -93,12 +96,75 @@ SDL_Texture* SdlRenderer::upload(const engine::Texture& t) {
     return tex;
 }
 
+// One quad as the meshes lay it out (corners from the bottom left, counter-clockwise), upright,
+// of one colour and cutting whole texels, drawn as a scaled copy: SDL's software renderer fills
+// triangles pixel by pixel with per-pixel interpolation, several times slower than its copy.
+bool SdlRenderer::copyQuad(SDL_Texture* tex, const engine::Texture& texture,
+                           const engine::Vertex* q, float outputHeight) {
+    const engine::Vertex &a = q[0], &b = q[1], &c = q[2], &d = q[3];
+    if (!(a.color == b.color && a.color == c.color && a.color == d.color)) return false;
+    if (a.position.y != b.position.y || c.position.y != d.position.y ||
+        a.position.x != d.position.x || b.position.x != c.position.x)
+        return false;
+    if (a.uv.y != b.uv.y || c.uv.y != d.uv.y || a.uv.x != d.uv.x || b.uv.x != c.uv.x) return false;
+    // Mirrored or upside-down quads keep the triangle path.
+    if (!(b.position.x > a.position.x && c.position.y > a.position.y && b.uv.x > a.uv.x &&
+          c.uv.y > a.uv.y))
+        return false;
+    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    const float sx = a.uv.x * tw, sw = (b.uv.x - a.uv.x) * tw;
+    const float sy = (1.0f - c.uv.y) * th, sh = (c.uv.y - a.uv.y) * th;
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    if (!whole(sx) || !whole(sw) || !whole(sy) || !whole(sh)) return false;
+    const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                       static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    // Edges snapped to whole pixels, each the same way wherever it is met, so the pieces of a
+    // sliced sprite meet without a seam or an overlap (which a translucent tint would show).
+    const int x0 = static_cast<int>(std::lround(a.position.x));
+    const int x1 = static_cast<int>(std::lround(b.position.x));
+    const int y0 = static_cast<int>(std::lround(outputHeight - c.position.y));
+    const int y1 = static_cast<int>(std::lround(outputHeight - a.position.y));
+    if (x1 <= x0 || y1 <= y0) return false;
+    const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Color col = toSdl(a.color);
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    const bool ok = SDL_RenderCopy(renderer_, tex, &src, &dst) == 0;
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return ok;
+}
+
 void SdlRenderer::drawTriangles(const engine::Texture* texture,
                                 std::span<const engine::Vertex> vertices,
                                 std::span<const int> indices) {
     if (indices.empty()) return;
     SDL_Texture* tex = texture ? upload(*texture) : nullptr;
     const float h = outputSize().y;
+    // Quads in the meshes' own layout go as copies on the software renderer; the first one
+    // that does not fit sends the rest through the triangle path, in order.
+    size_t done = 0;  // indices drawn
+    if (software_ && tex && vertices.size() % 4 == 0 && indices.size() == vertices.size() / 4 * 6) {
+        for (size_t qi = 0; qi * 6 < indices.size(); ++qi) {
+            const int base = static_cast<int>(qi * 4);
+            static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+            bool layout = true;
+            for (int k = 0; k < 6 && layout; ++k) layout = indices[qi * 6 + k] == base + kQuad[k];
+            if (!layout || !copyQuad(tex, *texture, &vertices[qi * 4], h)) break;
+            done = (qi + 1) * 6;
+        }
+        if (done == indices.size()) return;
+    }
+    if (done > 0) {
+        // The rest, re-based onto its own vertices.
+        const size_t firstVertex = done / 6 * 4;
+        vertices = vertices.subspan(firstVertex);
+        rebased_.resize(indices.size() - done);
+        for (size_t i = done; i < indices.size(); ++i)
+            rebased_[i - done] = indices[i] - static_cast<int>(firstVertex);
+        indices = rebased_;
+    }
     vertices_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const engine::Vertex& v = vertices[i];

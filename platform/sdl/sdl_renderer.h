@@ -54,6 +54,10 @@ class SdlRenderer : public engine::Renderer {
     std::unordered_map<uint64_t, Cached> textures_;
     std::unordered_map<std::string, Cached> texts_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<int> rebased_;
+    bool software_ = false;  // SDL's software renderer: quads go through its scaled copy
+    bool copyQuad(SDL_Texture* tex, const engine::Texture& texture, const engine::Vertex* q,
+                  float outputHeight);
 };
 
 // Software rendering into an RGBA surface, for screenshots without a window.

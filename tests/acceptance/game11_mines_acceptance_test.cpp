@@ -15,22 +15,11 @@ using nlohmann::json;
 
 namespace {
 
-const json& object(const json& dump, const std::string& path) {
-    static const json none = json::object();
-    for (const json& o : dump["objects"])
-        if (o["path"] == path) return o;
-    ADD_FAILURE() << "no object " << path;
-    return none;
-}
+using test_support::object;
+using test_support::sounds;
 
 std::string cell(int x, int y) {
     return "Canvas/Mesa/Board/" + std::to_string(x) + "," + std::to_string(y);
-}
-
-int sounds(const json& dump, const std::string& clip) {
-    int n = 0;
-    for (const json& s : dump["sounds"]) n += s["clip"] == clip;
-    return n;
 }
 
 bool logged(const json& dump, const std::string& text) {

@@ -13,19 +13,8 @@ using nlohmann::json;
 
 namespace {
 
-const json& object(const json& dump, const std::string& path) {
-    static const json none = json::object();
-    for (const json& o : dump["objects"])
-        if (o["path"] == path) return o;
-    ADD_FAILURE() << "no object " << path;
-    return none;
-}
-
-int sounds(const json& dump, const std::string& clip) {
-    int n = 0;
-    for (const json& s : dump["sounds"]) n += s["clip"] == clip;
-    return n;
-}
+using test_support::object;
+using test_support::sounds;
 
 double fill(const json& dump, const std::string& path) {
     return object(dump, path)["fillAmount"].get<double>();

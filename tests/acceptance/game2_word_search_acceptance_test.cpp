@@ -15,15 +15,9 @@ using nlohmann::json;
 
 namespace {
 
-const std::string kGrid = "Canvas/PlayArea/Pages/GameScreen/Content/Grid/Letters/grid_container/";
+using test_support::object;
 
-const json& object(const json& dump, const std::string& path) {
-    static const json none = json::object();
-    for (const json& o : dump["objects"])
-        if (o["path"] == path) return o;
-    ADD_FAILURE() << "no object " << path;
-    return none;
-}
+const std::string kGrid = "Canvas/PlayArea/Pages/GameScreen/Content/Grid/Letters/grid_container/";
 
 std::string run(const fs::path& dir, const std::string& script) {
     const std::string cmd = "cd '" + dir.string() +

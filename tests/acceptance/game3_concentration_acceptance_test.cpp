@@ -17,23 +17,12 @@ using nlohmann::json;
 
 namespace {
 
+using test_support::object;
+using test_support::sounds;
+
 const std::string kGame = "Game3_Concentration";
 const std::string kBall = "Canvas/PlayArea/Board/Pista/Ball";
 constexpr double kTarget = 356;
-
-const json& object(const json& dump, const std::string& path) {
-    static const json none = json::object();
-    for (const json& o : dump["objects"])
-        if (o["path"] == path) return o;
-    ADD_FAILURE() << "no object " << path;
-    return none;
-}
-
-int sounds(const json& dump, const std::string& clip) {
-    int n = 0;
-    for (const json& s : dump["sounds"]) n += s["clip"] == clip;
-    return n;
-}
 
 double brain(const json& dump) {
     return object(dump, "Canvas/PlayArea/BrainMeter/Fill")["fillAmount"].get<double>();

@@ -15,25 +15,14 @@ using nlohmann::json;
 
 namespace {
 
+using test_support::object;
+using test_support::sounds;
+
 const std::string kBoard = "Canvas/PlayArea/Sudoku/Board/";
 const std::string kPad = "Canvas/PlayArea/Sudoku/Pad/";
 
 std::string cell(int row, int col) {
     return kBoard + "Cell" + std::to_string(col) + "-" + std::to_string(row);
-}
-
-const json& object(const json& dump, const std::string& path) {
-    static const json none = json::object();
-    for (const json& o : dump["objects"])
-        if (o["path"] == path) return o;
-    ADD_FAILURE() << "no object " << path;
-    return none;
-}
-
-int sounds(const json& dump, const std::string& clip) {
-    int n = 0;
-    for (const json& s : dump["sounds"]) n += s["clip"] == clip;
-    return n;
 }
 
 class Game4SudokuAcceptance : public ::testing::Test {

@@ -19,21 +19,10 @@ using nlohmann::json;
 
 namespace {
 
+using test_support::object;
+using test_support::sounds;
+
 constexpr double kWidth = 1280, kHeight = 720;
-
-const json& object(const json& dump, const std::string& path) {
-    static const json none = json::object();
-    for (const json& o : dump["objects"])
-        if (o["path"] == path) return o;
-    ADD_FAILURE() << "no object " << path;
-    return none;
-}
-
-int sounds(const json& dump, const std::string& clip) {
-    int n = 0;
-    for (const json& s : dump["sounds"]) n += s["clip"] == clip;
-    return n;
-}
 
 struct Point {
     double x, y;

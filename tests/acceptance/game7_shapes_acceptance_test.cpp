@@ -17,25 +17,14 @@ using nlohmann::json;
 
 namespace {
 
+using test_support::object;
+using test_support::sounds;
+
 const std::string kCard = "Canvas/PlayArea/Campo/Board/Carta(Clone)";
 constexpr int kRounds = 5;
 
 std::string card(int k) {
     return kCard + "[" + std::to_string(k) + "]";
-}
-
-const json& object(const json& dump, const std::string& path) {
-    static const json none = json::object();
-    for (const json& o : dump["objects"])
-        if (o["path"] == path) return o;
-    ADD_FAILURE() << "no object " << path;
-    return none;
-}
-
-int sounds(const json& dump, const std::string& clip) {
-    int n = 0;
-    for (const json& s : dump["sounds"]) n += s["clip"] == clip;
-    return n;
 }
 
 double brain(const json& dump) {

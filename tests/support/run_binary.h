@@ -1,6 +1,8 @@
-// Runs a command line (the game binary, in tests that drive it from outside) and reads its JSON.
+// Runs a command line (the game binary, in tests that drive it from outside), reads its JSON and
+// looks up the objects and sounds of a dump.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -31,6 +33,22 @@ inline CommandRun runCommand(const std::string& cmd) {
 inline nlohmann::json readJson(const std::filesystem::path& file) {
     std::ifstream in(file);
     return nlohmann::json::parse(in, nullptr, false);
+}
+
+// The dump's object at `path` (a test failure and an empty object when there is none).
+inline const nlohmann::json& object(const nlohmann::json& dump, const std::string& path) {
+    static const nlohmann::json none = nlohmann::json::object();
+    for (const nlohmann::json& o : dump["objects"])
+        if (o["path"] == path) return o;
+    ADD_FAILURE() << "no object " << path;
+    return none;
+}
+
+// How many times the dump's run played `clip`.
+inline int sounds(const nlohmann::json& dump, const std::string& clip) {
+    int n = 0;
+    for (const nlohmann::json& s : dump["sounds"]) n += s["clip"] == clip;
+    return n;
 }
 
 }  // namespace test_support

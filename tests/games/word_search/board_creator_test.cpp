@@ -100,7 +100,9 @@ TEST(BoardCreator, CrowdedBoardKeepsTheWordsThatFit) {
 
 TEST(BoardCreator, WordLongerThanBothSidesIsNeverPlaced) {
     for (uint32_t seed = 1; seed <= 10; ++seed) {
-        BoardConfig cfg = config(4, 5, {u"abcdef", u"cat", u"dog"}, {}, u"xyz", 5);
+        // The default budget: the long word is left out before the attempts, so the first
+        // attempt places the rest, however busy the machine.
+        BoardConfig cfg = config(4, 5, {u"abcdef", u"cat", u"dog"}, {}, u"xyz");
         cfg.seed = seed;
         const auto board = BoardCreator::GenerateBoard(cfg);
         ASSERT_TRUE(board);
@@ -154,9 +156,9 @@ TEST(BoardCreator, ASpentBudgetStopsAPlacementAtOnce) {
 // are left out.
 TEST(BoardCreator, OneLetterFilterWordNeverAppears) {
     for (uint32_t seed = 1; seed <= 20; ++seed) {
-        // "box" can never be placed, so every seed spends the whole budget: long enough that a
-        // loaded machine still places the other two, short enough to keep the test quick.
-        BoardConfig cfg = config(6, 6, {u"box", u"cat", u"hen"}, {u"x"}, u"xyz", 60);
+        // "box" holds the filter word, so it is left out before the attempts and the first
+        // attempt places the other two, however busy the machine.
+        BoardConfig cfg = config(6, 6, {u"box", u"cat", u"hen"}, {u"x"}, u"xyz");
         cfg.seed = seed;
         const auto board = BoardCreator::GenerateBoard(cfg);
         ASSERT_TRUE(board);
@@ -170,7 +172,7 @@ TEST(BoardCreator, OneLetterFilterWordNeverAppears) {
 TEST(BoardCreator, NoFilterWordReadableAnywhere) {
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         BoardConfig cfg = config(7, 7, {u"acbd", u"cadb", u"dacb", u"bdac"},
-                                 {u"aa", u"bb", u"abc", u"dd"}, u"abcde", 50);
+                                 {u"aa", u"bb", u"abc", u"dd"}, u"abcde");
         cfg.seed = seed;
         const auto board = BoardCreator::GenerateBoard(cfg);
         ASSERT_TRUE(board) << "seed " << seed;

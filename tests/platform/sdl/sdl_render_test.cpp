@@ -79,6 +79,44 @@ TEST(SdlRender, EngineCoordinatesAreYUpAndTexturesKeepTheirTopRowOnTop) {
     EXPECT_TRUE(near(at(img, 56, 28), 128, 128, 128));  // lower-right: white
 }
 
+// A white 8 x 8 texture sliced into nine pieces at fractional places and tinted translucent
+// blue: the pieces meet without a seam or an overlap (a double blend would show darker), the
+// tint reaches every piece, and a turned quad (drawn as triangles) still shows.
+TEST(SdlRender, SlicedTranslucentSpritesMeetWithoutSeamsAndTurnedOnesStillDraw) {
+    SdlOffscreenRenderer r(64, 40);
+    Texture t;
+    t.name = "white";
+    t.id = 0x5eed0002;
+    t.image = Image(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) t.image.set(x, y, Rgba8{255, 255, 255, 255});
+    Mesh m;
+    const Borders px{2.3f, 3.6f, 2.7f, 4.4f}, uv{0.25f, 0.25f, 0.25f, 0.25f};
+    mesh::addSliced(m, {4.4f, 5.6f, 40.3f, 27.7f}, {0, 0, 1, 1}, px, uv, true,
+                    Color{0, 0, 1, 0.5f});
+    r.beginFrame(Color::black());
+    r.drawTriangles(&t, m.vertices, m.indices);
+    r.endFrame();
+    Image img = r.pixels();
+    // Rows and columns well inside, crossing every slice boundary.
+    for (int y = 10; y < 30; ++y)
+        for (int x = 7; x < 42; ++x) {
+            const Rgba8 p = at(img, x, y);
+            ASSERT_TRUE(p.r == 0 && p.g == 0 && std::abs(p.b - 128) <= 2)
+                << "at " << x << "," << y << ": " << int(p.b);
+        }
+
+    m.clear();
+    mesh::addQuad(m, {Vec2{50, 5}, Vec2{60, 10}, Vec2{55, 20}, Vec2{45, 15}}, {0, 0, 1, 1},
+                  Color::white());
+    r.beginFrame(Color::black());
+    r.drawTriangles(&t, m.vertices, m.indices);
+    r.endFrame();
+    img = r.pixels();
+    EXPECT_EQ(at(img, 52, 40 - 12).r, 255);  // the turned quad's middle
+    EXPECT_EQ(at(img, 10, 20).r, 0);         // the sliced sprite is gone with the new frame
+}
+
 TEST(SdlRender, TextIsMeasuredAndDrawnWithAndika) {
     SdlOffscreenRenderer r(200, 60);
     ASSERT_TRUE(r.ok());
