@@ -193,6 +193,11 @@ Overlay addOverlay(World& w, bool win) {
         copy->shadow = ChildRef<TextLabel>::to(*ov.layer, shadow->getComponent<TextLabel>());
     } else {
         shadow->setActive(false);
+        // The lose form has no words: an unlit star says "not this time" while the choice of
+        // playing again comes, so the screen is never a blank colour.
+        ImageWidget* unlit = decoration(w, "Unlit", ov.layer, "reward_star_off");
+        unlit->object().rect()->sizeDelta = {200, 200};
+        unlit->object().rect()->setAnchoredPosition({0, 200});  // clear of the buttons below
     }
     // Three stars over the words, hidden with them.
     const float starX[] = {-170, 0, 170};
