@@ -78,6 +78,11 @@ class UiRect : public Component {
     // Writes the transform's local x, y from the anchored position (adopting any position set
     // through the transform first). The layout pass calls it top-down every frame.
     void applyPosition() const;
+    // applyPosition with the parent's rectangle (in its own space) given, as the layout pass
+    // knows it. Nothing is done when the parent's rectangle, the placement and the transform's
+    // x, y are bit for bit what they were when this rectangle last wrote its position: the
+    // result would be the same, so a UI at rest costs a comparison per rectangle.
+    void applyPositionIn(const Rect& parentLocal) const;
 
     void onAttached() override;
     void onDetached() override;
@@ -95,6 +100,14 @@ class UiRect : public Component {
     mutable Vec2 writtenLocal_{};
     // True until attached, on a new rectangle only: a copy keeps the position it copied.
     Unshared<bool> fresh_{true};
+    // Every input of the last position written, and that position (see applyPositionIn).
+    struct Placed {
+        Rect parent;
+        RectPlacement placement;
+        Vec2 local;
+    };
+    mutable Unshared<bool> placedValid_;
+    mutable Placed placed_{};
 };
 
 }  // namespace engine

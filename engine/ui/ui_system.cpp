@@ -18,23 +18,83 @@ namespace engine {
 
 namespace {
 
-// Runs over every UI object each frame, so it walks components in place (no lists built).
-void layoutNode(SceneObject& o, TextMeasurer& m) {
-    if (!o.activeInHierarchy()) return;
-    if (UiRect* r = o.rect()) {
-        o.forEachComponent<TextLabel>([&](TextLabel& t) {
-            if (t.enabled()) t.fitToText(m);
-        });
-        o.forEachComponent<LayoutGroup>([](LayoutGroup& g) {
-            if (g.enabled()) g.fitToContent();
-        });
-        r->applyPosition();
-        o.forEachComponent<LayoutGroup>([](LayoutGroup& g) {
-            if (g.enabled()) g.setLayout();
-        });
+// The layout pass. It runs over every UI object each frame, so it walks components in place
+// (no lists built) and hands each rectangle its parent's size instead of having every one
+// compute the sizes of all its parents again.
+//
+// A parent's size handed down is only trusted while no layout group has run since it was taken:
+// the pass itself changes positions only, never sizes, but a group's code may resize anything.
+// After a group ran, the next rectangle asks its parent for its size afresh (and passes that
+// on), which is what every rectangle did before.
+class LayoutPass {
+  public:
+    explicit LayoutPass(TextMeasurer& m) : measurer_(m) {}
+
+    // A rectangle's size as its children are laid out, valid while `groupsRun` is unchanged.
+    struct Parent {
+        const UiRect* rect;
+        Vec2 size;
+        unsigned long groupsRun;
+    };
+
+    void node(SceneObject& o, Parent* parent) {
+        if (!o.activeInHierarchy()) return;
+        Parent self{};
+        Parent* down = nullptr;
+        if (UiRect* r = o.rect()) {
+            bool texts = false, groups = false;
+            o.forEachComponent<Component>([&](Component& c) {
+                if (detail::componentAs<TextLabel>(&c))
+                    texts = true;
+                else if (detail::componentAs<LayoutGroup>(&c))
+                    groups = true;
+            });
+            if (texts)
+                o.forEachComponent<TextLabel>([&](TextLabel& t) {
+                    if (t.enabled()) t.fitToText(measurer_);
+                });
+            if (groups)
+                o.forEachComponent<LayoutGroup>([&](LayoutGroup& g) {
+                    if (!g.enabled()) return;
+                    ++groupsRun_;
+                    g.fitToContent();
+                });
+            const UiRect* above = r->parentRect();
+            Vec2 parentSize{};
+            const unsigned long before = groupsRun_;
+            if (above) {
+                if (parent && parent->rect == above && parent->groupsRun == groupsRun_) {
+                    parentSize = parent->size;
+                } else {
+                    parentSize = above->size();
+                    if (parent && parent->rect == above) *parent = {above, parentSize, groupsRun_};
+                }
+            }
+            r->applyPositionIn(above ? layout::localRect(parentSize, above->pivot) : Rect{});
+            if (groups)
+                o.forEachComponent<LayoutGroup>([&](LayoutGroup& g) {
+                    if (!g.enabled()) return;
+                    ++groupsRun_;
+                    g.setLayout();
+                });
+            self.rect = r;
+            self.size = groupsRun_ == before
+                            ? layout::rectSize(parentSize, r->anchorMin, r->anchorMax, r->sizeDelta)
+                            : r->size();
+            self.groupsRun = groupsRun_;
+            down = &self;
+        }
+        for (size_t i = 0; i < o.childCount(); ++i) node(*o.child(i), down);
     }
-    for (size_t i = 0; i < o.childCount(); ++i) layoutNode(*o.child(i), m);
-}
+
+  private:
+    TextMeasurer& measurer_;
+    unsigned long groupsRun_ = 0;
+};
+
+}  // namespace
+
+namespace {
 
 void deliver(SceneObject& target, const PointerEvent& e,
              void (Component::*hook)(const PointerEvent&)) {
@@ -81,14 +141,14 @@ void UiSystem::layoutNow(World& world) {
     const Vec2 screen = d ? d->size() : Display::kDefaultSize;
     std::vector<SceneObject*> roots;
     for (const auto& r : world.roots()) roots.push_back(r.get());
-    TextMeasurer& measurer = Display::measurerOf(world);
+    LayoutPass pass(Display::measurerOf(world));
     for (SceneObject* r : roots) {
         if (!r->activeInHierarchy()) continue;
         // A canvas always carries a rectangle; the pointer test spares world objects the
         // component search.
         if (r->rect())
             if (Canvas* c = r->getComponent<Canvas>(); c && c->enabled()) c->fitScreen(screen);
-        layoutNode(*r, measurer);
+        pass.node(*r, nullptr);
     }
 }
 
