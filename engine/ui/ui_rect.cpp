@@ -91,9 +91,13 @@ Vec2 UiRect::anchoredPosition() const {
 }
 
 void UiRect::setAnchoredPosition(Vec2 p) {
+    setAnchoredPositionIn(p, parentLocalRect());
+}
+
+void UiRect::setAnchoredPositionIn(Vec2 p, const Rect& parentLocal) {
     anchoredPosition_ = p;
     writtenLocal_ = transform().localPosition.xy();  // nothing to adopt any more
-    applyPosition();
+    applyPositionIn(parentLocal);
 }
 
 void UiRect::stretchToParent() {

@@ -33,6 +33,9 @@ class UiRect : public Component {
 
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(Vec2 p);
+    // The same with the parent's rectangle (in its own space) given, for a layout group that
+    // places many children: see applyPositionIn.
+    void setAnchoredPositionIn(Vec2 p, const Rect& parentLocal);
     void setAnchoredX(float x) { setAnchoredPosition({x, anchoredPosition().y}); }
     void setAnchoredY(float y) { setAnchoredPosition({anchoredPosition().x, y}); }
     void setAnchors(Vec2 min, Vec2 max) {

@@ -23,17 +23,19 @@ namespace {
 // compute the sizes of all its parents again.
 //
 // A parent's size handed down is only trusted while no layout group has run since it was taken:
-// the pass itself changes positions only, never sizes, but a group's code may resize anything.
-// After a group ran, the next rectangle asks its parent for its size afresh (and passes that
-// on), which is what every rectangle did before.
+// the pass itself changes positions only and a label only its own size, but a group's code may
+// resize anything. After a group ran, the next rectangle asks its parent for its size afresh
+// (and passes that on), which is what every rectangle did before.
 class LayoutPass {
   public:
     explicit LayoutPass(TextMeasurer& m) : measurer_(m) {}
 
-    // A rectangle's size as its children are laid out, valid while `groupsRun` is unchanged.
+    // A rectangle's size (and its rectangle in its own space) as its children are laid out,
+    // valid while `groupsRun` is unchanged.
     struct Parent {
         const UiRect* rect;
         Vec2 size;
+        Rect local;
         unsigned long groupsRun;
     };
 
@@ -44,33 +46,31 @@ class LayoutPass {
         if (UiRect* r = o.rect()) {
             bool texts = false, groups = false;
             o.forEachComponent<Component>([&](Component& c) {
+                if (&c == r) return;
                 if (detail::componentAs<TextLabel>(&c))
                     texts = true;
                 else if (detail::componentAs<LayoutGroup>(&c))
                     groups = true;
             });
+            const UiRect* above = r->parentRect();
+            Parent* known = parent && parent->rect == above ? parent : nullptr;
+            Vec2 parentSize = current(above, known).size;
+            // A label changes its own size only.
             if (texts)
                 o.forEachComponent<TextLabel>([&](TextLabel& t) {
-                    if (t.enabled()) t.fitToText(measurer_);
+                    if (t.enabled()) t.fitToText(measurer_, parentSize);
                 });
-            if (groups)
+            if (groups) {
                 o.forEachComponent<LayoutGroup>([&](LayoutGroup& g) {
                     if (!g.enabled()) return;
                     ++groupsRun_;
                     g.fitToContent();
                 });
-            const UiRect* above = r->parentRect();
-            Vec2 parentSize{};
-            const unsigned long before = groupsRun_;
-            if (above) {
-                if (parent && parent->rect == above && parent->groupsRun == groupsRun_) {
-                    parentSize = parent->size;
-                } else {
-                    parentSize = above->size();
-                    if (parent && parent->rect == above) *parent = {above, parentSize, groupsRun_};
-                }
             }
-            r->applyPositionIn(above ? layout::localRect(parentSize, above->pivot) : Rect{});
+            const Parent now = current(above, known);
+            parentSize = now.size;
+            const unsigned long before = groupsRun_;
+            r->applyPositionIn(now.local);
             if (groups)
                 o.forEachComponent<LayoutGroup>([&](LayoutGroup& g) {
                     if (!g.enabled()) return;
@@ -81,6 +81,7 @@ class LayoutPass {
             self.size = groupsRun_ == before
                             ? layout::rectSize(parentSize, r->anchorMin, r->anchorMax, r->sizeDelta)
                             : r->size();
+            if (o.childCount() > 0) self.local = layout::localRect(self.size, r->pivot);
             self.groupsRun = groupsRun_;
             down = &self;
         }
@@ -88,13 +89,20 @@ class LayoutPass {
     }
 
   private:
+    // `above` (a rectangle's parent, `known` when it is the one handed down) as it is now: as
+    // handed down while that can be trusted, else asked afresh and handed on.
+    Parent current(const UiRect* above, Parent* known) const {
+        if (!above) return {};
+        if (known && known->groupsRun == groupsRun_) return *known;
+        const Vec2 size = above->size();
+        const Parent now{above, size, layout::localRect(size, above->pivot), groupsRun_};
+        if (known) *known = now;
+        return now;
+    }
+
     TextMeasurer& measurer_;
     unsigned long groupsRun_ = 0;
 };
-
-}  // namespace
-
-namespace {
 
 void deliver(SceneObject& target, const PointerEvent& e,
              void (Component::*hook)(const PointerEvent&)) {
