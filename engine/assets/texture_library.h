@@ -1,4 +1,4 @@
-// The one place that hands out textures and sprites by name: emoji pictures from the atlas,
+// The one place that hands out textures and sprites by name: emoji pictures drawn at build time,
 // composed scene pictures for the jigsaw, and SVG art rasterised at the size asked for.
 #pragma once
 
@@ -54,7 +54,7 @@ class ImageCodec {
 
 struct AssetPaths {
     std::filesystem::path source;     // authored assets (assets/ of the source tree)
-    std::filesystem::path generated;  // made at build time (picture atlas, spoken names)
+    std::filesystem::path generated;  // made at build time (pictures, spoken names)
     // The build's own folders; MINDORA_ASSETS_DIR and MINDORA_GENERATED_DIR override them.
     static AssetPaths defaults();
 };
@@ -75,12 +75,12 @@ class TextureLibrary {
     void setPaths(AssetPaths paths);
     const AssetPaths& paths() const { return paths_; }
 
-    // Loads everything now (the atlas, the scene pictures, the art at its default sizes)
+    // Loads everything now (every picture, the scene pictures, the art at its default sizes)
     // instead of on first use.
     void preload();
 
     // A picture, scene picture or art piece by name; nullptr when no asset has that name.
-    // Pointers stay valid for the library's life.
+    // Each is decoded when first asked for. Pointers stay valid for the library's life.
     const Texture* find(std::string_view name);
     // As find(), but never null: an unknown name logs one line (once per name) and gets a
     // coloured placeholder texture of that name.
@@ -111,8 +111,8 @@ class TextureLibrary {
   private:
     Texture& slot(const std::string& name);
     void replace(Texture& t, Image image, bool placeholder);
-    void ensurePictures();
-    void loadPictures();
+    Texture& ensurePicture(const struct PictureEntry& entry);
+    void loadPicture(Texture& t, const struct PictureEntry& entry);
     Texture* ensureScene(std::string_view name);
     Texture* ensureArt(std::string_view name);
     void loadArt(Texture& t, const struct ArtPiece& piece, int width, int height);
@@ -120,7 +120,6 @@ class TextureLibrary {
 
     std::shared_ptr<ImageCodec> codec_;
     AssetPaths paths_;
-    bool picturesLoaded_ = false;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> sizedArt_;  // "name@WxH"
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> made_;

@@ -1,4 +1,4 @@
-// The real pipeline: the atlas drawn at build time and the SVG art, decoded with SDL2_image.
+// The real pipeline: the pictures drawn at build time and the SVG art, decoded with SDL2_image.
 #include <gtest/gtest.h>
 
 #include "engine/assets/art.h"
@@ -21,11 +21,11 @@ double coverage(const Image& img) {
 
 }  // namespace
 
-TEST(AssetPipeline, EveryCataloguePictureComesFromTheAtlasWithoutPlaceholders) {
+TEST(AssetPipeline, EveryCataloguePictureIsDrawnWithoutPlaceholders) {
     const AssetPaths paths = AssetPaths::defaults();
-    if (!std::filesystem::exists(paths.generated / "pictures.index"))
+    if (!std::filesystem::exists(paths.generated / "pictures" / "pictures.tsv"))
         GTEST_SKIP()
-            << "no atlas was drawn in this build (FreeType, libpng or the emoji font missing)";
+            << "no pictures were drawn in this build (FreeType, libpng or the emoji font missing)";
     Log::setQuiet(true);
     Log::clearCaptured();
     TextureLibrary library;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "engine/assets/art.h"
 #include "engine/assets/picture_catalogue.h"
@@ -15,14 +16,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Decodes any atlas to a given image and any SVG to a solid image of the asked size.
+// Decodes a picture file to the image given for its file name (nothing for the others) and any
+// SVG to a solid image of the asked size.
 class FakeCodec : public ImageCodec {
   public:
-    Image atlas;
+    std::map<std::string, Image> files;
+    std::vector<std::string> decoded;
     int svgCalls = 0;
-    std::optional<Image> loadImage(const fs::path&) override {
-        if (atlas.empty()) return std::nullopt;
-        return atlas;
+    std::optional<Image> loadImage(const fs::path& file) override {
+        decoded.push_back(file.filename().string());
+        auto it = files.find(file.filename().string());
+        if (it == files.end()) return std::nullopt;
+        return it->second;
     }
     std::optional<Image> loadSvg(const fs::path&, int w, int h) override {
         ++svgCalls;
@@ -59,7 +64,7 @@ class TextureLibraryTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(TextureLibraryTest, MissingAtlasGivesEveryPictureAPlaceholderWithOneLogLine) {
+TEST_F(TextureLibraryTest, MissingPictureFolderGivesEveryPictureAPlaceholderWithOneLogLine) {
     const auto pictures = library.pictures();
     ASSERT_EQ(pictures.size(), pictureCatalogue().size());
     for (const Texture* t : pictures) {
@@ -68,7 +73,7 @@ TEST_F(TextureLibraryTest, MissingAtlasGivesEveryPictureAPlaceholderWithOneLogLi
         EXPECT_FALSE(t->image.empty());
     }
     EXPECT_EQ(warnings(), 1);
-    EXPECT_TRUE(Log::contains("pictures.index"));
+    EXPECT_TRUE(Log::contains((dir / "gen" / "pictures").string()));
     // Names and categories still come through, so picture pools work.
     EXPECT_EQ(library.find("cat")->category, "animals");
     EXPECT_EQ(library.pictureNames("fruit").front(), "apple");
@@ -127,47 +132,59 @@ TEST_F(TextureLibraryTest, SizedArtScalesItsSliceBordersAndIsCachedPerSize) {
     EXPECT_NE(big.id, base->id);
 }
 
-TEST_F(TextureLibraryTest, AtlasRectanglesBecomePicturesAndALateCodecReloadsInPlace) {
-    // A two-picture atlas: cat red, dog blue. Every other catalogue name is absent.
-    write(dir / "gen" / "pictures.index",
-          "@atlas\t20\t10\ncat\tanimals\t0\t0\t10\t10\ndog\tanimals\t10\t0\t10\t10\n");
-    Image atlas(20, 10, {255, 0, 0, 255});
-    for (int y = 0; y < 10; ++y)
-        for (int x = 10; x < 20; ++x) atlas.set(x, y, {0, 0, 255, 255});
+TEST_F(TextureLibraryTest, PicturesAreDecodedOneByOneOnFirstUseAndALateCodecReloadsInPlace) {
+    // Two picture files: cat red, dog blue. Every other catalogue picture is absent.
+    fs::create_directories(dir / "gen" / "pictures");
+    write(dir / "gen" / "pictures" / "u1f408.png", "cat");
+    write(dir / "gen" / "pictures" / "u1f415.png", "dog");
+    auto codec = std::make_shared<FakeCodec>();
+    codec->files["u1f408.png"] = Image(10, 10, {255, 0, 0, 255});
+    codec->files["u1f415.png"] = Image(10, 10, {0, 0, 255, 255});
 
     const Texture* cat = library.find("cat");  // no codec yet: a placeholder
     ASSERT_NE(cat, nullptr);
     EXPECT_TRUE(cat->placeholder);
     const uint64_t oldId = cat->id;
 
-    auto codec = std::make_shared<FakeCodec>();
-    codec->atlas = atlas;
     library.setCodec(codec);
     EXPECT_EQ(library.find("cat"), cat);  // same object, new pixels and id
     EXPECT_FALSE(cat->placeholder);
     EXPECT_NE(cat->id, oldId);
     EXPECT_EQ(cat->width(), 10);
     EXPECT_EQ(cat->image.at(9, 9), (Rgba8{255, 0, 0, 255}));
+    // Only what was asked for is decoded, each once.
+    EXPECT_EQ(codec->decoded, std::vector<std::string>{"u1f408.png"});
     EXPECT_EQ(library.find("dog")->image.at(0, 0), (Rgba8{0, 0, 255, 255}));
-    EXPECT_TRUE(library.find("mouse")->placeholder);
-    EXPECT_TRUE(Log::contains("no emoji for \"mouse\""));
-}
+    library.find("cat");
+    library.find("dog");
+    EXPECT_EQ(codec->decoded.size(), 2u);
 
-TEST_F(TextureLibraryTest, AnAtlasImageThatDoesNotMatchItsIndexGivesPlaceholders) {
-    // The index promises 20 x 10; the image on disk (from another build) is smaller, so the
-    // dog's rectangle lies outside it and the cat's would show the wrong pixels.
-    write(dir / "gen" / "pictures.index",
-          "@atlas\t20\t10\ncat\tanimals\t0\t0\t10\t10\ndog\tanimals\t10\t0\t10\t10\n");
-    auto codec = std::make_shared<FakeCodec>();
-    codec->atlas = Image(8, 8, {255, 0, 0, 255});
-    library.setCodec(codec);
-    for (const char* name : {"cat", "dog"}) {
+    // A file that is missing, or that the decoder refuses, gives a placeholder of the cell size
+    // with the picture's name, and one line naming the file.
+    write(dir / "gen" / "pictures" / "u1f987.png", "torn");  // bat
+    Log::clearCaptured();
+    for (const char* name : {"mouse", "bat"}) {
         const Texture* t = library.find(name);
         ASSERT_NE(t, nullptr);
         EXPECT_TRUE(t->placeholder) << name;
-        EXPECT_FALSE(t->image.empty()) << name;
+        EXPECT_EQ(t->name, name);
+        EXPECT_EQ(t->width(), 136) << name;
+        library.find(name);
     }
-    EXPECT_TRUE(Log::contains("8x8"));
+    EXPECT_EQ(warnings(), 2);
+    EXPECT_TRUE(Log::contains("u1f401.png"));
+    EXPECT_TRUE(Log::contains("u1f987.png"));
+}
+
+TEST_F(TextureLibraryTest, APictureFileThatIsAFolderNeverReachesTheDecoder) {
+    fs::create_directories(dir / "gen" / "pictures" / "u1f408.png");
+    auto codec = std::make_shared<FakeCodec>();
+    library.setCodec(codec);
+    const Texture* cat = library.find("cat");
+    ASSERT_NE(cat, nullptr);
+    EXPECT_TRUE(cat->placeholder);
+    EXPECT_TRUE(codec->decoded.empty());
+    EXPECT_EQ(warnings(), 1);
 }
 
 TEST_F(TextureLibraryTest, ScenePicturesAreSquareNamedAndCountedInTextureMemory) {
