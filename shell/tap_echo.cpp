@@ -25,7 +25,9 @@ uint64_t TapEcho::soundsNow() const {
     if (!a) return 0;
     uint64_t n = a->soundsStarted();
     for (const std::string& clip : ambientClips) n -= a->soundsStarted(clip);
-    return n;
+    // Its own answers answer no other tap (a second tap going down just as the first is
+    // answered).
+    return n - ownSounds_;
 }
 
 float TapEcho::unitsPerPixel() const {
@@ -78,7 +80,12 @@ void TapEcho::update() {
 
 void TapEcho::echo(Vec2 screen) {
     ++echoes_.value;
-    if (auto* audio = object().getComponent<AudioSource>()) audio->playOneShot(sound, volume);
+    if (auto* audio = object().getComponent<AudioSource>(); audio && sound) {
+        const AudioSystem* a = world().system<AudioSystem>();
+        const uint64_t was = a ? a->soundsStarted() : 0;
+        audio->playOneShot(sound, volume);
+        if (a) ownSounds_.value += a->soundsStarted() - was;
+    }
     // Reuse a ring that has finished, else add one (a few at most: older ones restart).
     Ring* ring = nullptr;
     for (Ring& r : rings_)

@@ -63,6 +63,7 @@ class TapEcho : public engine::Component {
     engine::Unshared<std::vector<Lifted>> lifted_;
     engine::Unshared<std::vector<Ring>> rings_;
     engine::Unshared<uint64_t> lastSounds_;
+    engine::Unshared<uint64_t> ownSounds_;
     engine::Unshared<int> echoes_;
 };
 

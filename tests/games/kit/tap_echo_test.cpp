@@ -123,6 +123,21 @@ TEST(TapEcho, ATapTheGameIgnoresGetsOneSoftSoundAndAFadingRingAtTheFinger) {
     }
 }
 
+TEST(TapEcho, QuickTapsEachGetTheirOwnAnswer) {
+    // The second finger goes down in the frame the first tap is answered: that answer is not
+    // the second tap's.
+    game_test::GameRun run;
+    ASSERT_TRUE(run.start({"Game12_Cup", 1, 3}));
+    run.runFor(1);
+    run.runner().touchBegin({1266, 14}, 1);
+    run.runner().touchEnd({1266, 14}, 1);
+    run.runner().touchBegin({1266, 40}, 2);
+    EXPECT_EQ(run.played("soft_tap"), 1);
+    run.runner().touchEnd({1266, 40}, 2);
+    run.runner().frame();
+    EXPECT_EQ(run.played("soft_tap"), 2);
+}
+
 TEST(TapEcho, TapsTheGameAnswersAndDragsGetNothingMore) {
     game_test::GameRun run;
     ASSERT_TRUE(run.start({"Game11_Mines", 1, 3}));
