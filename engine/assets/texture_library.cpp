@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/assets/art.h"
 #include "engine/assets/picture_catalogue.h"
@@ -23,6 +26,18 @@ namespace engine {
 namespace {
 
 constexpr int kPicturePlaceholderSize = 136;  // the picture cell size, so layouts look the same
+
+// Sizes a picture is rasterised at from its SVG when drawn large: a few steps, so a picture
+// animated through many sizes is rasterised a few times at most.
+constexpr int kSharpSteps[] = {256, 384, 512, 768, 1024};
+// Up to this much above its bitmap a picture is drawn from the bitmap: the SVG would look the
+// same, and screens of the usual sizes keep exactly the pixels they always had.
+constexpr float kBitmapReach = 1.25f;
+// The emoji font draws its 128-unit art into a 136 px cell; the SVG (128 units) is drawn at the
+// same share of its cell so both show a picture at the same size.
+constexpr float kArtShare = 128.0f / 136.0f;
+// Memory the SVG rasters may hold; a large screen's scene needs a fraction of it.
+constexpr size_t kSharpBudget = size_t{48} << 20;
 
 uint64_t nextTextureId() {
     static std::atomic<uint64_t> next{1};
@@ -61,6 +76,7 @@ TextureLibrary::~TextureLibrary() = default;
 
 void TextureLibrary::setCodec(std::shared_ptr<ImageCodec> codec) {
     codec_ = std::move(codec);
+    dropSharp();
     // Reload in place so pointers handed out earlier stay good and show the real pixels.
     for (const PictureEntry& e : pictureCatalogue())
         if (auto it = textures_.find(e.name); it != textures_.end()) loadPicture(*it->second, e);
@@ -94,6 +110,78 @@ void TextureLibrary::setCodec(std::shared_ptr<ImageCodec> codec) {
 
 void TextureLibrary::setPaths(AssetPaths paths) {
     paths_ = std::move(paths);
+    dropSharp();
+}
+
+void TextureLibrary::dropSharp() {
+    sharp_.clear();
+    noSvg_.clear();
+    sharpBytes_ = 0;
+}
+
+const Texture& TextureLibrary::forDrawing(const Texture& t, int pixels) {
+    if (t.kind != TextureKind::Picture || t.placeholder || !codec_) return t;
+    const int cell = std::max(t.width(), t.height());
+    if (static_cast<float>(pixels) <= cell * kBitmapReach) return t;
+    int step = kSharpSteps[std::size(kSharpSteps) - 1];
+    for (int s : kSharpSteps)
+        if (s >= pixels) {
+            step = s;
+            break;
+        }
+    if (step <= cell || noSvg_.count(t.name)) return t;
+
+    const std::string key = t.name + "@" + std::to_string(step);
+    auto it = sharp_.find(key);
+    if (it == sharp_.end()) {
+        const PictureEntry* e = cataloguePicture(t.name);
+        if (!e) return t;
+        char file[24];
+        std::snprintf(file, sizeof file, "u%x.svg", e->codepoint);
+        const std::filesystem::path path = paths_.source / "pictures" / "svg" / file;
+        std::error_code ec;
+        // No SVG is the plan for pictures whose art differs from the bitmap: no line for those.
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            noSvg_.insert(t.name);
+            return t;
+        }
+        const int art = static_cast<int>(std::lround(step * kArtShare));
+        std::optional<Image> img = codec_->loadSvg(path, art, art);
+        if (!img || img->empty()) {
+            warnOnce("svg:" + t.name, "assets: picture SVG " + path.string() + " for \"" + t.name +
+                                          "\" cannot be read; drawing its bitmap");
+            noSvg_.insert(t.name);
+            return t;
+        }
+        // Placed on whole pixels: a half-pixel shift would blur the very edges this is for.
+        Image cellImage(step, step);
+        const int ox = std::max(0, (step - img->width()) / 2);
+        const int oy = std::max(0, (step - img->height()) / 2);
+        const int w = std::min(img->width(), step), h = std::min(img->height(), step);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(img->data() + static_cast<size_t>(y) * img->width() * 4,
+                        static_cast<size_t>(w) * 4,
+                        cellImage.data() + (static_cast<size_t>(y + oy) * step + ox) * 4);
+        auto sharp = std::make_unique<Texture>();
+        sharp->name = t.name;
+        sharp->category = t.category;
+        sharp->kind = TextureKind::Picture;
+        replace(*sharp, std::move(cellImage), false);
+        sharpBytes_ += sharp->image.byteSize();
+        it = sharp_.emplace(key, Sharp{std::move(sharp), 0}).first;
+        // Past the budget, the rasters drawn longest ago go (never the one just made).
+        while (sharpBytes_ > kSharpBudget && sharp_.size() > 1) {
+            auto oldest = sharp_.end();
+            for (auto i = sharp_.begin(); i != sharp_.end(); ++i)
+                if (i != it &&
+                    (oldest == sharp_.end() || i->second.lastUse < oldest->second.lastUse))
+                    oldest = i;
+            sharpBytes_ -= oldest->second.texture->image.byteSize();
+            sharp_.erase(oldest);
+        }
+    }
+    it->second.lastUse = ++sharpUses_;
+    return *it->second.texture;
 }
 
 Texture& TextureLibrary::slot(const std::string& name) {
@@ -322,7 +410,7 @@ size_t TextureLibrary::textureBytes() const {
     for (const auto& [name, t] : made_) bytes += t->image.byteSize();
     for (const auto& [name, t] : textures_) bytes += t->image.byteSize();
     for (const auto& [key, t] : sizedArt_) bytes += t->image.byteSize();
-    return bytes;
+    return bytes + sharpBytes_;
 }
 
 }  // namespace engine

@@ -89,6 +89,13 @@ class TextureLibrary {
     // large sizes; the slice borders scale with it. Unknown names behave as in get().
     const Texture& art(std::string_view name, int width, int height);
 
+    // What to draw for `t` when it covers `pixels` screen pixels along its longer side: `t`
+    // itself, or, for a picture drawn well above its bitmap's size, the same picture rasterised
+    // from its SVG at the size step that covers `pixels` (made on first use; past a budget the
+    // least recently drawn are dropped). Layouts keep using `t`; the result is good until the
+    // next call. Pictures without an SVG keep their bitmap.
+    const Texture& forDrawing(const Texture& t, int pixels);
+
     // A texture a game composes at run time (a jigsaw piece cut from a picture), kept under
     // `name` in a list of its own (find() does not see it). Making a name again replaces its
     // pixels in the same Texture (a new id), so a game that reuses its names holds the memory
@@ -117,12 +124,22 @@ class TextureLibrary {
     Texture* ensureArt(std::string_view name);
     void loadArt(Texture& t, const struct ArtPiece& piece, int width, int height);
     void warnOnce(const std::string& key, const std::string& line);
+    void dropSharp();
+
+    struct Sharp {
+        std::unique_ptr<Texture> texture;
+        uint64_t lastUse = 0;
+    };
 
     std::shared_ptr<ImageCodec> codec_;
     AssetPaths paths_;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> sizedArt_;  // "name@WxH"
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> made_;
+    std::map<std::string, Sharp, std::less<>> sharp_;  // "name@step"
+    std::set<std::string, std::less<>> noSvg_;         // pictures that keep their bitmap
+    uint64_t sharpUses_ = 0;
+    size_t sharpBytes_ = 0;
     std::set<std::string, std::less<>> warned_;
 };
 

@@ -23,6 +23,7 @@ class FakeCodec : public ImageCodec {
     std::map<std::string, Image> files;
     std::vector<std::string> decoded;
     int svgCalls = 0;
+    bool svgFails = false;
     std::optional<Image> loadImage(const fs::path& file) override {
         decoded.push_back(file.filename().string());
         auto it = files.find(file.filename().string());
@@ -31,6 +32,7 @@ class FakeCodec : public ImageCodec {
     }
     std::optional<Image> loadSvg(const fs::path&, int w, int h) override {
         ++svgCalls;
+        if (svgFails) return std::nullopt;
         return Image(w, h, {10, 200, 10, 255});
     }
 };
@@ -185,6 +187,93 @@ TEST_F(TextureLibraryTest, APictureFileThatIsAFolderNeverReachesTheDecoder) {
     EXPECT_TRUE(cat->placeholder);
     EXPECT_TRUE(codec->decoded.empty());
     EXPECT_EQ(warnings(), 1);
+}
+
+// A picture drawn well above its bitmap is drawn from its SVG at a size step covering the drawn
+// size; near its own size, or without an SVG, it keeps the bitmap.
+TEST_F(TextureLibraryTest, PicturesDrawnLargeComeFromTheirSvgAtASizeStep) {
+    fs::create_directories(dir / "gen" / "pictures");
+    fs::create_directories(dir / "src" / "pictures" / "svg");
+    write(dir / "gen" / "pictures" / "u1f408.png", "cat");
+    write(dir / "gen" / "pictures" / "u1f415.png", "dog");
+    write(dir / "src" / "pictures" / "svg" / "u1f408.svg", "<svg/>");
+    auto codec = std::make_shared<FakeCodec>();
+    codec->files["u1f408.png"] = Image(136, 136, {255, 0, 0, 255});
+    codec->files["u1f415.png"] = Image(136, 136, {0, 0, 255, 255});
+    library.setCodec(codec);
+    const Texture& cat = *library.find("cat");
+    const Texture& dog = *library.find("dog");
+
+    EXPECT_EQ(&library.forDrawing(cat, 100), &cat);
+    EXPECT_EQ(&library.forDrawing(cat, 170), &cat);  // a little above its size: the bitmap
+    EXPECT_EQ(codec->svgCalls, 0);
+
+    const Texture& big = library.forDrawing(cat, 300);
+    ASSERT_NE(&big, &cat);
+    EXPECT_EQ(big.name, "cat");
+    EXPECT_EQ(big.kind, TextureKind::Picture);
+    EXPECT_EQ(big.width(), 384);
+    EXPECT_EQ(big.height(), 384);
+    EXPECT_NE(big.id, cat.id);
+    // The art takes the share of the cell the font's art takes of its 136 px, centred.
+    EXPECT_EQ(big.image.at(0, 0).a, 0);
+    EXPECT_EQ(big.image.at(192, 192), (Rgba8{10, 200, 10, 255}));
+    EXPECT_EQ(big.image.at(9, 192).a, 0);
+    EXPECT_GT(big.image.at(13, 192).a, 0);
+    // One raster per step: other sizes within it reuse it.
+    EXPECT_EQ(&library.forDrawing(cat, 380), &big);
+    EXPECT_EQ(codec->svgCalls, 1);
+    EXPECT_EQ(library.forDrawing(cat, 5000).width(), 1024);  // the largest step caps it
+    EXPECT_EQ(cat.width(), 136);                             // layouts keep the bitmap's size
+
+    // No SVG for the dog: its bitmap, without a log line; nor for art or placeholders.
+    EXPECT_EQ(&library.forDrawing(dog, 600), &dog);
+    const Texture& mouse = *library.find("mouse");  // no picture file: a placeholder
+    EXPECT_EQ(&library.forDrawing(mouse, 600), &mouse);
+    write(dir / "src" / "art" / "cup.svg", "<svg/>");
+    const Texture& cup = *library.find("cup");
+    EXPECT_EQ(&library.forDrawing(cup, 900), &cup);
+    Log::clearCaptured();
+
+    // An SVG the decoder refuses: the bitmap, and one line.
+    library.setCodec(codec);  // drops the rasters made so far
+    codec->svgFails = true;
+    EXPECT_EQ(&library.forDrawing(cat, 300), &cat);
+    EXPECT_EQ(&library.forDrawing(cat, 600), &cat);
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_TRUE(Log::contains("u1f408.svg"));
+}
+
+TEST_F(TextureLibraryTest, SvgRastersStayWithinTheirBudgetDroppingTheLeastRecentlyDrawn) {
+    fs::create_directories(dir / "gen" / "pictures");
+    fs::create_directories(dir / "src" / "pictures" / "svg");
+    auto codec = std::make_shared<FakeCodec>();
+    std::vector<std::string> names;
+    for (const PictureEntry& e : pictureCatalogue()) {
+        if (names.size() == 20) break;
+        const std::string file = pictureFileName(e);
+        write(dir / "gen" / "pictures" / file, "png");
+        write(dir / "src" / "pictures" / "svg" / (file.substr(0, file.size() - 4) + ".svg"),
+              "<svg/>");
+        codec->files[file] = Image(136, 136, {1, 2, 3, 255});
+        names.push_back(e.name);
+    }
+    library.setCodec(codec);
+    const size_t bitmaps = [&] {
+        for (const std::string& n : names) library.find(n);
+        return library.textureBytes();
+    }();
+    const size_t raster = 1024u * 1024u * 4u;
+    const uint64_t firstId = library.forDrawing(*library.find(names[0]), 1000).id;
+    for (const std::string& n : names) library.forDrawing(*library.find(n), 1000);
+    EXPECT_EQ(codec->svgCalls, 20);
+    EXPECT_LE(library.textureBytes() - bitmaps, 13 * raster);  // 48 MB of 4 MB rasters
+    EXPECT_GE(library.textureBytes() - bitmaps, 12 * raster);
+    // The first one drawn went first; the last ones are still there.
+    EXPECT_NE(library.forDrawing(*library.find(names[0]), 1000).id, firstId);
+    EXPECT_EQ(codec->svgCalls, 21);
+    library.forDrawing(*library.find(names[19]), 1000);
+    EXPECT_EQ(codec->svgCalls, 21);
 }
 
 TEST_F(TextureLibraryTest, ScenePicturesAreSquareNamedAndCountedInTextureMemory) {

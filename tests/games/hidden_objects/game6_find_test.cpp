@@ -518,8 +518,16 @@ TEST_F(Game6FindTest, BoardFitsEveryScreenShapeAndFollowsAResize) {
         // It plays on: every copy is found where it is drawn.
         findAll();
         EXPECT_EQ(game->foundObjects, n);
+        // A round already won falls away as it is on a further resize, and the next round is
+        // laid for the shape the screen has then.
+        run.runner().resize(r.from);
+        run.runner().frame();
+        EXPECT_TRUE(copies().empty());
+        for (SceneObject* o : roundObjects())
+            EXPECT_NE(o->getComponent<PhysicsBody>(), nullptr) << "falling, not laid again";
+        EXPECT_EQ(game->foundObjects, n);
         nextRound();
-        check(r.to, true);
+        check(r.from, true);
         EXPECT_FLOAT_EQ(camera().orthographicSize, 5);
     }
 }
