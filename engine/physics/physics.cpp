@@ -114,6 +114,7 @@ struct TransformMemo {
     const Transform* parent = nullptr;  // as seen at `pass`
     uint32_t parentMemo = UINT32_MAX;   // a hint, checked before use
     uint64_t pass = 0;
+    bool valid = false;      // seen at `pass`, without a NaN
     bool unchanged = false;  // itself and every parent, since the pass before `pass`
     Vec3 position, euler, scale;
 };
@@ -434,9 +435,10 @@ bool PhysicsSystem::unchangedSinceLastPass(uint32_t i) {
         above = unchangedSinceLastPass(p);
     }
     TransformMemo& m = memos[i];
-    const bool same = m.pass != 0 && m.pass + 1 == impl_->pass && m.parent == parent &&
-                      m.position == t->localPosition && m.euler == t->localEulerAngles &&
-                      m.scale == t->localScale;
+    const bool same = m.valid && m.pass + 1 == impl_->pass && m.parent == parent &&
+                      sameBits(m.position, t->localPosition) &&
+                      sameBits(m.euler, t->localEulerAngles) && sameBits(m.scale, t->localScale);
+    m.valid = !hasNaN(t->localPosition) && !hasNaN(t->localEulerAngles) && !hasNaN(t->localScale);
     m.pass = impl_->pass;
     m.unchanged = above && same;
     m.parent = parent;
@@ -446,15 +448,13 @@ bool PhysicsSystem::unchangedSinceLastPass(uint32_t i) {
     return m.unchanged;
 }
 
-bool PhysicsSystem::seenUnchanged(const Collider& c, const Transform* parent) {
+bool PhysicsSystem::seenUnchanged(const Collider& c, const Transform& t, const Transform* parent) {
     const Collider::Seen& seen = c.seen_;
-    const Transform& t = c.transform();
     return seen.parent == parent && sameBits(seen.position, t.localPosition) &&
            sameBits(seen.euler, t.localEulerAngles) && sameBits(seen.scale, t.localScale);
 }
 
-void PhysicsSystem::see(Collider& c, const Transform* parent) {
-    const Transform& t = c.transform();
+void PhysicsSystem::see(Collider& c, const Transform& t, const Transform* parent) {
     Collider::Seen& seen = c.seen_;
     seen.parent = parent;
     seen.position = t.localPosition;
@@ -472,7 +472,7 @@ void PhysicsSystem::see(Collider& c, const Transform* parent) {
 }
 
 void PhysicsSystem::syncCollider(Collider& c) {
-    const Transform& t = c.transform();
+    const Transform& t = c.object().transform();
     // A collider synced at the previous pass matched its chain as it was then; when its own
     // transform and every parent are still as they were, the full comparison is not needed.
     const Transform* parent = t.parent();
@@ -490,7 +490,7 @@ void PhysicsSystem::syncCollider(Collider& c) {
     }
     const Collider::Seen& seen = c.seen_;
     const bool known = aboveUnchanged && seen.valid && c.syncPass_.value + 1 == impl_->pass &&
-                       seenUnchanged(c, parent);
+                       seenUnchanged(c, t, parent);
     c.syncPass_.value = impl_->pass;
     // At rest: nothing moved, the body it belongs to is the same, and its settings are those
     // the last pass built (or found built) its shape from.
@@ -503,7 +503,7 @@ void PhysicsSystem::syncCollider(Collider& c) {
             sameBits(c.density, seen.density))
             return;
     }
-    see(c, parent);
+    see(c, t, parent);
     const bool moved = !known && !detail::chainMatches(t, c.chain_);
 
     // Which body does this collider move with: the nearest enabled PhysicsBody on its object or

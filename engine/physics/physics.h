@@ -285,8 +285,8 @@ class PhysicsSystem : public EngineSystem {
     void syncBody(PhysicsBody& b);
     void syncCollider(Collider& c);
     static bool sameSettings(const Collider& c);
-    static bool seenUnchanged(const Collider& c, const Transform* parent);
-    static void see(Collider& c, const Transform* parent);
+    static bool seenUnchanged(const Collider& c, const Transform& t, const Transform* parent);
+    static void see(Collider& c, const Transform& t, const Transform* parent);
     uint32_t memoOf(const Transform* t, uint32_t hint);
     bool unchangedSinceLastPass(uint32_t memo);
     void releaseFixture(Collider& c);
