@@ -154,11 +154,10 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
     world_->parentChanged(*this, wasActive);
 }
 
-static std::vector<std::unique_ptr<SceneObject>>& siblingsOf(SceneObject& o, World& w,
-                                                             SceneObject* parent) {
+static ObjectList& siblingsOf(SceneObject& o, World& w, SceneObject* parent) {
     (void)o;
-    if (parent) return const_cast<std::vector<std::unique_ptr<SceneObject>>&>(parent->children());
-    return const_cast<std::vector<std::unique_ptr<SceneObject>>&>(w.roots());
+    if (parent) return const_cast<ObjectList&>(parent->children());
+    return const_cast<ObjectList&>(w.roots());
 }
 
 int SceneObject::siblingIndex() const {
@@ -199,9 +198,8 @@ bool parseSegment(std::string_view seg, std::string_view& name, size_t& index) {
 }
 }  // namespace
 
-SceneObject* findInList(const std::vector<std::unique_ptr<SceneObject>>& list,
-                        std::string_view path) {
-    const std::vector<std::unique_ptr<SceneObject>>* current = &list;
+SceneObject* findInList(const ObjectList& list, std::string_view path) {
+    const ObjectList* current = &list;
     SceneObject* found = nullptr;
     while (!path.empty()) {
         const size_t slash = path.find('/');

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -16,6 +17,12 @@ namespace engine {
 
 class SceneObject;
 class UiRect;
+
+// Children and components, in lists whose storage comes from the block pool.
+using ObjectList =
+    std::vector<std::unique_ptr<SceneObject>, pool::Allocator<std::unique_ptr<SceneObject>>>;
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, pool::Allocator<std::unique_ptr<Component>>>;
 
 // Position, rotation (Euler degrees) and scale relative to the parent.
 class Transform {
@@ -53,6 +60,8 @@ class SceneObject {
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
+    static void* operator new(std::size_t bytes) { return pool::allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { pool::release(p, bytes); }
 
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -64,7 +73,7 @@ class SceneObject {
     void setActive(bool active);
 
     SceneObject* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    const ObjectList& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     SceneObject* child(size_t i) const {
         return i < children_.size() ? children_[i].get() : nullptr;
@@ -109,7 +118,7 @@ class SceneObject {
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* getComponentInParent() const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     World& world() const { return *world_; }
     bool destroyPending() const { return destroyPending_; }
@@ -131,8 +140,8 @@ class SceneObject {
     bool removed_ = false;  // taken out of the world; its Refs read empty
     World* world_;
     SceneObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ObjectList children_;
+    ComponentList components_;
     Transform transform_;
     UiRect* rect_ = nullptr;
     mutable std::shared_ptr<const char> life_;

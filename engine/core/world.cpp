@@ -8,8 +8,7 @@
 
 namespace engine {
 
-SceneObject* findInList(const std::vector<std::unique_ptr<SceneObject>>& list,
-                        std::string_view path);
+SceneObject* findInList(const ObjectList& list, std::string_view path);
 
 namespace {
 // Live worlds, oldest first; the newest is current. Worlds may end in any order (a test
@@ -85,8 +84,8 @@ World* World::current() {
     return worlds.empty() ? nullptr : worlds.back();
 }
 
-SceneObject* World::createObject(const std::string& name, SceneObject* parent) {
-    auto obj = std::make_unique<SceneObject>(name, *this);
+SceneObject* World::createObject(std::string name, SceneObject* parent) {
+    auto obj = std::make_unique<SceneObject>(std::move(name), *this);
     SceneObject* raw = obj.get();
     raw->parent_ = parent;
     if (parent)
@@ -97,9 +96,8 @@ SceneObject* World::createObject(const std::string& name, SceneObject* parent) {
     return raw;
 }
 
-SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent,
-                             const std::string& name) {
-    SceneObject* copy = createObject(name, parent);
+SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent, std::string name) {
+    SceneObject* copy = createObject(std::move(name), parent);
     copy->tag_ = source.tag_;
     copy->activeSelf_ = source.activeSelf_;
     copy->transform_.localPosition = source.transform_.localPosition;

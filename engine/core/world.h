@@ -70,7 +70,7 @@ class World {
     static World* current();
 
     // Objects.
-    SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
+    SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
     // Deep copy of `source` and its components; the copy is named "Name(Clone)" and is active.
     SceneObject* instantiate(const SceneObject& source, SceneObject* parent = nullptr);
     SceneObject* instantiate(const SceneObject& source, SceneObject* parent, Vec3 worldPosition);
@@ -78,7 +78,7 @@ class World {
     void destroy(Component* component);
     // Keeps a root object alive across scene loads.
     void keepAcrossScenes(SceneObject* object);
-    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    const ObjectList& roots() const { return roots_; }
     SceneObject* find(std::string_view path) const;
     SceneObject* findWithTag(const std::string& tag) const;
     std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
@@ -172,9 +172,9 @@ class World {
     void forEachSystem(F&& f);
     bool suppressed() const { return building_ || copying_ > 0; }
     std::unique_ptr<SceneObject> detach(SceneObject& object);
-    SceneObject* copyTree(const SceneObject& source, SceneObject* parent, const std::string& name);
+    SceneObject* copyTree(const SceneObject& source, SceneObject* parent, std::string name);
 
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    ObjectList roots_;
     std::vector<SceneObject*> survivors_;
     std::vector<Component*> updateList_;  // creation order; nulls are compacted at frame end
     bool updateListDirty_ = false;
