@@ -65,6 +65,8 @@ void* allocate(std::size_t bytes) {
         ThreadLists& l = lists;
         if (FreeBlock* b = l.free[c]) {
             l.free[c] = b->next;
+            // Freed blocks are cold by the time a board is rebuilt: fetch the next one early.
+            __builtin_prefetch(b->next);
             return b;
         }
         const std::size_t size = (c + 1) * kGrain;

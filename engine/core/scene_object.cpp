@@ -70,7 +70,10 @@ Vec3 Transform::lossyScale() const {
 
 // --- SceneObject -------------------------------------------------------------------------
 
-SceneObject::SceneObject(std::string name, World& world) : name_(std::move(name)), world_(&world) {
+SceneObject::SceneObject(std::string name, World& world)
+    : SceneObject(SharedName(std::move(name)), world) {}
+
+SceneObject::SceneObject(SharedName name, World& world) : name_(std::move(name)), world_(&world) {
     transform_.object_ = this;
 }
 
@@ -116,7 +119,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
         return;
     }
     if (newParent == this || (newParent && newParent->isChildOf(*this))) {
-        Log::error("setParent: ", name_, " cannot become a child of its own descendant");
+        Log::error("setParent: ", name(), " cannot become a child of its own descendant");
         return;
     }
     // The world pose is only worked out when it is kept: generators reparent thousands of
@@ -241,11 +244,11 @@ std::string SceneObject::segment() const {
     const auto& siblings = parent_ ? parent_->children_ : world_->roots();
     size_t index = 0, same = 0;
     for (const auto& s : siblings) {
-        if (s->name_ != name_) continue;
+        if (s->name() != name()) continue;
         if (s.get() == this) index = same;
         ++same;
     }
-    std::string seg = name_;
+    std::string seg = name();
     if (same > 1) seg += "[" + std::to_string(index) + "]";
     return seg;
 }

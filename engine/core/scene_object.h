@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/shared_name.h"
 
 namespace engine {
 
@@ -57,14 +58,18 @@ class Transform {
 class SceneObject {
   public:
     SceneObject(std::string name, World& world);
+    SceneObject(SharedName name, World& world);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     static void* operator new(std::size_t bytes) { return pool::allocate(bytes); }
     static void operator delete(void* p, std::size_t bytes) noexcept { pool::release(p, bytes); }
 
-    const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& name() const { return name_.str(); }
+    void setName(std::string n) {
+        name_.set(std::move(n));
+        cloneName_ = {};
+    }
     const std::string& tag() const { return tag_; }
     void setTag(std::string t) { tag_ = std::move(t); }
 
@@ -132,7 +137,8 @@ class SceneObject {
     std::string segment() const;
     void refreshActive(bool parentActive);
 
-    std::string name_;
+    SharedName name_;
+    mutable SharedName cloneName_;  // "Name(Clone)", made by the first instantiate of this object
     std::string tag_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

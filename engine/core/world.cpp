@@ -85,7 +85,10 @@ World* World::current() {
 }
 
 SceneObject* World::createObject(std::string name, SceneObject* parent) {
-    auto obj = std::make_unique<SceneObject>(std::move(name), *this);
+    return adopt(std::make_unique<SceneObject>(std::move(name), *this), parent);
+}
+
+SceneObject* World::adopt(std::unique_ptr<SceneObject> obj, SceneObject* parent) {
     SceneObject* raw = obj.get();
     raw->parent_ = parent;
     if (parent)
@@ -96,8 +99,8 @@ SceneObject* World::createObject(std::string name, SceneObject* parent) {
     return raw;
 }
 
-SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent, std::string name) {
-    SceneObject* copy = createObject(std::move(name), parent);
+SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent, SharedName name) {
+    SceneObject* copy = adopt(std::make_unique<SceneObject>(std::move(name), *this), parent);
     copy->tag_ = source.tag_;
     copy->activeSelf_ = source.activeSelf_;
     copy->transform_.localPosition = source.transform_.localPosition;
@@ -114,6 +117,7 @@ SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent, std
         copy->attach(std::move(cc));
     }
     copy->children_.reserve(source.children_.size());
+    // The copies share their originals' names until one is renamed.
     for (const auto& ch : source.children_) copyTree(*ch, copy, ch->name_);
     return copy;
 }
@@ -124,7 +128,8 @@ SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent) 
 
 SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent, Vec3 worldPos) {
     ++copying_;
-    SceneObject* copy = copyTree(source, parent, source.name() + "(Clone)");
+    if (source.cloneName_.unset()) source.cloneName_.set(source.name() + "(Clone)");
+    SceneObject* copy = copyTree(source, parent, source.cloneName_);
     --copying_;
     copy->activeSelf_ = true;
     if (!std::isnan(worldPos.x)) copy->transform_.setPosition(worldPos);

@@ -172,7 +172,8 @@ class World {
     void forEachSystem(F&& f);
     bool suppressed() const { return building_ || copying_ > 0; }
     std::unique_ptr<SceneObject> detach(SceneObject& object);
-    SceneObject* copyTree(const SceneObject& source, SceneObject* parent, std::string name);
+    SceneObject* copyTree(const SceneObject& source, SceneObject* parent, SharedName name);
+    SceneObject* adopt(std::unique_ptr<SceneObject> obj, SceneObject* parent);
 
     ObjectList roots_;
     std::vector<SceneObject*> survivors_;
