@@ -14,6 +14,23 @@
 
 namespace engine::pool {
 
+#ifdef MINDORA_POOL_BYPASS
+
+bool enabled() {
+    return false;
+}
+void* allocate(std::size_t bytes) {
+    return ::operator new(bytes);
+}
+void release(void* block, std::size_t bytes) noexcept {
+    ::operator delete(block, bytes);
+}
+std::size_t freeBlocks(std::size_t) {
+    return 0;
+}
+
+#else
+
 namespace {
 
 constexpr std::size_t kGrain = 16;
@@ -37,65 +54,57 @@ std::size_t classOf(std::size_t bytes) {
     return bytes == 0 ? 0 : (bytes - 1) / kGrain;
 }
 
-// Every chunk stays reachable from here for the life of the program: leak checkers see it as
-// held, and a block freed late (a static's destructor) still lands in live memory.
-char* newChunk() {
-    static std::mutex mutex;
-    static auto* chunks = new std::vector<void*>();
-    char* chunk = static_cast<char*>(::operator new(kChunkBytes));
-    std::lock_guard<std::mutex> lock(mutex);
-    chunks->push_back(chunk);
-    return chunk;
+// Carves a fresh block. Every chunk stays reachable from here for the life of the program:
+// leak checkers see it as held, and a block freed late (a static's destructor) still lands in
+// live memory.
+[[gnu::noinline]] void* carve(std::size_t size) {
+    ThreadLists& l = lists;
+    if (static_cast<std::size_t>(l.end - l.cursor) < size) {
+        static std::mutex mutex;
+        static auto* chunks = new std::vector<void*>();
+        // The tail of the old chunk (under kMaxBlock bytes) is left unused.
+        char* chunk = static_cast<char*>(::operator new(kChunkBytes));
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            chunks->push_back(chunk);
+        }
+        l.cursor = chunk;
+        l.end = chunk + kChunkBytes;
+    }
+    void* out = l.cursor;
+    l.cursor += size;
+    return out;
 }
 
 }  // namespace
 
 bool enabled() {
-#ifdef MINDORA_POOL_BYPASS
-    return false;
-#else
     return true;
-#endif
 }
 
 void* allocate(std::size_t bytes) {
-#ifndef MINDORA_POOL_BYPASS
-    if (bytes <= kMaxBlock) {
-        const std::size_t c = classOf(bytes);
-        ThreadLists& l = lists;
-        if (FreeBlock* b = l.free[c]) {
-            l.free[c] = b->next;
-            // Freed blocks are cold by the time a board is rebuilt: fetch the next one early.
-            __builtin_prefetch(b->next);
-            return b;
-        }
-        const std::size_t size = (c + 1) * kGrain;
-        if (static_cast<std::size_t>(l.end - l.cursor) < size) {
-            // The tail of the old chunk (under kMaxBlock bytes) is left unused.
-            l.cursor = newChunk();
-            l.end = l.cursor + kChunkBytes;
-        }
-        void* out = l.cursor;
-        l.cursor += size;
-        return out;
+    if (bytes > kMaxBlock) return ::operator new(bytes);
+    const std::size_t c = classOf(bytes);
+    FreeBlock*& head = lists.free[c];
+    if (FreeBlock* b = head) {
+        head = b->next;
+        // Freed blocks are cold by the time a board is rebuilt: fetch the next one early.
+        __builtin_prefetch(b->next);
+        return b;
     }
-#endif
-    return ::operator new(bytes);
+    return carve((c + 1) * kGrain);
 }
 
 void release(void* block, std::size_t bytes) noexcept {
     if (!block) return;
-#ifndef MINDORA_POOL_BYPASS
-    if (bytes <= kMaxBlock) {
-        ThreadLists& l = lists;
-        const std::size_t c = classOf(bytes);
-        auto* b = static_cast<FreeBlock*>(block);
-        b->next = l.free[c];
-        l.free[c] = b;
+    if (bytes > kMaxBlock) {
+        ::operator delete(block, bytes);
         return;
     }
-#endif
-    ::operator delete(block, bytes);
+    FreeBlock*& head = lists.free[classOf(bytes)];
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = head;
+    head = b;
 }
 
 std::size_t freeBlocks(std::size_t bytes) {
@@ -104,5 +113,7 @@ std::size_t freeBlocks(std::size_t bytes) {
     for (FreeBlock* b = lists.free[classOf(bytes)]; b; b = b->next) ++n;
     return n;
 }
+
+#endif
 
 }  // namespace engine::pool

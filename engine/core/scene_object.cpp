@@ -172,6 +172,10 @@ int SceneObject::siblingIndex() const {
 
 void SceneObject::setSiblingIndex(int index) {
     auto& list = siblingsOf(*this, *world_, parent_);
+    // Already last: what setParent to the current parent asks, once per copy a generator places.
+    if ((index < 0 || index >= static_cast<int>(list.size()) - 1) && !list.empty() &&
+        list.back().get() == this)
+        return;
     const int from = siblingIndex();
     if (from < 0) return;
     const int last = static_cast<int>(list.size()) - 1;

@@ -264,13 +264,14 @@ void World::applyActivation(SceneObject& object) {
         scratch_.push_back(std::make_unique<ActivationScratch>());
     ActivationScratch& scratch = *scratch_[activating_ - 1];
     std::vector<SceneObject*>& nodes = scratch.nodes;
-    std::vector<Component*>& comps = scratch.comps;
     nodes.clear();
     collect(object, nodes);
     for (SceneObject* o : nodes) {
-        comps.clear();
-        for (const auto& c : o->components_) comps.push_back(c.get());
-        for (Component* c : comps) {
+        // Callbacks may add components (never remove one: that waits for the end of the
+        // frame), so the walk covers those the object had when it began.
+        const size_t n = o->components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = o->components_[i].get();
             if (c->destroyed_) continue;
             if (o->activeInHierarchy() && !c->awoken_) {
                 c->awoken_ = true;
@@ -288,7 +289,7 @@ void World::applyActivation(SceneObject& object) {
         }
         // Routines die with their object's activity, as in any game engine.
         if (!o->activeInHierarchy())
-            for (Component* c : comps) endRoutinesOf(*c);
+            for (size_t i = 0; i < n; ++i) endRoutinesOf(*o->components_[i]);
     }
 }
 
@@ -329,18 +330,27 @@ void World::retire(Component& c) {
 }
 
 void World::destroyNow(SceneObject* object) {
-    std::vector<SceneObject*> nodes;
+    // The lists are the world's own, reused from one destroy to the next, unless a callback
+    // below destroys something at once itself.
+    std::vector<SceneObject*> ownNodes;
+    std::vector<SceneObject*>& nodes = destroying_ ? ownNodes : destroyNodes_;
+    const bool outer = !destroying_;
+    destroying_ = true;
+    struct Done {
+        bool& flag;
+        bool outer;
+        ~Done() {
+            if (outer) flag = false;
+        }
+    } done{destroying_, outer};
+    nodes.clear();
     collect(*object, nodes);
-    // Callbacks may add components to the dying objects, so walk snapshots; the sweep below
-    // retires whatever was added.
-    std::vector<Component*> comps;
-    auto snapshot = [&](SceneObject& o) {
-        comps.clear();
-        for (const auto& c : o.components_) comps.push_back(c.get());
-    };
+    // Callbacks may add components to the dying objects (never remove one: that waits for the
+    // end of the frame), so each object's walk covers the components it had when it began;
+    // the sweep below retires whatever was added.
     for (SceneObject* o : nodes) {
-        snapshot(*o);
-        for (Component* c : comps) {
+        for (size_t i = 0, n = o->components_.size(); i < n; ++i) {
+            Component* c = o->components_[i].get();
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
                 c->onDisable();
@@ -349,9 +359,10 @@ void World::destroyNow(SceneObject* object) {
         }
     }
     for (SceneObject* o : nodes) {
-        snapshot(*o);
-        for (Component* c : comps)
+        for (size_t i = 0, n = o->components_.size(); i < n; ++i) {
+            Component* c = o->components_[i].get();
             if (c->awoken_ && !c->destroyed_) c->onDestroy();
+        }
     }
     // Sweep again: the callbacks above may have added objects or components to the subtree.
     nodes.clear();
@@ -360,6 +371,7 @@ void World::destroyNow(SceneObject* object) {
         for (const auto& c : o->components_) retire(*c);
         objectRemoved(*o);
     }
+    nodes.clear();
     std::unique_ptr<SceneObject> owned = detach(*object);
     owned.reset();
 }
@@ -422,6 +434,7 @@ void World::endRoutinesOf(Component& c) {
 }
 
 void World::stopRoutines(Component& owner, const std::string* name, bool tied) {
+    if (routines_.empty()) return;
     for (auto& e : routines_) {
         if (e->finished || e->stopped || !e->routine.valid()) continue;
         const bool mine = e->owner == &owner;
@@ -485,14 +498,15 @@ void World::forEachSystem(F&& f) {
 
 void World::runStarts() {
     // Starts may create objects whose components must also start before their first update.
+    // Both lists keep their storage: a board's thousands of starts allocate nothing.
     while (!pendingStart_.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(pendingStart_);
-        for (Component* c : batch) {
+        startBatch_.swap(pendingStart_);
+        for (Component* c : startBatch_) {
             if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
             c->start();
         }
+        startBatch_.clear();
     }
 }
 

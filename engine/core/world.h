@@ -180,6 +180,7 @@ class World {
     std::vector<Component*> updateList_;  // creation order; nulls are compacted at frame end
     bool updateListDirty_ = false;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // the starts being run
     struct PendingDestroy {
         SceneObject* object;
         double at;
@@ -200,9 +201,10 @@ class World {
     int activating_ = 0;  // applyActivation calls under way (callbacks may nest them)
     struct ActivationScratch {
         std::vector<SceneObject*> nodes;
-        std::vector<Component*> comps;
     };
     std::vector<std::unique_ptr<ActivationScratch>> scratch_;  // one per nesting depth
+    std::vector<SceneObject*> destroyNodes_;                   // destroyNow's walk
+    bool destroying_ = false;
 
     double time_ = 0;
     double deltaTime_ = 0;
