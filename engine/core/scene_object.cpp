@@ -113,7 +113,7 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
     return false;
 }
 
-void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
+void SceneObject::moveTo(SceneObject* newParent, bool keepWorldPosition) {
     if (newParent == parent_) {
         setAsLastSibling();
         return;

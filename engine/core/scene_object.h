@@ -85,7 +85,11 @@ class SceneObject {
     }
     // Moves this object under `parent` (nullptr: the scene root), as its last child. With
     // keepWorldPosition the world position, rotation and scale stay as they were.
-    void setParent(SceneObject* parent, bool keepWorldPosition = true);
+    void setParent(SceneObject* parent, bool keepWorldPosition = true) {
+        // Already the last child there: nothing moves (a generator asks this of every copy).
+        if (parent && parent == parent_ && parent->children_.back().get() == this) return;
+        moveTo(parent, keepWorldPosition);
+    }
     int siblingIndex() const;
     // Index among the siblings; a negative or too large index means last.
     void setSiblingIndex(int index);
@@ -134,6 +138,7 @@ class SceneObject {
     friend class World;
     friend class UiRect;
     Component* attach(std::unique_ptr<Component> c);
+    void moveTo(SceneObject* parent, bool keepWorldPosition);
     std::string segment() const;
     void refreshActive(bool parentActive);
 

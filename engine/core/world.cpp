@@ -91,11 +91,9 @@ SceneObject* World::createObject(std::string name, SceneObject* parent) {
 SceneObject* World::adopt(std::unique_ptr<SceneObject> obj, SceneObject* parent) {
     SceneObject* raw = obj.get();
     raw->parent_ = parent;
-    if (parent)
-        parent->children_.push_back(std::move(obj));
-    else
-        roots_.push_back(std::move(obj));
-    raw->refreshActive(parent ? parent->activeInHierarchy() : true);
+    (parent ? parent->children_ : roots_).push_back(std::move(obj));
+    // A new object has no children to pass its activity on to.
+    raw->activeInHierarchy_ = raw->activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
     return raw;
 }
 
@@ -106,6 +104,7 @@ SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent, Sha
     copy->transform_.localPosition = source.transform_.localPosition;
     copy->transform_.localEulerAngles = source.transform_.localEulerAngles;
     copy->transform_.localScale = source.transform_.localScale;
+    copy->components_.reserve(source.components_.size());
     for (const auto& c : source.components_) {
         if (c->destroyed_) continue;
         std::unique_ptr<Component> cc = c->clone();
@@ -252,13 +251,23 @@ void World::parentChanged(SceneObject& object, bool wasActive) {
 }
 
 void World::applyActivation(SceneObject& object) {
-    object.refreshActive(object.parent() ? object.parent()->activeInHierarchy() : true);
+    const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
+    // Most copies a generator makes are single objects: no walk to refresh or collect.
+    const bool leaf = object.children_.empty();
+    if (leaf)
+        object.activeInHierarchy_ = parentActive && object.activeSelf_;
+    else
+        object.refreshActive(parentActive);
     if (suppressed()) return;
     ++activating_;
     struct Done {
         int& depth;
         ~Done() { --depth; }
     } done{activating_};
+    if (leaf) {
+        activateComponents(object);
+        return;
+    }
     // Lists reused per nesting depth: instantiating thousands of objects allocates none.
     if (scratch_.size() < static_cast<size_t>(activating_))
         scratch_.push_back(std::make_unique<ActivationScratch>());
@@ -266,31 +275,33 @@ void World::applyActivation(SceneObject& object) {
     std::vector<SceneObject*>& nodes = scratch.nodes;
     nodes.clear();
     collect(object, nodes);
-    for (SceneObject* o : nodes) {
-        // Callbacks may add components (never remove one: that waits for the end of the
-        // frame), so the walk covers those the object had when it began.
-        const size_t n = o->components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = o->components_[i].get();
-            if (c->destroyed_) continue;
-            if (o->activeInHierarchy() && !c->awoken_) {
-                c->awoken_ = true;
-                c->awake();
-            }
-            const bool want = c->enabled_ && o->activeInHierarchy() && !c->destroyed_;
-            if (want && !c->enableCalled_) {
-                c->enableCalled_ = true;
-                c->onEnable();
-                if (!c->started_) pendingStart_.push_back(c);
-            } else if (!want && c->enableCalled_) {
-                c->enableCalled_ = false;
-                c->onDisable();
-            }
+    for (SceneObject* o : nodes) activateComponents(*o);
+}
+
+void World::activateComponents(SceneObject& o) {
+    // Callbacks may add components (never remove one: that waits for the end of the frame),
+    // so the walk covers those the object had when it began.
+    const size_t n = o.components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = o.components_[i].get();
+        if (c->destroyed_) continue;
+        if (o.activeInHierarchy() && !c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
         }
-        // Routines die with their object's activity, as in any game engine.
-        if (!o->activeInHierarchy())
-            for (size_t i = 0; i < n; ++i) endRoutinesOf(*o->components_[i]);
+        const bool want = c->enabled_ && o.activeInHierarchy() && !c->destroyed_;
+        if (want && !c->enableCalled_) {
+            c->enableCalled_ = true;
+            c->onEnable();
+            if (!c->started_) pendingStart_.push_back(c);
+        } else if (!want && c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->onDisable();
+        }
     }
+    // Routines die with their object's activity, as in any game engine.
+    if (!o.activeInHierarchy())
+        for (size_t i = 0; i < n; ++i) endRoutinesOf(*o.components_[i]);
 }
 
 void World::objectRemoved(SceneObject& object) {

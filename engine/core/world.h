@@ -164,6 +164,8 @@ class World {
     void destroyNow(SceneObject* object);
     void destroyComponentNow(Component& c);
     void applyActivation(SceneObject& object);
+    // One object's part of an activation pass: awake, enable or disable its components.
+    void activateComponents(SceneObject& object);
     void compactRoutines();
     void retire(Component& c);
     // Lifecycle stop: the routines `c` owns and those tied to it.

@@ -1,6 +1,7 @@
 // Maze generation: cells created through passages from a stack of active cells.
 #include "games/maze/maze.h"
 
+#include <charconv>
 #include <stdexcept>
 #include <string>
 
@@ -108,8 +109,14 @@ MazeCell* Maze::CreateCell(IntVector2 coordinates) {
     MazeCell* newCell = copy->getComponent<MazeCell>();
     cells[coordinates.x][coordinates.z] = newCell;
     newCell->coordinates = coordinates;
-    copy->setName("Maze Cell " + std::to_string(coordinates.x) + ", " +
-                  std::to_string(coordinates.z));
+    // "Maze Cell x, z", written in one buffer: a board names hundreds of cells.
+    char name[48] = "Maze Cell ";
+    char* end = name + sizeof(name);
+    char* p = std::to_chars(name + 10, end, coordinates.x).ptr;
+    *p++ = ',';
+    *p++ = ' ';
+    p = std::to_chars(p, end, coordinates.z).ptr;
+    copy->setName(std::string(name, p));
     copy->transform().localPosition =
         engine::Vec3(coordinates.x - size.x * 0.5f + 0.5f, 0, coordinates.z - size.z * 0.5f + 0.5f);
     return newCell;
