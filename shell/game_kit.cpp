@@ -13,6 +13,7 @@
 #include "shell/catalogue.h"
 #include "shell/exit.h"
 #include "shell/menu_widgets.h"
+#include "shell/tap_echo.h"
 
 using namespace engine;
 
@@ -159,6 +160,7 @@ void buildGameScene(World& world, const GameDefinition& definition) {
     frame.home = buildHomeButton(world, frame.canvas);
     frame.win = game_scene::addWinOverlay(world);
     if (definition.loseOverlay) frame.lose = game_scene::addLoseOverlay(world);
+    addTapEcho(world);  // a tap nothing answers still gets a soft sound and a ring
     frame.controllerObject = world.createObject(std::string(definition.sceneName));
     frame.audio = frame.controllerObject->addComponent<AudioSource>();
     if (definition.build)

@@ -24,6 +24,18 @@ const Color kWinText = Color::hex(0xE63E6D);
 const Color kWinShadow = Color::hex(0x8C1D40, 0.45f);
 const Color kButtonText = Color::white();
 
+// The backdrop's answer to the back key while the choice is not on screen yet: leaving, as the
+// exit button does once it shows (drawn over the backdrop, the exit button then answers
+// instead). A tap on the backdrop still does nothing and looks like nothing.
+class BackdropBackKey : public Button {
+  public:
+    void onPointerDown(const PointerEvent&) override {}
+    void onPointerUp(const PointerEvent&) override {}
+    void onPointerClick(const PointerEvent&) override {}
+    Color pressedLook() const override { return Color::white(); }
+    std::string typeName() const override { return "BackdropBackKey"; }
+};
+
 SceneObject* overlayCanvas(World& w) {
     for (const auto& r : w.roots())
         if (r->name() == kOverlayCanvas) return r.get();
@@ -236,6 +248,9 @@ Overlay addOverlay(World& w, bool win) {
     ov.continueButton->addListener(ov.script, &WinScript::clickContinue);
     ov.exitButton->addListener(ov.script, &WinScript::returnToMainMenu);
     ov.exitButton->answersBackKey = true;  // leaving is the overlay's "no" to playing again
+    auto* backdropKey = ov.layer->addComponent<BackdropBackKey>();
+    backdropKey->answersBackKey = true;
+    backdropKey->addListener(ov.script, &WinScript::returnToMainMenu);
 
     // Texts are there before the first frame, so a dump or a screenshot of a closed overlay
     // reads right too; opening sets them again from the session's language.

@@ -18,7 +18,8 @@ std::shared_ptr<ImageCodec> codec() {
     return c;
 }
 
-void BM_LoadPictureAtlas(benchmark::State& state) {
+// Every catalogue picture decoded (what the asset gallery asks for).
+void BM_LoadAllPictures(benchmark::State& state) {
     Log::setQuiet(true);
     size_t bytes = 0;
     for (auto _ : state) {
@@ -29,7 +30,18 @@ void BM_LoadPictureAtlas(benchmark::State& state) {
     }
     state.counters["texture_MB"] = static_cast<double>(bytes) / (1 << 20);
 }
-BENCHMARK(BM_LoadPictureAtlas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAllPictures)->Unit(benchmark::kMillisecond);
+
+// A scene's first picture lookup: that picture alone is decoded.
+void BM_FirstPictureLookup(benchmark::State& state) {
+    Log::setQuiet(true);
+    for (auto _ : state) {
+        TextureLibrary library;
+        library.setCodec(codec());
+        benchmark::DoNotOptimize(library.find("cat")->id);
+    }
+}
+BENCHMARK(BM_FirstPictureLookup)->Unit(benchmark::kMillisecond);
 
 void BM_ComposeScenePictures(benchmark::State& state) {
     Log::setQuiet(true);

@@ -130,5 +130,37 @@ FIRST_FRAME(BM_FirstFrameAssetGallery);
 FIRST_FRAME(BM_FirstFrameMemoryHard2560);
 FIRST_FRAME(BM_FirstFrameAssetGallery2560);
 
+// Every game scene at each difficulty, on a 1280 x 720 and a 2560 x 1600 screen: the time of
+// each, and the peak memory of the large screen (BM_FirstFrame/Game5_Memory/d1/2560x1600).
+void registerGameScenes() {
+    const char* const scenes[] = {"Game1_Guess",    "Game2_WordSearch", "Game3_Concentration",
+                                  "Game4_Sudoku",   "Game5_Memory",     "Game6_Find",
+                                  "Game7_Shapes",   "Game8_Puzzle",     "Game9_Maze",
+                                  "Game10_Memory2", "Game11_Mines",     "Game12_Cup"};
+    const int screens[][2] = {{1280, 720}, {2560, 1600}};
+    for (const auto& screen : screens)
+        for (const char* scene : scenes)
+            for (int d = 1; d <= 3; ++d) {
+                const std::string name = std::string("BM_FirstFrame/") + scene + "/d" +
+                                         std::to_string(d) + "/" + std::to_string(screen[0]) + "x" +
+                                         std::to_string(screen[1]);
+                const int w = screen[0], h = screen[1];
+                benchmark::RegisterBenchmark(
+                    name.c_str(),
+                    [scene, d, w, h](benchmark::State& st) { run(st, scene, d, w, h); })
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(5);
+            }
+}
+
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    registerGameScenes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -35,6 +35,7 @@ const std::vector<ArtPiece>& artPieces() {
         {"track", "track.svg", 400, 64, {32, 0, 32, 0}},
         {"target", "target.svg", 120, 160, {}},
         {"tap_hint", "tap_hint.svg", 128, 128, {}},
+        {"ring", "ring.svg", 128, 128, {}},
         {"ball", "ball.svg", 96, 96, {}},
         {"pipe", "pipe.svg", 320, 160, {}},
         {"reward_star", "reward_star.svg", 96, 96, {}},

@@ -37,6 +37,18 @@ Premul sample(const Image& img, float fx, float fy) {
             lerp2(a.a, b.a, c.a, e.a)};
 }
 
+// Whether the four texels a bilinear sample at (fx, fy) reads are all fully transparent.
+bool clearAround(const Image& img, float fx, float fy) {
+    const int w = img.width(), h = img.height();
+    fx = std::clamp(fx, 0.0f, static_cast<float>(w - 1));
+    fy = std::clamp(fy, 0.0f, static_cast<float>(h - 1));
+    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+    const uint8_t* d = img.data();
+    auto alpha = [&](int x, int y) { return d[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
+    return (alpha(x0, y0) | alpha(x1, y0) | alpha(x0, y1) | alpha(x1, y1)) == 0;
+}
+
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
 }
@@ -59,7 +71,8 @@ Image::Image(int width, int height, Rgba8 fill)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * height_ * 4) {
-    this->fill(fill);
+    // The buffer starts transparent black; only another colour needs a pass.
+    if (!(fill == Rgba8{0, 0, 0, 0})) this->fill(fill);
 }
 
 Rgba8 Image::at(int x, int y) const {
@@ -128,6 +141,9 @@ void Image::drawImage(const Image& src, float x, float y, float w, float h, floa
         for (int px = x0; px < x1; ++px) {
             const float u = (px + 0.5f - x) * sx - 0.5f, v = (py + 0.5f - y) * sy - 0.5f;
             if (u < -0.5f || v < -0.5f || u > src.width_ - 0.5f || v > src.height_ - 0.5f) continue;
+            // Where all four texels are clear the sample is clear and blends to nothing:
+            // pictures are mostly clear margin, so this skips most of the arithmetic.
+            if (clearAround(src, u, v)) continue;
             Premul s = sample(src, u, v);
             s.r *= opacity, s.g *= opacity, s.b *= opacity, s.a *= opacity;
             blendPremul(&pixels_[(static_cast<size_t>(py) * width_ + px) * 4], s);

@@ -1,7 +1,8 @@
-// Parsing of the picture catalogue and the atlas index.
+// Parsing of the picture catalogue.
 #include "engine/assets/picture_catalogue.h"
 
 #include <charconv>
+#include <cstdio>
 #include <limits>
 #include <set>
 
@@ -96,48 +97,10 @@ std::vector<PictureEntry> parsePictureCatalogue(std::string_view text,
     return out;
 }
 
-std::optional<AtlasIndex> parseAtlasIndex(std::string_view text, std::vector<std::string>* errors) {
-    AtlasIndex index;
-    bool header = false;
-    std::set<std::string, std::less<>> seen;
-    forEachLine(text, [&](std::string_view line, int lineNo) {
-        const auto f = splitTabs(line);
-        long long v[4] = {};
-        if (f[0] == "@atlas") {
-            if (f.size() >= 3 && toInt(f[1], 10, v[0]) && toInt(f[2], 10, v[1]) && v[0] > 0 &&
-                v[1] > 0) {
-                index.width = static_cast<int>(v[0]);
-                index.height = static_cast<int>(v[1]);
-                header = true;
-            } else {
-                note(errors, lineNo, "bad atlas header");
-            }
-            return;
-        }
-        if (!header) {
-            note(errors, lineNo, "picture before the @atlas header");
-            return;
-        }
-        if (f.size() < 6 || f[0].empty() || !toInt(f[2], 10, v[0]) || !toInt(f[3], 10, v[1]) ||
-            !toInt(f[4], 10, v[2]) || !toInt(f[5], 10, v[3])) {
-            note(errors, lineNo, "expected name, category, x, y, width and height");
-            return;
-        }
-        if (v[0] < 0 || v[1] < 0 || v[2] <= 0 || v[3] <= 0 || v[0] + v[2] > index.width ||
-            v[1] + v[3] > index.height) {
-            note(errors, lineNo, "\"" + std::string(f[0]) + "\" lies outside the atlas");
-            return;
-        }
-        if (!seen.emplace(f[0]).second) {
-            note(errors, lineNo, "repeated picture name \"" + std::string(f[0]) + "\"");
-            return;
-        }
-        index.rects.push_back({std::string(f[0]), std::string(f[1]), static_cast<int>(v[0]),
-                               static_cast<int>(v[1]), static_cast<int>(v[2]),
-                               static_cast<int>(v[3])});
-    });
-    if (!header) return std::nullopt;
-    return index;
+std::string pictureFileName(const PictureEntry& entry) {
+    char name[24];
+    std::snprintf(name, sizeof name, "u%x.png", entry.codepoint);
+    return name;
 }
 
 }  // namespace engine

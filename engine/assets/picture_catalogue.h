@@ -1,8 +1,7 @@
-// The picture catalogue (names, categories, emoji codepoints) and the atlas index format.
+// The picture catalogue: names, categories, emoji codepoints and the files drawn from them.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +22,7 @@ struct PictureEntry {
 std::string_view lookAlikeGroup(std::string_view name);
 
 // The catalogue compiled into the program from assets/pictures/catalogue.tsv, in file order.
-// It is there even when the atlas is not, so the games always get their named pictures.
+// It is there even when the picture files are not, so the games always get their named pictures.
 const std::vector<PictureEntry>& pictureCatalogue();
 
 // Parses catalogue text: name<TAB>category<TAB>hex codepoint, then optional flags ("round",
@@ -32,21 +31,8 @@ const std::vector<PictureEntry>& pictureCatalogue();
 std::vector<PictureEntry> parsePictureCatalogue(std::string_view text,
                                                 std::vector<std::string>* errors = nullptr);
 
-struct AtlasRect {
-    std::string name;
-    std::string category;
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-struct AtlasIndex {
-    int width = 0, height = 0;  // of the atlas image
-    std::vector<AtlasRect> rects;
-};
-
-// Parses the index written by the emoji-atlas tool ("@atlas<TAB>w<TAB>h", then one
-// name<TAB>category<TAB>x<TAB>y<TAB>w<TAB>h line per picture). Rectangles that do not fit the
-// atlas are dropped with an error; nullopt when the header is missing.
-std::optional<AtlasIndex> parseAtlasIndex(std::string_view text,
-                                          std::vector<std::string>* errors = nullptr);
+// The file a picture is drawn into at build time, in the generated pictures folder:
+// "u" and the codepoint in lower-case hex, then ".png" (cat: "u1f408.png").
+std::string pictureFileName(const PictureEntry& entry);
 
 }  // namespace engine

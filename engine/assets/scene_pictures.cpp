@@ -285,7 +285,9 @@ Image composeScenePicture(std::string_view name, const PictureLookup& pictures, 
     Image img(size, size);
     for (int y = 0; y < size; ++y) {
         const Rgba8 c = mix(recipe->skyTop, recipe->skyBottom, static_cast<float>(y) / size);
-        for (int x = 0; x < size; ++x) img.set(x, y, c);
+        uint8_t* row = img.data() + static_cast<size_t>(y) * size * 4;
+        for (int x = 0; x < size; ++x, row += 4)
+            row[0] = c.r, row[1] = c.g, row[2] = c.b, row[3] = c.a;
     }
     const float s = static_cast<float>(size);
     Lcg rng{static_cast<uint32_t>(std::hash<std::string_view>{}(name))};

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/assets/art.h"
 #include "engine/assets/picture_catalogue.h"
@@ -22,21 +25,36 @@ namespace engine {
 
 namespace {
 
-constexpr int kPicturePlaceholderSize = 136;  // the atlas cell size, so layouts look the same
+constexpr int kPicturePlaceholderSize = 136;  // the picture cell size, so layouts look the same
+
+// Sizes a picture is rasterised at from its SVG when drawn large: a few steps, so a picture
+// animated through many sizes is rasterised a few times at most.
+constexpr int kSharpSteps[] = {256, 384, 512, 768, 1024};
+// Up to this much above its bitmap a picture is drawn from the bitmap: the SVG would look the
+// same, and screens of the usual sizes keep exactly the pixels they always had.
+constexpr float kBitmapReach = 1.25f;
+// The emoji font draws its 128-unit art into a 136 px cell; the SVG (128 units) is drawn at the
+// same share of its cell so both show a picture at the same size.
+constexpr float kArtShare = 128.0f / 136.0f;
+// Memory the SVG rasters may hold; a large screen's scene needs a fraction of it.
+constexpr size_t kSharpBudget = size_t{48} << 20;
 
 uint64_t nextTextureId() {
     static std::atomic<uint64_t> next{1};
     return next++;
 }
 
-bool isCataloguePicture(std::string_view name) {
-    static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> v;
-        for (const PictureEntry& e : pictureCatalogue()) v.emplace_back(e.name);
-        std::sort(v.begin(), v.end());
+const PictureEntry* cataloguePicture(std::string_view name) {
+    static const std::vector<const PictureEntry*> byName = [] {
+        std::vector<const PictureEntry*> v;
+        for (const PictureEntry& e : pictureCatalogue()) v.push_back(&e);
+        std::sort(v.begin(), v.end(), [](auto* a, auto* b) { return a->name < b->name; });
         return v;
     }();
-    return std::binary_search(names.begin(), names.end(), name);
+    auto it =
+        std::lower_bound(byName.begin(), byName.end(), name,
+                         [](const PictureEntry* e, std::string_view n) { return e->name < n; });
+    return it != byName.end() && (*it)->name == name ? *it : nullptr;
 }
 
 }  // namespace
@@ -58,8 +76,10 @@ TextureLibrary::~TextureLibrary() = default;
 
 void TextureLibrary::setCodec(std::shared_ptr<ImageCodec> codec) {
     codec_ = std::move(codec);
+    dropSharp();
     // Reload in place so pointers handed out earlier stay good and show the real pixels.
-    if (picturesLoaded_) loadPictures();
+    for (const PictureEntry& e : pictureCatalogue())
+        if (auto it = textures_.find(e.name); it != textures_.end()) loadPicture(*it->second, e);
     for (auto& [name, t] : textures_) {
         if (t->kind == TextureKind::Art) {
             if (const ArtPiece* piece = findArtPiece(name))
@@ -90,6 +110,78 @@ void TextureLibrary::setCodec(std::shared_ptr<ImageCodec> codec) {
 
 void TextureLibrary::setPaths(AssetPaths paths) {
     paths_ = std::move(paths);
+    dropSharp();
+}
+
+void TextureLibrary::dropSharp() {
+    sharp_.clear();
+    noSvg_.clear();
+    sharpBytes_ = 0;
+}
+
+const Texture& TextureLibrary::forDrawing(const Texture& t, int pixels) {
+    if (t.kind != TextureKind::Picture || t.placeholder || !codec_) return t;
+    const int cell = std::max(t.width(), t.height());
+    if (static_cast<float>(pixels) <= cell * kBitmapReach) return t;
+    int step = kSharpSteps[std::size(kSharpSteps) - 1];
+    for (int s : kSharpSteps)
+        if (s >= pixels) {
+            step = s;
+            break;
+        }
+    if (step <= cell || noSvg_.count(t.name)) return t;
+
+    const std::string key = t.name + "@" + std::to_string(step);
+    auto it = sharp_.find(key);
+    if (it == sharp_.end()) {
+        const PictureEntry* e = cataloguePicture(t.name);
+        if (!e) return t;
+        char file[24];
+        std::snprintf(file, sizeof file, "u%x.svg", e->codepoint);
+        const std::filesystem::path path = paths_.source / "pictures" / "svg" / file;
+        std::error_code ec;
+        // No SVG is the plan for pictures whose art differs from the bitmap: no line for those.
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            noSvg_.insert(t.name);
+            return t;
+        }
+        const int art = static_cast<int>(std::lround(step * kArtShare));
+        std::optional<Image> img = codec_->loadSvg(path, art, art);
+        if (!img || img->empty()) {
+            warnOnce("svg:" + t.name, "assets: picture SVG " + path.string() + " for \"" + t.name +
+                                          "\" cannot be read; drawing its bitmap");
+            noSvg_.insert(t.name);
+            return t;
+        }
+        // Placed on whole pixels: a half-pixel shift would blur the very edges this is for.
+        Image cellImage(step, step);
+        const int ox = std::max(0, (step - img->width()) / 2);
+        const int oy = std::max(0, (step - img->height()) / 2);
+        const int w = std::min(img->width(), step), h = std::min(img->height(), step);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(img->data() + static_cast<size_t>(y) * img->width() * 4,
+                        static_cast<size_t>(w) * 4,
+                        cellImage.data() + (static_cast<size_t>(y + oy) * step + ox) * 4);
+        auto sharp = std::make_unique<Texture>();
+        sharp->name = t.name;
+        sharp->category = t.category;
+        sharp->kind = TextureKind::Picture;
+        replace(*sharp, std::move(cellImage), false);
+        sharpBytes_ += sharp->image.byteSize();
+        it = sharp_.emplace(key, Sharp{std::move(sharp), 0}).first;
+        // Past the budget, the rasters drawn longest ago go (never the one just made).
+        while (sharpBytes_ > kSharpBudget && sharp_.size() > 1) {
+            auto oldest = sharp_.end();
+            for (auto i = sharp_.begin(); i != sharp_.end(); ++i)
+                if (i != it &&
+                    (oldest == sharp_.end() || i->second.lastUse < oldest->second.lastUse))
+                    oldest = i;
+            sharpBytes_ -= oldest->second.texture->image.byteSize();
+            sharp_.erase(oldest);
+        }
+    }
+    it->second.lastUse = ++sharpUses_;
+    return *it->second.texture;
 }
 
 Texture& TextureLibrary::slot(const std::string& name) {
@@ -111,61 +203,36 @@ void TextureLibrary::warnOnce(const std::string& key, const std::string& line) {
     if (warned_.insert(key).second) Log::warning(line);
 }
 
-void TextureLibrary::ensurePictures() {
-    if (!picturesLoaded_) loadPictures();
+Texture& TextureLibrary::ensurePicture(const PictureEntry& e) {
+    if (auto it = textures_.find(e.name); it != textures_.end()) return *it->second;
+    Texture& t = slot(e.name);
+    t.kind = TextureKind::Picture;
+    t.category = e.category;
+    loadPicture(t, e);
+    return t;
 }
 
-void TextureLibrary::loadPictures() {
-    picturesLoaded_ = true;
-    const std::filesystem::path indexPath = paths_.generated / "pictures.index";
-    const std::filesystem::path atlasPath = paths_.generated / "pictures.png";
-
-    std::optional<AtlasIndex> index;
-    std::optional<Image> atlas;
-    if (auto text = readTextFile(indexPath)) {
-        std::vector<std::string> errors;
-        index = parseAtlasIndex(*text, &errors);
-        for (const std::string& e : errors) Log::warning("assets: ", indexPath.string(), ": ", e);
-    }
-    if (!index) {
-        warnOnce("atlas", "assets: picture atlas index " + indexPath.string() +
-                              " is missing or unreadable; pictures are placeholders");
+void TextureLibrary::loadPicture(Texture& t, const PictureEntry& e) {
+    // One small file per picture: a scene decodes only the pictures it shows.
+    const std::filesystem::path folder = paths_.generated / "pictures";
+    const std::filesystem::path file = folder / pictureFileName(e);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        warnOnce("pictures", "assets: picture folder " + folder.string() +
+                                 " is missing; pictures are placeholders");
     } else if (codec_) {
-        atlas = codec_->loadImage(atlasPath);
-        if (!atlas) {
-            warnOnce("atlas", "assets: picture atlas " + atlasPath.string() +
-                                  " is missing or unreadable; pictures are placeholders");
-        } else if (atlas->width() != index->width || atlas->height() != index->height) {
-            // The image and its index come from different builds: rectangles would cut the
-            // wrong pictures, or nothing at all past the image's edge.
-            warnOnce("atlas", "assets: picture atlas " + atlasPath.string() + " is " +
-                                  std::to_string(atlas->width()) + "x" +
-                                  std::to_string(atlas->height()) + " but its index says " +
-                                  std::to_string(index->width) + "x" +
-                                  std::to_string(index->height) + "; pictures are placeholders");
-            atlas.reset();
+        std::optional<Image> img;
+        const auto status = std::filesystem::status(file, ec);
+        if (std::filesystem::is_regular_file(status)) img = codec_->loadImage(file);
+        if (img && !img->empty()) {
+            replace(t, std::move(*img), false);
+            return;
         }
+        warnOnce("picture:" + e.name, "assets: picture file " + file.string() + " for \"" + e.name +
+                                          "\" is missing or unreadable; showing a "
+                                          "placeholder");
     }
-
-    for (const PictureEntry& e : pictureCatalogue()) {
-        Texture& t = slot(e.name);
-        t.kind = TextureKind::Picture;
-        t.category = e.category;
-        const AtlasRect* rect = nullptr;
-        if (index) {
-            for (const AtlasRect& r : index->rects)
-                if (r.name == e.name) rect = &r;
-            if (!rect)
-                warnOnce("picture:" + e.name, "assets: the picture atlas has no emoji for \"" +
-                                                  e.name + "\"; showing a placeholder");
-        }
-        if (atlas && rect) {
-            replace(t, atlas->crop(rect->x, rect->y, rect->width, rect->height), false);
-        } else {
-            replace(t, Image::placeholder(e.name, kPicturePlaceholderSize, kPicturePlaceholderSize),
-                    true);
-        }
-    }
+    replace(t, Image::placeholder(e.name, kPicturePlaceholderSize, kPicturePlaceholderSize), true);
 }
 
 Texture* TextureLibrary::ensureScene(std::string_view name) {
@@ -173,18 +240,14 @@ Texture* TextureLibrary::ensureScene(std::string_view name) {
     for (const std::string& n : scenePictureNames()) known |= n == name;
     if (!known) return nullptr;
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
-    ensurePictures();
     Texture& t = slot(std::string(name));
     t.kind = TextureKind::Scene;
     t.category = "scene";
     replace(t,
             composeScenePicture(name,
                                 [this](std::string_view n) -> const Image* {
-                                    auto it = textures_.find(n);
-                                    return it != textures_.end() &&
-                                                   it->second->kind == TextureKind::Picture
-                                               ? &it->second->image
-                                               : nullptr;
+                                    const PictureEntry* e = cataloguePicture(n);
+                                    return e ? &ensurePicture(*e).image : nullptr;
                                 }),
             false);
     return &t;
@@ -243,15 +306,13 @@ Texture* TextureLibrary::ensureArt(std::string_view name) {
 }
 
 void TextureLibrary::preload() {
-    ensurePictures();
+    for (const PictureEntry& e : pictureCatalogue()) ensurePicture(e);
     for (const std::string& name : scenePictureNames()) ensureScene(name);
     for (const ArtPiece& piece : artPieces()) ensureArt(piece.name);
 }
 
 const Texture* TextureLibrary::find(std::string_view name) {
-    // Only a picture's name needs the atlas decoded: a scene drawn from art alone never
-    // decodes it.
-    if (!picturesLoaded_ && isCataloguePicture(name)) ensurePictures();
+    if (const PictureEntry* e = cataloguePicture(name)) return &ensurePicture(*e);
     if (auto it = textures_.find(name);
         it != textures_.end() && it->second->kind != TextureKind::Missing)
         return it->second.get();
@@ -291,20 +352,17 @@ const Texture& TextureLibrary::art(std::string_view name, int width, int height)
 }
 
 std::vector<const Texture*> TextureLibrary::pictures(std::string_view category) {
-    ensurePictures();
     std::vector<const Texture*> out;
     for (const PictureEntry& e : pictureCatalogue())
-        if (category.empty() || e.category == category)
-            out.push_back(textures_.find(e.name)->second.get());
+        if (category.empty() || e.category == category) out.push_back(&ensurePicture(e));
     return out;
 }
 
 std::vector<const Texture*> TextureLibrary::silhouettePictures(std::string_view category) {
-    ensurePictures();
     std::vector<const Texture*> out;
     for (const PictureEntry& e : pictureCatalogue())
         if (!e.roundSilhouette && (category.empty() || e.category == category))
-            out.push_back(textures_.find(e.name)->second.get());
+            out.push_back(&ensurePicture(e));
     return out;
 }
 
@@ -352,7 +410,7 @@ size_t TextureLibrary::textureBytes() const {
     for (const auto& [name, t] : made_) bytes += t->image.byteSize();
     for (const auto& [name, t] : textures_) bytes += t->image.byteSize();
     for (const auto& [key, t] : sizedArt_) bytes += t->image.byteSize();
-    return bytes;
+    return bytes + sharpBytes_;
 }
 
 }  // namespace engine

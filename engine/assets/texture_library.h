@@ -1,4 +1,4 @@
-// The one place that hands out textures and sprites by name: emoji pictures from the atlas,
+// The one place that hands out textures and sprites by name: emoji pictures drawn at build time,
 // composed scene pictures for the jigsaw, and SVG art rasterised at the size asked for.
 #pragma once
 
@@ -54,7 +54,7 @@ class ImageCodec {
 
 struct AssetPaths {
     std::filesystem::path source;     // authored assets (assets/ of the source tree)
-    std::filesystem::path generated;  // made at build time (picture atlas, spoken names)
+    std::filesystem::path generated;  // made at build time (pictures, spoken names)
     // The build's own folders; MINDORA_ASSETS_DIR and MINDORA_GENERATED_DIR override them.
     static AssetPaths defaults();
 };
@@ -75,12 +75,12 @@ class TextureLibrary {
     void setPaths(AssetPaths paths);
     const AssetPaths& paths() const { return paths_; }
 
-    // Loads everything now (the atlas, the scene pictures, the art at its default sizes)
+    // Loads everything now (every picture, the scene pictures, the art at its default sizes)
     // instead of on first use.
     void preload();
 
     // A picture, scene picture or art piece by name; nullptr when no asset has that name.
-    // Pointers stay valid for the library's life.
+    // Each is decoded when first asked for. Pointers stay valid for the library's life.
     const Texture* find(std::string_view name);
     // As find(), but never null: an unknown name logs one line (once per name) and gets a
     // coloured placeholder texture of that name.
@@ -88,6 +88,13 @@ class TextureLibrary {
     // An art piece rasterised for width × height pixels (cached per size), for crisp drawing at
     // large sizes; the slice borders scale with it. Unknown names behave as in get().
     const Texture& art(std::string_view name, int width, int height);
+
+    // What to draw for `t` when it covers `pixels` screen pixels along its longer side: `t`
+    // itself, or, for a picture drawn well above its bitmap's size, the same picture rasterised
+    // from its SVG at the size step that covers `pixels` (made on first use; past a budget the
+    // least recently drawn are dropped). Layouts keep using `t`; the result is good until the
+    // next call. Pictures without an SVG keep their bitmap.
+    const Texture& forDrawing(const Texture& t, int pixels);
 
     // A texture a game composes at run time (a jigsaw piece cut from a picture), kept under
     // `name` in a list of its own (find() does not see it). Making a name again replaces its
@@ -111,19 +118,28 @@ class TextureLibrary {
   private:
     Texture& slot(const std::string& name);
     void replace(Texture& t, Image image, bool placeholder);
-    void ensurePictures();
-    void loadPictures();
+    Texture& ensurePicture(const struct PictureEntry& entry);
+    void loadPicture(Texture& t, const struct PictureEntry& entry);
     Texture* ensureScene(std::string_view name);
     Texture* ensureArt(std::string_view name);
     void loadArt(Texture& t, const struct ArtPiece& piece, int width, int height);
     void warnOnce(const std::string& key, const std::string& line);
+    void dropSharp();
+
+    struct Sharp {
+        std::unique_ptr<Texture> texture;
+        uint64_t lastUse = 0;
+    };
 
     std::shared_ptr<ImageCodec> codec_;
     AssetPaths paths_;
-    bool picturesLoaded_ = false;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> sizedArt_;  // "name@WxH"
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> made_;
+    std::map<std::string, Sharp, std::less<>> sharp_;  // "name@step"
+    std::set<std::string, std::less<>> noSvg_;         // pictures that keep their bitmap
+    uint64_t sharpUses_ = 0;
+    size_t sharpBytes_ = 0;
     std::set<std::string, std::less<>> warned_;
 };
 

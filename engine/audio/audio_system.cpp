@@ -44,10 +44,17 @@ void RecordingAudioBackend::clear() {
 }
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
-    : backend_(backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>()) {}
+    : backend_(backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>()) {
+    counting_.to = backend_.get();
+}
 
 AudioSystem::~AudioSystem() {
     backend_->stopAll();
+}
+
+uint64_t AudioSystem::soundsStarted(const std::string& name) const {
+    const auto it = counting_.byClip.find(name);
+    return it == counting_.byClip.end() ? 0 : it->second;
 }
 
 RecordingAudioBackend* AudioSystem::recorder() {

@@ -2,6 +2,8 @@
 // backend, a recording backend for headless runs and tests, and the frame system that owns one.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,7 +80,13 @@ class AudioSystem final : public EngineSystem {
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend = nullptr);
     ~AudioSystem() override;
 
-    AudioBackend& backend() { return *backend_; }
+    // Every sound goes through here; it counts what starts and passes it on.
+    AudioBackend& backend() { return counting_; }
+    // How many sounds have started so far, one-shots and voices that do not loop, on any
+    // backend (lets the shell tell whether anything answered a tap); and how many of them
+    // were the clip `name`.
+    uint64_t soundsStarted() const { return counting_.started; }
+    uint64_t soundsStarted(const std::string& name) const;
     // The recorder when this system records (headless), else nullptr.
     RecordingAudioBackend* recorder();
 
@@ -93,7 +101,28 @@ class AudioSystem final : public EngineSystem {
     std::string dumpJson() const override;
 
   private:
+    struct Counting final : AudioBackend {
+        AudioBackend* to = nullptr;
+        uint64_t started = 0;
+        std::map<std::string, uint64_t> byClip;
+        void count(const SoundEvent& e) {
+            ++started;
+            ++byClip[e.clip];
+        }
+        void playOneShot(const SoundEvent& e, const AudioClip& c) override {
+            count(e);
+            to->playOneShot(e, c);
+        }
+        int startVoice(const SoundEvent& e, const AudioClip& c) override {
+            if (!e.loop) count(e);
+            return to->startVoice(e, c);
+        }
+        void setVoiceVolume(int voice, float v) override { to->setVoiceVolume(voice, v); }
+        void stopVoice(int voice) override { to->stopVoice(voice); }
+        void stopAll() override { to->stopAll(); }
+    };
     std::unique_ptr<AudioBackend> backend_;
+    Counting counting_;
 };
 
 }  // namespace engine

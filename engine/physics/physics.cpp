@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <unordered_map>
 
@@ -59,6 +60,26 @@ std::vector<int> drawPath(const SceneObject& o) {
     return path;
 }
 
+// Equal bits are equal floats but for NaN (kept out of the snapshots that use this); unequal
+// bits of equal floats (0 and -0) only send a collider through the full check. A few wide
+// compares instead of one branch per coordinate: hundreds of colliders at rest are checked
+// every step.
+bool sameBits(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+bool sameBits(const Vec2& a, const Vec2& b) {
+    return std::memcmp(&a, &b, sizeof(Vec2)) == 0;
+}
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+bool hasNaN(Vec3 v) {
+    return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
+}
+bool hasNaN(Vec2 v) {
+    return std::isnan(v.x) || std::isnan(v.y);
+}
+
 }  // namespace
 
 namespace detail {
@@ -86,24 +107,35 @@ void captureChain(const Transform& t, TransformChain& chain) {
 // --- Box2D side ---------------------------------------------------------------------------
 
 // A transform as the previous sync pass saw it. Walls by the thousand share a few parents, so
-// "has anything above this collider moved" is answered once per parent per pass.
+// "has anything above this collider moved" is answered once per parent per pass; colliders and
+// records keep the index of their parent's record, so a pass at rest looks nothing up.
 struct TransformMemo {
+    const Transform* transform = nullptr;
+    const Transform* parent = nullptr;  // as seen at `pass`
+    uint32_t parentMemo = UINT32_MAX;   // a hint, checked before use
     uint64_t pass = 0;
+    bool valid = false;      // seen at `pass`, without a NaN
     bool unchanged = false;  // itself and every parent, since the pass before `pass`
-    const Transform* parent = nullptr;
     Vec3 position, euler, scale;
 };
 
 struct PhysicsSystem::Impl : b2ContactListener {
     explicit Impl(PhysicsSystem& s) : self(s), world(b2Vec2(0, -9.81f)) {
         world.SetContactListener(this);
+        // Nothing applies forces, so clearing them after each step would only walk every body.
+        world.SetAutoClearForces(false);
         b2BodyDef def;
         ground = world.CreateBody(&def);
     }
     ~Impl() override { world.SetContactListener(nullptr); }
 
-    std::unordered_map<const Transform*, TransformMemo> memo;
+    std::vector<TransformMemo> memos;
+    std::unordered_map<const Transform*, uint32_t> memoIndex;
     uint64_t pass = 0;
+    void clearMemos() {
+        memos.clear();
+        memoIndex.clear();
+    }
 
     void BeginContact(b2Contact* c) override { report(c, true); }
     void EndContact(b2Contact* c) override { report(c, false); }
@@ -163,11 +195,12 @@ PhysicsSystem& PhysicsSystem::of(World& world) {
 void PhysicsSystem::setGravity(Vec2 g) {
     gravity_ = g;
     impl_->world.SetGravity(b2Vec2(g.x / unitsPerMetre_, g.y / unitsPerMetre_));
+    box2dChanged_ = true;
 }
 
 void PhysicsSystem::sceneUnloaded(World&) {
     pendingPresses_.clear();
-    impl_->memo.clear();
+    impl_->clearMemos();
     // Objects that survive the load are rebuilt at the default scale.
     setUnitsPerMetre(kDefaultUnitsPerMetre);
     setGravity(kDefaultGravity);
@@ -179,6 +212,7 @@ void PhysicsSystem::setUnitsPerMetre(float units) {
     for (Collider* c : liveColliders()) {
         releaseFixture(*c);
         if (c->ownBody_.value) {
+            box2dChanged_ = true;
             impl_->world.DestroyBody(c->ownBody_.value);
             c->ownBody_.value = nullptr;
         }
@@ -230,6 +264,7 @@ void PhysicsSystem::addCollider(Collider& c) {
 void PhysicsSystem::removeCollider(Collider& c) {
     releaseFixture(c);
     if (c.ownBody_.value) {
+        box2dChanged_ = true;
         impl_->world.DestroyBody(c.ownBody_.value);
         c.ownBody_.value = nullptr;
     }
@@ -273,6 +308,7 @@ void PhysicsSystem::createBody(PhysicsBody& b) {
     def.fixedRotation = b.freezeRotation_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
     b.body_.value = impl_->world.CreateBody(&def);
+    box2dChanged_ = true;
     b.massDirty_.value = true;
     detail::captureChain(t, b.chain_);
     ++bodyVersion_;
@@ -293,6 +329,7 @@ void PhysicsSystem::releaseBody(PhysicsBody& b) {
     for (TargetJoint* j : joints_)
         if (j->jointBody_.value == body) releaseJoint(*j);
     impl_->world.DestroyBody(body);
+    box2dChanged_ = true;
     b.body_.value = nullptr;
     ++bodyVersion_;
 }
@@ -306,6 +343,7 @@ void PhysicsSystem::syncBody(PhysicsBody& b) {
     if (detail::chainMatches(t, b.chain_)) return;
     // Something other than the simulation moved the object: teleport the body there.
     const Vec3 p = t.position();
+    box2dChanged_ = true;
     b.body_.value->SetTransform(b2Vec2(p.x / unitsPerMetre_, p.y / unitsPerMetre_),
                                 t.eulerAngles().z * kDegToRad);
     b.body_.value->SetAwake(true);
@@ -328,6 +366,7 @@ void PhysicsSystem::applyMass(PhysicsBody& b) {
     }
     md.mass = target;
     body->SetMassData(&md);
+    box2dChanged_ = true;
 }
 
 void PhysicsSystem::writeBack() {
@@ -357,40 +396,114 @@ void PhysicsSystem::releaseFixture(Collider& c) {
     if (!f) return;
     c.fixture_.value = nullptr;
     c.built_.valid = false;
+    box2dChanged_ = true;
     if (PhysicsBody* owner = c.owner_.value) owner->massDirty_.value = true;
     impl_->wakeAround(f);
     // Destroying the fixture reports the end of its touching contacts (trigger exits).
     f->GetBody()->DestroyFixture(f);
 }
 
-bool PhysicsSystem::unchangedSinceLastPass(const Transform* t) {
-    if (!t) return true;
-    auto [it, inserted] = impl_->memo.try_emplace(t);
-    TransformMemo& m = it->second;  // stays valid while the map grows (nodes do not move)
-    if (m.pass == impl_->pass) return m.unchanged;
+bool PhysicsSystem::sameSettings(const Collider& c) {
+    const Collider::LocalShape shape = c.localShape();
+    const Collider::Built& built = c.built_;
+    return built.shape.circle == shape.circle && built.shape.center == shape.center &&
+           built.shape.halfSize == shape.halfSize && built.shape.radius == shape.radius &&
+           built.isTrigger == c.isTrigger && built.friction == c.friction &&
+           built.bounciness == c.bounciness && built.density == c.density;
+}
+
+uint32_t PhysicsSystem::memoOf(const Transform* t, uint32_t hint) {
+    std::vector<TransformMemo>& memos = impl_->memos;
+    if (hint < memos.size() && memos[hint].transform == t) return hint;
+    const auto [it, inserted] =
+        impl_->memoIndex.try_emplace(t, static_cast<uint32_t>(memos.size()));
+    if (inserted) memos.push_back({.transform = t});
+    return it->second;
+}
+
+bool PhysicsSystem::unchangedSinceLastPass(uint32_t i) {
+    // Indices, not references: recording a parent may grow the list.
+    std::vector<TransformMemo>& memos = impl_->memos;
+    if (memos[i].pass == impl_->pass) return memos[i].unchanged;
+    const Transform* t = memos[i].transform;
     const Transform* parent = t->parent();
     // The parents first, always, so each of them is recorded at every pass.
-    const bool above = unchangedSinceLastPass(parent);
-    const bool same = !inserted && m.pass + 1 == impl_->pass && m.parent == parent &&
-                      m.position == t->localPosition && m.euler == t->localEulerAngles &&
-                      m.scale == t->localScale;
-    m = {impl_->pass, above && same, parent, t->localPosition, t->localEulerAngles, t->localScale};
+    bool above = true;
+    if (parent) {
+        const uint32_t p = memoOf(parent, memos[i].parentMemo);
+        memos[i].parentMemo = p;
+        above = unchangedSinceLastPass(p);
+    }
+    TransformMemo& m = memos[i];
+    const bool same = m.valid && m.pass + 1 == impl_->pass && m.parent == parent &&
+                      sameBits(m.position, t->localPosition) &&
+                      sameBits(m.euler, t->localEulerAngles) && sameBits(m.scale, t->localScale);
+    m.valid = !hasNaN(t->localPosition) && !hasNaN(t->localEulerAngles) && !hasNaN(t->localScale);
+    m.pass = impl_->pass;
+    m.unchanged = above && same;
+    m.parent = parent;
+    m.position = t->localPosition;
+    m.euler = t->localEulerAngles;
+    m.scale = t->localScale;
     return m.unchanged;
 }
 
+bool PhysicsSystem::seenUnchanged(const Collider& c, const Transform& t, const Transform* parent) {
+    const Collider::Seen& seen = c.seen_;
+    return seen.parent == parent && sameBits(seen.position, t.localPosition) &&
+           sameBits(seen.euler, t.localEulerAngles) && sameBits(seen.scale, t.localScale);
+}
+
+void PhysicsSystem::see(Collider& c, const Transform& t, const Transform* parent) {
+    Collider::Seen& seen = c.seen_;
+    seen.parent = parent;
+    seen.position = t.localPosition;
+    seen.euler = t.localEulerAngles;
+    seen.scale = t.localScale;
+    seen.shape = c.localShape();
+    seen.isTrigger = c.isTrigger;
+    seen.friction = c.friction;
+    seen.bounciness = c.bounciness;
+    seen.density = c.density;
+    seen.valid = !hasNaN(seen.position) && !hasNaN(seen.euler) && !hasNaN(seen.scale) &&
+                 !hasNaN(seen.shape.center) && !hasNaN(seen.shape.halfSize) &&
+                 !std::isnan(seen.shape.radius) && !std::isnan(seen.friction) &&
+                 !std::isnan(seen.bounciness) && !std::isnan(seen.density);
+}
+
 void PhysicsSystem::syncCollider(Collider& c) {
-    const Transform& t = c.transform();
-    // A collider synced at the previous pass holds the chain as it was then; when its own
+    const Transform& t = c.object().transform();
+    // A collider synced at the previous pass matched its chain as it was then; when its own
     // transform and every parent are still as they were, the full comparison is not needed.
     const Transform* parent = t.parent();
-    const bool aboveUnchanged = unchangedSinceLastPass(parent);
-    const detail::TransformChain& chain = c.chain_;
-    const bool known =
-        aboveUnchanged && c.syncPass_.value + 1 == impl_->pass && !chain.empty() &&
-        chain[0].transform == &t && chain[0].position == t.localPosition &&
-        chain[0].euler == t.localEulerAngles && chain[0].scale == t.localScale &&
-        (parent ? chain.size() > 1 && chain[1].transform == parent : chain.size() == 1);
+    bool aboveUnchanged = true;
+    if (parent) {
+        uint32_t& hint = c.parentMemo_.value;
+        const std::vector<TransformMemo>& memos = impl_->memos;
+        if (hint < memos.size() && memos[hint].transform == parent &&
+            memos[hint].pass == impl_->pass) {
+            aboveUnchanged = memos[hint].unchanged;  // a sibling asked first in this pass
+        } else {
+            hint = memoOf(parent, hint);
+            aboveUnchanged = unchangedSinceLastPass(hint);
+        }
+    }
+    const Collider::Seen& seen = c.seen_;
+    const bool known = aboveUnchanged && seen.valid && c.syncPass_.value + 1 == impl_->pass &&
+                       seenUnchanged(c, t, parent);
     c.syncPass_.value = impl_->pass;
+    // At rest: nothing moved, the body it belongs to is the same, and its settings are those
+    // the last pass built (or found built) its shape from.
+    if (known && c.hasOwner_.value && c.ownerVersion_.value == bodyVersion_ && c.fixture_.value) {
+        const Collider::LocalShape shape = c.localShape();
+        if (shape.circle == seen.shape.circle && sameBits(shape.center, seen.shape.center) &&
+            sameBits(shape.halfSize, seen.shape.halfSize) &&
+            sameBits(shape.radius, seen.shape.radius) && c.isTrigger == seen.isTrigger &&
+            sameBits(c.friction, seen.friction) && sameBits(c.bounciness, seen.bounciness) &&
+            sameBits(c.density, seen.density))
+            return;
+    }
+    see(c, t, parent);
     const bool moved = !known && !detail::chainMatches(t, c.chain_);
 
     // Which body does this collider move with: the nearest enabled PhysicsBody on its object or
@@ -406,6 +519,7 @@ void PhysicsSystem::syncCollider(Collider& c) {
         if (owner != c.owner_.value || !c.hasOwner_.value) {
             releaseFixture(c);
             if (owner && c.ownBody_.value) {
+                box2dChanged_ = true;
                 impl_->world.DestroyBody(c.ownBody_.value);
                 c.ownBody_.value = nullptr;
             }
@@ -424,8 +538,10 @@ void PhysicsSystem::syncCollider(Collider& c) {
         def.position.Set(p.x / unitsPerMetre_, p.y / unitsPerMetre_);
         def.angle = t.eulerAngles().z * kDegToRad;
         body = c.ownBody_.value = impl_->world.CreateBody(&def);
+        box2dChanged_ = true;
     } else if (!owner && moved) {
         const Vec3 p = t.position();
+        box2dChanged_ = true;
         if (c.fixture_.value) impl_->wakeAround(c.fixture_.value);
         body->SetTransform(b2Vec2(p.x / unitsPerMetre_, p.y / unitsPerMetre_),
                            t.eulerAngles().z * kDegToRad);
@@ -434,12 +550,7 @@ void PhysicsSystem::syncCollider(Collider& c) {
 
     const Collider::LocalShape shape = c.localShape();
     Collider::Built& built = c.built_;
-    const bool sameSettings =
-        built.valid && c.fixture_.value && built.shape.circle == shape.circle &&
-        built.shape.center == shape.center && built.shape.halfSize == shape.halfSize &&
-        built.shape.radius == shape.radius && built.isTrigger == c.isTrigger &&
-        built.friction == c.friction && built.bounciness == c.bounciness &&
-        built.density == c.density;
+    const bool sameSettings = built.valid && c.fixture_.value && PhysicsSystem::sameSettings(c);
     if (sameSettings && !moved) return;
     if (moved) detail::captureChain(t, c.chain_);
 
@@ -513,6 +624,7 @@ void PhysicsSystem::syncCollider(Collider& c) {
     def.density = c.density > 0 ? c.density : 1.0f;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_.value = body->CreateFixture(&def);
+    box2dChanged_ = true;
     c.built_ = want;
     impl_->wakeAround(c.fixture_.value);
     if (owner) owner->massDirty_.value = true;
@@ -521,7 +633,10 @@ void PhysicsSystem::syncCollider(Collider& c) {
 // --- Joints ------------------------------------------------------------------------------
 
 void PhysicsSystem::releaseJoint(TargetJoint& j) {
-    if (j.joint_.value) impl_->world.DestroyJoint(j.joint_.value);
+    if (j.joint_.value) {
+        impl_->world.DestroyJoint(j.joint_.value);
+        box2dChanged_ = true;
+    }
     j.joint_.value = nullptr;
     j.jointBody_.value = nullptr;
 }
@@ -554,6 +669,7 @@ void PhysicsSystem::syncJoint(TargetJoint& j) {
         def.maxForce = force;
         b2LinearStiffness(def.stiffness, def.damping, freq, ratio, impl_->ground, body);
         auto* joint = static_cast<b2MouseJoint*>(impl_->world.CreateJoint(&def));
+        box2dChanged_ = true;
         joint->SetTarget(b2Vec2(j.target_.x * k, j.target_.y * k));
         j.joint_.value = joint;
         j.jointBody_.value = body;
@@ -569,6 +685,7 @@ void PhysicsSystem::syncJoint(TargetJoint& j) {
         j.builtDamping_.value != ratio || j.builtMaxForce_.value != force) {
         float stiffness = 0, damping = 0;
         b2LinearStiffness(stiffness, damping, freq, ratio, impl_->ground, body);
+        box2dChanged_ = true;
         joint->SetStiffness(stiffness);
         joint->SetDamping(damping);
         joint->SetMaxForce(force);
@@ -585,7 +702,7 @@ void PhysicsSystem::sync() {
     ++impl_->pass;
     // Records of transforms that are gone only cost memory: drop them all now and then (the
     // next pass compares in full once).
-    if (impl_->memo.size() > 4 * colliders_.size() + 256) impl_->memo.clear();
+    if (impl_->memos.size() > 4 * colliders_.size() + 256) impl_->clearMemos();
     for (PhysicsBody* b : bodies_) syncBody(*b);
     for (Collider* c : liveColliders()) syncCollider(*c);
     for (PhysicsBody* b : bodies_)
@@ -603,10 +720,23 @@ void PhysicsSystem::fixedStep(World& world, double dt) {
         if (UiSystem* ui = world.system<UiSystem>()) ui->layoutNow(world);
     }
     sync();
-    impl_->world.Step(static_cast<float>(dt), kVelocityIterations, kPositionIterations);
+    // Box2D simulates awake bodies only and leaves contacts between sleeping and static ones
+    // as they are, so a world asleep and untouched since its last step of the same length
+    // would come out of this one as it went in; at rest the step is most of the cost.
+    if (box2dChanged_ || dt != steppedDt_ || anyBodyAwake()) {
+        impl_->world.Step(static_cast<float>(dt), kVelocityIterations, kPositionIterations);
+        box2dChanged_ = false;
+        steppedDt_ = dt;
+    }
     ++steps_;
     writeBack();
     deliverTriggers();
+}
+
+bool PhysicsSystem::anyBodyAwake() const {
+    for (const PhysicsBody* b : bodies_)
+        if (b->body_.value && b->body_.value->IsAwake()) return true;
+    return false;
 }
 
 void PhysicsSystem::queueTrigger(Collider* a, Collider* b, bool enter) {
@@ -749,6 +879,7 @@ void PhysicsBody::onDisable() {
 void PhysicsBody::setBodyType(BodyType type) {
     type_ = type;
     if (b2Body* b = body_.value) {
+        system_.value->box2dChanged_ = true;
         b->SetType(toB2(type));
         massDirty_.value = true;
     }
@@ -756,7 +887,10 @@ void PhysicsBody::setBodyType(BodyType type) {
 
 void PhysicsBody::setGravityScale(float scale) {
     gravityScale_ = scale;
-    if (b2Body* b = body_.value) b->SetGravityScale(scale);
+    if (b2Body* b = body_.value) {
+        system_.value->box2dChanged_ = true;
+        b->SetGravityScale(scale);
+    }
 }
 
 void PhysicsBody::setMass(float kilograms) {
@@ -767,17 +901,24 @@ void PhysicsBody::setMass(float kilograms) {
 
 void PhysicsBody::setLinearDrag(float drag) {
     linearDrag_ = drag;
-    if (b2Body* b = body_.value) b->SetLinearDamping(drag);
+    if (b2Body* b = body_.value) {
+        system_.value->box2dChanged_ = true;
+        b->SetLinearDamping(drag);
+    }
 }
 
 void PhysicsBody::setAngularDrag(float drag) {
     angularDrag_ = drag;
-    if (b2Body* b = body_.value) b->SetAngularDamping(drag);
+    if (b2Body* b = body_.value) {
+        system_.value->box2dChanged_ = true;
+        b->SetAngularDamping(drag);
+    }
 }
 
 void PhysicsBody::setFreezeRotation(bool freeze) {
     freezeRotation_ = freeze;
     if (b2Body* b = body_.value) {
+        system_.value->box2dChanged_ = true;
         b->SetFixedRotation(freeze);
         massDirty_.value = true;
     }
@@ -796,6 +937,7 @@ void PhysicsBody::setVelocity(Vec2 v) {
     velocity_ = v;
     if (b2Body* b = body_.value) {
         const float u = system_.value->unitsPerMetre();
+        system_.value->box2dChanged_ = true;
         b->SetLinearVelocity(b2Vec2(v.x / u, v.y / u));
     }
 }
@@ -807,7 +949,10 @@ float PhysicsBody::angularVelocity() const {
 
 void PhysicsBody::setAngularVelocity(float degreesPerSecond) {
     angularVelocity_ = degreesPerSecond;
-    if (b2Body* b = body_.value) b->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    if (b2Body* b = body_.value) {
+        system_.value->box2dChanged_ = true;
+        b->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    }
 }
 
 Vec2 PhysicsBody::position() const {

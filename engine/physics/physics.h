@@ -141,8 +141,20 @@ class Collider : public Component {
     Unshared<bool> hasOwner_;
     Unshared<Built> built_;
     Unshared<detail::TransformChain> chain_;
-    Unshared<size_t> slot_;        // where the system lists it, for constant-time removal
-    Unshared<uint64_t> syncPass_;  // the system's sync pass that last saw it
+    // What the last pass saw of its own transform (local values, parent) and of its settings:
+    // with its parents unchanged too, that pass's verdict stands without walking the chain.
+    struct Seen {
+        bool valid = false;  // never with a NaN, which equal bits would pass as unchanged
+        bool isTrigger = false;
+        const Transform* parent = nullptr;
+        Vec3 position, euler, scale;
+        LocalShape shape;
+        float friction = 0, bounciness = 0, density = 0;
+    };
+    Unshared<Seen> seen_;
+    Unshared<uint32_t> parentMemo_;  // where the system last kept its parent's record (a hint)
+    Unshared<size_t> slot_;          // where the system lists it, for constant-time removal
+    Unshared<uint64_t> syncPass_;    // the system's sync pass that last saw it
 };
 
 class BoxCollider : public Collider {
@@ -272,11 +284,16 @@ class PhysicsSystem : public EngineSystem {
     void releaseBody(PhysicsBody& b);
     void syncBody(PhysicsBody& b);
     void syncCollider(Collider& c);
-    bool unchangedSinceLastPass(const Transform* t);
+    static bool sameSettings(const Collider& c);
+    static bool seenUnchanged(const Collider& c, const Transform& t, const Transform* parent);
+    static void see(Collider& c, const Transform& t, const Transform* parent);
+    uint32_t memoOf(const Transform* t, uint32_t hint);
+    bool unchangedSinceLastPass(uint32_t memo);
     void releaseFixture(Collider& c);
     void syncJoint(TargetJoint& j);
     void releaseJoint(TargetJoint& j);
     void applyMass(PhysicsBody& b);
+    bool anyBodyAwake() const;
     void writeBack();
     void deliverTriggers();
     void queueTrigger(Collider* a, Collider* b, bool enter);
@@ -302,6 +319,8 @@ class PhysicsSystem : public EngineSystem {
     long long steps_ = 0;
     bool delivering_ = false;
     bool layoutStale_ = false;  // something joined since the last step
+    bool box2dChanged_ = true;  // bodies, shapes or joints changed since Box2D last stepped
+    double steppedDt_ = 0;      // the length of Box2D's last step
 };
 
 }  // namespace engine

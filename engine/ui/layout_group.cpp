@@ -83,9 +83,18 @@ void GridLayout::setLayout() {
     const std::vector<UiRect*> children = rectChildren();
     const std::vector<Rect> cells =
         layout::gridCells(settings(), groupSize(), static_cast<int>(children.size()));
+    // setChildAlongAxis on both axes, with the grid's rectangle taken once: placing children
+    // leaves it as it is.
+    const UiRect* self = object().rect();
+    const Rect local = self ? self->rect() : Rect{};
     for (size_t i = 0; i < children.size(); ++i) {
-        setChildAlongAxis(*children[i], 0, cells[i].x, cells[i].width);
-        setChildAlongAxis(*children[i], 1, cells[i].y, cells[i].height);
+        UiRect& child = *children[i];
+        const Rect& cell = cells[i];
+        child.anchorMin = child.anchorMax = {0, 1};
+        child.sizeDelta = {cell.width, cell.height};
+        child.setAnchoredPositionIn(
+            {cell.x + cell.width * child.pivot.x, -cell.y - cell.height * (1 - child.pivot.y)},
+            local);
     }
 }
 

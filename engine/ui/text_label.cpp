@@ -40,13 +40,21 @@ void TextLabel::fitToText() {
 }
 
 void TextLabel::fitToText(TextMeasurer& m) {
+    const UiRect* r = object().rect();
+    const UiRect* p = r ? r->parentRect() : nullptr;
+    fitToText(m, p ? p->size() : Vec2{});
+}
+
+void TextLabel::fitToText(TextMeasurer& m, Vec2 parentSize) {
     UiRect* r = object().rect();
     if (!r || (!sizeToWidth && !sizeToHeight)) return;
-    const Vec2 want = preferredSize(m);
-    Vec2 s = r->size();
+    // What r->size() gives, without walking up to the canvas again.
+    const Vec2 size = layout::rectSize(parentSize, r->anchorMin, r->anchorMax, r->sizeDelta);
+    const Vec2 want = lines(m, (wrap && !sizeToWidth) ? size.x : 0).size();
+    Vec2 s = size;
     if (sizeToWidth) s.x = want.x;
     if (sizeToHeight) s.y = want.y;
-    r->setSize(s);
+    r->sizeDelta += s - size;  // as setSize(s)
 }
 
 void TextLabel::draw(UiDrawContext& ctx) const {

@@ -30,6 +30,8 @@ class TextLabel : public Graphic, public LayoutElement {
     // Applies sizeToWidth / sizeToHeight to the rectangle (the layout pass calls it).
     void fitToText();
     void fitToText(TextMeasurer& m);
+    // The same with the parent rectangle's size given (the layout pass knows it).
+    void fitToText(TextMeasurer& m, Vec2 parentSize);
 
     void draw(UiDrawContext& ctx) const override;
     std::string describe() const override { return text; }

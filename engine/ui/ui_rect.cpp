@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/world_frame.h"
 #include "engine/ui/canvas.h"
@@ -47,12 +48,36 @@ void UiRect::adoptTransformPosition() const {
 }
 
 void UiRect::applyPosition() const {
-    adoptTransformPosition();
-    const Vec2 local = layout::pivotInParent(parentLocalRect(), placement());
+    applyPositionIn(parentLocalRect());
+}
+
+namespace {
+// Bit for bit, so a skipped pass can never differ from a computed one (not even in the sign of
+// a zero); the structs hold floats only.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(float) == 0);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void UiRect::applyPositionIn(const Rect& parentLocal) const {
     Transform& t = transform();
+    const Vec2 now = t.localPosition.xy();
+    const RectPlacement p = placement();
+    if (placedValid_ && sameBits(now, placed_.local) && sameBits(writtenLocal_, placed_.local) &&
+        sameBits(parentLocal, placed_.parent) && sameBits(p, placed_.placement))
+        return;
+    if (now != writtenLocal_) {  // code moved the transform: adopt that position
+        anchoredPosition_ = layout::anchoredFromLocal(parentLocal, p, now);
+    }
+    const RectPlacement used = placement();
+    const Vec2 local = layout::pivotInParent(parentLocal, used);
     t.localPosition.x = local.x;
     t.localPosition.y = local.y;
     writtenLocal_ = local;
+    placed_ = {parentLocal, used, local};
+    placedValid_ = true;
 }
 
 void UiRect::syncChain() const {
@@ -66,9 +91,13 @@ Vec2 UiRect::anchoredPosition() const {
 }
 
 void UiRect::setAnchoredPosition(Vec2 p) {
+    setAnchoredPositionIn(p, parentLocalRect());
+}
+
+void UiRect::setAnchoredPositionIn(Vec2 p, const Rect& parentLocal) {
     anchoredPosition_ = p;
     writtenLocal_ = transform().localPosition.xy();  // nothing to adopt any more
-    applyPosition();
+    applyPositionIn(parentLocal);
 }
 
 void UiRect::stretchToParent() {

@@ -33,6 +33,9 @@ class UiRect : public Component {
 
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(Vec2 p);
+    // The same with the parent's rectangle (in its own space) given, for a layout group that
+    // places many children: see applyPositionIn.
+    void setAnchoredPositionIn(Vec2 p, const Rect& parentLocal);
     void setAnchoredX(float x) { setAnchoredPosition({x, anchoredPosition().y}); }
     void setAnchoredY(float y) { setAnchoredPosition({anchoredPosition().x, y}); }
     void setAnchors(Vec2 min, Vec2 max) {
@@ -78,6 +81,11 @@ class UiRect : public Component {
     // Writes the transform's local x, y from the anchored position (adopting any position set
     // through the transform first). The layout pass calls it top-down every frame.
     void applyPosition() const;
+    // applyPosition with the parent's rectangle (in its own space) given, as the layout pass
+    // knows it. Nothing is done when the parent's rectangle, the placement and the transform's
+    // x, y are bit for bit what they were when this rectangle last wrote its position: the
+    // result would be the same, so a UI at rest costs a comparison per rectangle.
+    void applyPositionIn(const Rect& parentLocal) const;
 
     void onAttached() override;
     void onDetached() override;
@@ -95,6 +103,14 @@ class UiRect : public Component {
     mutable Vec2 writtenLocal_{};
     // True until attached, on a new rectangle only: a copy keeps the position it copied.
     Unshared<bool> fresh_{true};
+    // Every input of the last position written, and that position (see applyPositionIn).
+    struct Placed {
+        Rect parent;
+        RectPlacement placement;
+        Vec2 local;
+    };
+    mutable Unshared<bool> placedValid_;
+    mutable Placed placed_{};
 };
 
 }  // namespace engine

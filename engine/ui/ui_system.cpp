@@ -18,23 +18,91 @@ namespace engine {
 
 namespace {
 
-// Runs over every UI object each frame, so it walks components in place (no lists built).
-void layoutNode(SceneObject& o, TextMeasurer& m) {
-    if (!o.activeInHierarchy()) return;
-    if (UiRect* r = o.rect()) {
-        o.forEachComponent<TextLabel>([&](TextLabel& t) {
-            if (t.enabled()) t.fitToText(m);
-        });
-        o.forEachComponent<LayoutGroup>([](LayoutGroup& g) {
-            if (g.enabled()) g.fitToContent();
-        });
-        r->applyPosition();
-        o.forEachComponent<LayoutGroup>([](LayoutGroup& g) {
-            if (g.enabled()) g.setLayout();
-        });
+// The layout pass. It runs over every UI object each frame, so it walks components in place
+// (no lists built) and hands each rectangle its parent's size instead of having every one
+// compute the sizes of all its parents again.
+//
+// A parent's size handed down is only trusted while no layout group has run since it was taken:
+// the pass itself changes positions only and a label only its own size, but a group's code may
+// resize anything. After a group ran, the next rectangle asks its parent for its size afresh
+// (and passes that on), which is what every rectangle did before.
+class LayoutPass {
+  public:
+    explicit LayoutPass(TextMeasurer& m) : measurer_(m) {}
+
+    // A rectangle's size (and its rectangle in its own space) as its children are laid out,
+    // valid while `groupsRun` is unchanged.
+    struct Parent {
+        const UiRect* rect;
+        Vec2 size;
+        Rect local;
+        unsigned long groupsRun;
+    };
+
+    void node(SceneObject& o, Parent* parent) {
+        if (!o.activeInHierarchy()) return;
+        Parent self{};
+        Parent* down = nullptr;
+        if (UiRect* r = o.rect()) {
+            bool texts = false, groups = false;
+            o.forEachComponent<Component>([&](Component& c) {
+                if (&c == r) return;
+                if (detail::componentAs<TextLabel>(&c))
+                    texts = true;
+                else if (detail::componentAs<LayoutGroup>(&c))
+                    groups = true;
+            });
+            const UiRect* above = r->parentRect();
+            Parent* known = parent && parent->rect == above ? parent : nullptr;
+            Vec2 parentSize = current(above, known).size;
+            // A label changes its own size only.
+            if (texts)
+                o.forEachComponent<TextLabel>([&](TextLabel& t) {
+                    if (t.enabled()) t.fitToText(measurer_, parentSize);
+                });
+            if (groups) {
+                o.forEachComponent<LayoutGroup>([&](LayoutGroup& g) {
+                    if (!g.enabled()) return;
+                    ++groupsRun_;
+                    g.fitToContent();
+                });
+            }
+            const Parent now = current(above, known);
+            parentSize = now.size;
+            const unsigned long before = groupsRun_;
+            r->applyPositionIn(now.local);
+            if (groups)
+                o.forEachComponent<LayoutGroup>([&](LayoutGroup& g) {
+                    if (!g.enabled()) return;
+                    ++groupsRun_;
+                    g.setLayout();
+                });
+            self.rect = r;
+            self.size = groupsRun_ == before
+                            ? layout::rectSize(parentSize, r->anchorMin, r->anchorMax, r->sizeDelta)
+                            : r->size();
+            if (o.childCount() > 0) self.local = layout::localRect(self.size, r->pivot);
+            self.groupsRun = groupsRun_;
+            down = &self;
+        }
+        for (size_t i = 0; i < o.childCount(); ++i) node(*o.child(i), down);
     }
-    for (size_t i = 0; i < o.childCount(); ++i) layoutNode(*o.child(i), m);
-}
+
+  private:
+    // `above` (a rectangle's parent, `known` when it is the one handed down) as it is now: as
+    // handed down while that can be trusted, else asked afresh and handed on.
+    Parent current(const UiRect* above, Parent* known) const {
+        if (!above) return {};
+        if (known && known->groupsRun == groupsRun_) return *known;
+        const Vec2 size = above->size();
+        const Parent now{above, size, layout::localRect(size, above->pivot), groupsRun_};
+        if (known) *known = now;
+        return now;
+    }
+
+    TextMeasurer& measurer_;
+    unsigned long groupsRun_ = 0;
+};
 
 void deliver(SceneObject& target, const PointerEvent& e,
              void (Component::*hook)(const PointerEvent&)) {
@@ -81,14 +149,14 @@ void UiSystem::layoutNow(World& world) {
     const Vec2 screen = d ? d->size() : Display::kDefaultSize;
     std::vector<SceneObject*> roots;
     for (const auto& r : world.roots()) roots.push_back(r.get());
-    TextMeasurer& measurer = Display::measurerOf(world);
+    LayoutPass pass(Display::measurerOf(world));
     for (SceneObject* r : roots) {
         if (!r->activeInHierarchy()) continue;
         // A canvas always carries a rectangle; the pointer test spares world objects the
         // component search.
         if (r->rect())
             if (Canvas* c = r->getComponent<Canvas>(); c && c->enabled()) c->fitScreen(screen);
-        layoutNode(*r, measurer);
+        pass.node(*r, nullptr);
     }
 }
 

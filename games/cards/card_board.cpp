@@ -67,6 +67,8 @@ void CardGrid::setLayout() {
         {area.x + self->pivot.x * area.width, area.y + self->pivot.y * area.height});
     grid_ = computeCardGrid(area.width, area.height, columns, rows);
 
+    // The cards' parent rectangle, taken once: placing them leaves it as it is.
+    const engine::Rect local = self->rect();
     int k = 0;
     for (const auto& child : object().children()) {
         engine::UiRect* card = child->rect();
@@ -75,8 +77,8 @@ void CardGrid::setLayout() {
         const engine::Vec3 at = grid_.position(c, r);
         card->setAnchors({0, 0}, {0, 0});
         card->sizeDelta = {grid_.cardSize, grid_.cardSize};
-        card->setAnchoredPosition(
-            {at.x + card->pivot.x * grid_.cardSize, at.y + card->pivot.y * grid_.cardSize});
+        card->setAnchoredPositionIn(
+            {at.x + card->pivot.x * grid_.cardSize, at.y + card->pivot.y * grid_.cardSize}, local);
         ++k;
     }
 

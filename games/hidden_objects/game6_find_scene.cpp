@@ -309,6 +309,7 @@ void buildGame6Find(game_kit::Frame& f) {
     screenFit->backgroundSize = {kBackdropUnits, kBackdropUnits};
     screenFit->edgeLeft = edgeLeft;
     screenFit->edgeRight = edgeRight;
+    screenFit->roundOwner = controllerObject;
     screenFit->pad = kSideRoom;
     screenFit->minHalfWidth = kBarWidth / 2 + 0.2f;
 

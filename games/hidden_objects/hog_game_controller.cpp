@@ -42,6 +42,7 @@ HOGGameController::HOGGameController() {
     onMessage("GameOver", &HOGGameController::GameOver);
     onMessage("NextRound", &HOGGameController::NextRound);
     onMessage("ClearObjects", &HOGGameController::ClearObjects);
+    onMessage("LayRoundAgain", &HOGGameController::LayRoundAgain);
     onMessage("StartTimer", &HOGGameController::StartTimer);
     onMessage("PauseTimer", &HOGGameController::PauseTimer);
     onMessage("ChangeTimer", &HOGGameController::ChangeTimer);
@@ -135,20 +136,67 @@ void HOGGameController::measureArea() {
             engine::distance(edgeTop->transform().position(), edgeBottom->transform().position());
 }
 
-void HOGGameController::CreateLevel() {
+bool HOGGameController::canLay() const {
     if (!edgeTop || !edgeBottom || !edgeLeft || !edgeRight) {
         Log::warning("You must assign the Top/Bottom/Left/Right edges in the inspector");
-        return;
+        return false;
     }
-    // Measured again each round: after the screen changed shape the edges were fitted anew
-    // between rounds, and the grid must fill the area they give now.
-    measureArea();
     // One template leaves nothing to hide it among, and a missing one nothing to copy.
     if (objectList.size() < 2 ||
         std::any_of(objectList.begin(), objectList.end(), [](SceneObject* o) { return !o; })) {
         Log::error("HOGGameController: the object list needs at least two templates");
-        return;
+        return false;
     }
+    return true;
+}
+
+void HOGGameController::layFillers() {
+    // A gap of zero would never leave the row loops.
+    const bool fillers = objectGap > 0;
+    if (!fillers) Log::error("HOGGameController: objectGap must be above 0; no fillers laid");
+    gapMargin = fillers ? (areaWidth - objectGap * std::floor(areaWidth / objectGap)) * 0.5f : 0;
+    if (!fillers) return;
+    const Vec3 left = edgeLeft->transform().position();
+    const Vec3 bottom = edgeBottom->transform().position();
+    engine::World& w = world();
+    for (areaHeightCurrent = 0; areaHeightCurrent <= areaHeight; areaHeightCurrent += objectGap) {
+        for (areaWidthCurrent = gapMargin; areaWidthCurrent <= areaWidth;
+             areaWidthCurrent += objectGap) {
+            int pick = pickTemplate();
+            if (pick == hiddenObjectIndex) pick = pick > 0 ? pick - 1 : 1;
+            const Vec3 at{left.x + areaWidthCurrent, bottom.y + areaHeightCurrent,
+                          static_cast<float>(Random::range(-3, 3))};
+            newObject = w.instantiate(*objectList[static_cast<size_t>(pick)], nullptr, at);
+            newObject->transform().localEulerAngles = {};
+            placeRoundObject(*newObject);
+        }
+    }
+}
+
+void HOGGameController::layCopy() {
+    const Vec3 left = edgeLeft->transform().position();
+    const Vec3 right = edgeRight->transform().position();
+    const Vec3 bottom = edgeBottom->transform().position();
+    const Vec3 top = edgeTop->transform().position();
+    engine::World& w = world();
+    const Vec3 at{Random::range(left.x, right.x), Random::range(bottom.y, top.y), -3};
+    newObject = w.instantiate(*objectList[static_cast<size_t>(hiddenObjectIndex)], nullptr, at);
+    newObject->transform().localEulerAngles = {};
+    placeRoundObject(*newObject);
+    // A press area, not a body: copies that fly off together never knock each other.
+    auto* press = newObject->addComponent<engine::CircleCollider>(objectClickRadius);
+    press->isTrigger = true;
+    w.sendMessage(newObject, "Hidden", true);
+    Vec3 p = newObject->transform().position();
+    p.z -= 1;
+    newObject->transform().setPosition(p);
+}
+
+void HOGGameController::CreateLevel() {
+    if (!canLay()) return;
+    // Measured again each round: after the screen changed shape the edges were fitted anew
+    // between rounds, and the grid must fill the area they give now.
+    measureArea();
     foundObjects = 0;
     hintTimeCount = 0;
     iconsLeaving_ = 0;
@@ -156,48 +204,13 @@ void HOGGameController::CreateLevel() {
     numberOfHiddenObjects =
         static_cast<int>(roundHalfEven(Random::range(hiddenObjectsRange.x, hiddenObjectsRange.y)));
     hiddenObjectIndex = pickTemplate();
-    // A gap of zero would never leave the row loops.
-    const bool fillers = objectGap > 0;
-    if (!fillers) Log::error("HOGGameController: objectGap must be above 0; no fillers laid");
-    gapMargin = fillers ? (areaWidth - objectGap * std::floor(areaWidth / objectGap)) * 0.5f : 0;
-
-    const Vec3 left = edgeLeft->transform().position();
-    const Vec3 right = edgeRight->transform().position();
-    const Vec3 bottom = edgeBottom->transform().position();
-    const Vec3 top = edgeTop->transform().position();
-
-    engine::World& w = world();
-    if (fillers) {
-        for (areaHeightCurrent = 0; areaHeightCurrent <= areaHeight;
-             areaHeightCurrent += objectGap) {
-            for (areaWidthCurrent = gapMargin; areaWidthCurrent <= areaWidth;
-                 areaWidthCurrent += objectGap) {
-                int pick = pickTemplate();
-                if (pick == hiddenObjectIndex) pick = pick > 0 ? pick - 1 : 1;
-                const Vec3 at{left.x + areaWidthCurrent, bottom.y + areaHeightCurrent,
-                              static_cast<float>(Random::range(-3, 3))};
-                newObject = w.instantiate(*objectList[static_cast<size_t>(pick)], nullptr, at);
-                newObject->transform().localEulerAngles = {};
-                placeRoundObject(*newObject);
-            }
-        }
-    }
+    layFillers();
 
     SceneObject& hidden = *objectList[static_cast<size_t>(hiddenObjectIndex)];
     SceneObject* glass = bar("Base/GlassIcon");
+    engine::World& w = world();
     for (index = 0; index < numberOfHiddenObjects; ++index) {
-        const Vec3 at{Random::range(left.x, right.x), Random::range(bottom.y, top.y), -3};
-        newObject = w.instantiate(hidden, nullptr, at);
-        newObject->transform().localEulerAngles = {};
-        placeRoundObject(*newObject);
-        // A press area, not a body: copies that fly off together never knock each other.
-        auto* press = newObject->addComponent<engine::CircleCollider>(objectClickRadius);
-        press->isTrigger = true;
-        w.sendMessage(newObject, "Hidden", true);
-        Vec3 p = newObject->transform().position();
-        p.z -= 1;
-        newObject->transform().setPosition(p);
-
+        layCopy();
         if (showIconsOnTop && topBar) {
             SceneObject* icon = w.instantiate(hidden, topBar);
             if (glass) icon->transform().setPosition(glass->transform().position());
@@ -210,6 +223,29 @@ void HOGGameController::CreateLevel() {
             icon->setName(iconName(index));
         }
     }
+}
+
+void HOGGameController::LayRoundAgain() {
+    // Only a round still being played: a won or timed-out one is falling off the board.
+    if (_STOP_GAME || foundObjects >= numberOfHiddenObjects || !canLay()) return;
+    // The copies still to find, counted before the board is cleared; found ones have left it.
+    const std::string copyName = hiddenName() + "(Clone)";
+    int left = 0;
+    std::vector<SceneObject*> laid;
+    for (const auto& child : edgeTop->children()) {
+        if (child->destroyPending()) continue;
+        laid.push_back(child.get());
+        left += child->name() == copyName;
+    }
+    if (laid.empty()) return;  // between rounds: the next round is laid for the shape anyway
+    for (SceneObject* o : laid) {
+        // Off the board at once, so the new grid is all a hint or a count finds.
+        o->setParent(nullptr, true);
+        world().destroy(o);
+    }
+    measureArea();
+    layFillers();
+    for (int k = 0; k < left; ++k) layCopy();
 }
 
 void HOGGameController::update() {

@@ -74,6 +74,10 @@ class HOGGameController : public engine::Component {
     void GameOver();
     void NextRound();
     void ClearObjects();
+    // The round on the board laid again for the edges as they are now (the screen changed
+    // shape): a fresh grid of fillers and the copies not found yet; the picture, the finds,
+    // the icons, the clock and the meter stay.
+    void LayRoundAgain();
 
     // For the scene (buttons, animation events).
     void StartTimer() { isPaused = false; }
@@ -107,6 +111,10 @@ class HOGGameController : public engine::Component {
     void setTexts(const char* path, const std::string& text) const;
     // Scale, turn, parent and pop-in shared by fillers and copies.
     void placeRoundObject(engine::SceneObject& o);
+    bool canLay() const;
+    // The grid of fillers over the measured area, and one copy of the round's picture.
+    void layFillers();
+    void layCopy();
     int pickTemplate() const;
 
     bool _STOP_GAME = false;

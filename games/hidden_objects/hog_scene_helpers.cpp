@@ -208,13 +208,16 @@ void HOGScreenFit::setLayout() {
     if (!captured_) capture();
     const float aspect = camera->aspect();
     if (!(aspect > 0)) return;
-    if (std::fabs(aspect - fittedAspect_) > 1e-4f && aspectRatios && boardEmpty()) {
+    if (std::fabs(aspect - fittedAspect_) > 1e-4f && aspectRatios) {
         // Back to the laid-out values first, so a shape without an entry keeps them.
         camera->orthographicSize = baseSize_;
         camera->transform().setPosition(basePosition_);
         if (background) background->transform().localScale = baseBackgroundScale_;
         aspectRatios->fit();
         capture();
+        // A round in play is laid again inside the new edges; objects of a finished round
+        // fall away as they are.
+        if (!boardEmpty() && roundOwner) world().sendMessage(roundOwner, "LayRoundAgain");
     }
     float halfWidth = minHalfWidth;
     for (SceneObject* edge : {edgeLeft, edgeRight})

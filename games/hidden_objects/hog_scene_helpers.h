@@ -170,10 +170,11 @@ class HOGStartPanel : public engine::Component {
 };
 
 // Follows the screen when it changes shape (a resize, a rotation, split screen), in the layout
-// pass. While a round is on the board it zooms the camera out just enough for the laid-out width
-// (the view's top edge stays, so the bar stays at the top) and stretches the background over
-// the view; once the board is empty it fits the table to the new shape (HOGAspectRatios), so
-// the next round is laid out for it. Put it on a canvas object.
+// pass: it fits the table to the new shape (HOGAspectRatios) and, with a round on the board,
+// tells roundOwner to lay it again inside the new edges. Should the laid-out width still not
+// fit (a shape without an entry), it zooms the camera out just enough (the view's top edge
+// stays, so the bar stays at the top) and stretches the background over the view. Put it on a
+// canvas object.
 class HOGScreenFit : public engine::LayoutGroup {
   public:
     engine::Camera* camera = nullptr;
@@ -183,6 +184,8 @@ class HOGScreenFit : public engine::LayoutGroup {
     engine::Vec2 backgroundSize{1, 1};
     // The parent of a round's objects (the controller's edgeTop): empty between rounds.
     engine::SceneObject* board = nullptr;
+    // Told "LayRoundAgain" when the shape changes with a round on the board.
+    engine::SceneObject* roundOwner = nullptr;
     // What must stay in view across: the play area's side edges grown by `pad` (room for the
     // objects on them), and at least `minHalfWidth` either side of the camera (the top bar).
     engine::SceneObject* edgeLeft = nullptr;

@@ -146,8 +146,12 @@ void Game9_Maze::CreateInOut() {
     if (SceneObject* exitCell = cell(0, exitRow_))
         if (SceneObject* e = exitCell->find("E")) e->setActive(false);
 
-    setSize(OUT, {marker, marker});
-    setLocal(OUT, {X(width) - 10, Y(exitRow_)});
+    // The door's left edge stays on the board's right wall, at the opening.
+    const float exitSize = std::max(marker, kMinExitSize);
+    setSize(OUT, {exitSize, exitSize});
+    setLocal(OUT, {X(width) - 10 + (exitSize - marker) / 2, Y(exitRow_)});
+    // The bar across the opening is as tall as the opening, whatever the door's size.
+    setSize(OUT->find("left"), {10, sizeCell});
 
     if (exitTrigger_) exitTrigger_->isTrigger = true;
     const float d = (sizeCell - 10) * 0.95f;

@@ -49,6 +49,9 @@ class Game9_Maze : public engine::Component {
 
     // The board is this many canvas units tall at every size.
     static constexpr float kBoardHeight = 570;
+    // The exit door is never drawn smaller than this (canvas units), so on the hard board's
+    // small cells it still reads as a door; it grows out to the right of the board.
+    static constexpr float kMinExitSize = 60;
     struct Size {
         int width, height;
     };

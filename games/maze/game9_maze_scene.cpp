@@ -37,6 +37,7 @@ constexpr float kBallMass = 1;
 class MazeFit : public LayoutGroup {
   public:
     SceneObject* board = nullptr;
+    SceneObject* exit = nullptr;  // the exit door beside the board
     Game9_Maze* game = nullptr;
     TargetJoint* joint = nullptr;
 
@@ -46,7 +47,10 @@ class MazeFit : public LayoutGroup {
         auto* grid = board ? board->getComponent<GridLayout>() : nullptr;
         if (!area || !grid) return;
         const Vec2 boardSize = board->rect()->size();
-        const Vec2 footprint{boardSize.x + grid->cellSize.x, boardSize.y};
+        // The exit column: a cell, or the door where it is wider (it starts 5 units inside).
+        const float exitWidth =
+            std::max(grid->cellSize.x, exit && exit->rect() ? exit->rect()->size().x - 5 : 0.0f);
+        const Vec2 footprint{boardSize.x + exitWidth, boardSize.y};
         if (footprint.y <= 0) return;
         const Rect r = game_kit::fitClearOfHome(area->size(), footprint.x / footprint.y);
         const float scale = std::min(1.0f, r.height / footprint.y);
@@ -139,7 +143,7 @@ void buildGame9Maze(game_kit::Frame& f) {
     SceneObject* out = createUiObject(w, "OUT", container);
     menu_ui::image(out, &lib.art("door", px, px * 176 / 128));
     // The door across the exit: solid and black while closed. Hard starts with it open.
-    SceneObject* door = anchored(w, "left", out, {0, 0}, {0, 1}, {10, 10});
+    SceneObject* door = anchored(w, "left", out, {0, 0.5f}, {0, 0.5f}, {10, cell});
     door->addComponent<RawImageWidget>()->raycastTarget = false;
     door->addComponent<BoxCollider>(Vec2{10, cell + 10})->setEnabled(false);
     SceneObject* arrow = anchored(w, "arrow", out, {0.1f, 0.25f}, {0.9f, 0.75f});
@@ -185,6 +189,7 @@ void buildGame9Maze(game_kit::Frame& f) {
 
     auto* fit = container->addComponent<MazeFit>();
     fit->board = board;
+    fit->exit = out;
     fit->game = game;
     fit->joint = joint;
 }

@@ -1,5 +1,6 @@
 // The "Game3_Concentration" scene on the game kit's frame: the rail, the ball, the pipe that
 // hides it (faded by its animation after a touch), the target, the hint and the brain meter.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/ui/ui.h"
-#include "games/observation/fitted_board.h"
 #include "games/observation/game3_concentration.h"
 #include "shell/game_kit.h"
 #include "shell/game_scene_kit.h"
@@ -29,6 +29,44 @@ constexpr float kBall = 88;
 constexpr Vec2 kPipe{320, 160};  // the art's size; its x scale follows the difficulty
 
 const Color kHintText = menu_ui::kInk;
+
+// What the board shows, in board units from its centre: from the score stars under the pipe up
+// to the top of the hint over the target; the rail, ball, pipe and target are around kPlayMiddle.
+constexpr float kContentTop = 208;
+constexpr float kContentBottom = -241;
+constexpr float kPlayMiddle = -14;
+constexpr float kMeterGap = 24;
+
+// The board as big as the width and the height under the brain meter allow, with the rail,
+// ball, pipe and target at the middle of the play area as far as the meter above and the score
+// below leave room. On a squarer screen the board is held by the width, and the room it leaves
+// is shared above and below it rather than left all above. Put it on the play area, over the
+// board (a child): it places the board before the board lays out.
+class ConcentrationLayout : public LayoutGroup {
+  public:
+    SceneObject* meter = nullptr;
+    SceneObject* board = nullptr;
+    float maxScale = 1.6f;
+
+    void setLayout() override {
+        UiRect* area = object().rect();
+        if (!area || !meter || !board || !meter->rect() || !board->rect()) return;
+        const Vec2 a = area->size();
+        const float room = a.y - meter->rect()->sizeDelta.y - kMeterGap;
+        const float s = std::max(
+            0.1f, std::min({a.x / kBoardSize.x, room / (kContentTop - kContentBottom), maxScale}));
+        const float highest = room - kContentTop * s;  // the hint just under the meter
+        const float lowest = -kContentBottom * s;      // the stars just above the bottom
+        const float centre = std::clamp(a.y * 0.5f - kPlayMiddle * s, lowest, highest);
+        UiRect* b = board->rect();
+        b->setAnchors({0, 0}, {0, 0});
+        b->pivot = {0.5f, 0.5f};
+        b->sizeDelta = kBoardSize;
+        b->setAnchoredPosition({a.x * 0.5f, centre});
+        board->transform().localScale = {s, s, 1};
+    }
+    std::string typeName() const override { return "ConcentrationLayout"; }
+};
 
 // A touch the game does not take (the ball has stopped) still answers with a soft tap. It
 // subscribes before the game, so it sees the lock as the touch found it.
@@ -125,9 +163,9 @@ void buildGame3Concentration(game_kit::Frame& f) {
     br->setAnchoredPosition({0, 0});
 
     SceneObject* board = createUiObject(w, "Board", f.playArea);
-    auto* fit = board->addComponent<observation::FittedBoard>();
-    fit->designSize = kBoardSize;
-    fit->top = 150;
+    auto* layout = f.playArea->addComponent<ConcentrationLayout>();
+    layout->meter = brain.root;
+    layout->board = board;
 
     SceneObject* pista = menu_ui::fixed(w, "Pista", board, {0.5f, 0.5f}, {0.5f, 0.5f},
                                         {1, kBoardSize.y}, {kPistaX, 0});

@@ -1,5 +1,5 @@
-// Image decoding with SDL2_image: the PNG picture atlas and SVG art rasterised at the size
-// asked for, handed to the engine as RGBA8 images.
+// Image decoding with SDL2_image: the PNG pictures drawn at build time and SVG art rasterised at
+// the size asked for, handed to the engine as RGBA8 images.
 #pragma once
 
 #include <filesystem>

@@ -92,8 +92,18 @@ SDL_Texture* SdlRenderer::upload(const engine::Texture& t) {
     SDL_UpdateTexture(tex, nullptr, t.image.data(), t.width() * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    textures_[t.id] = {tex, frame_};
+    textures_[t.id] = {tex, frame_, uniform(t.image)};
     return tex;
+}
+
+// Whether every pixel of the image is the same colour (a plain shade, a white square).
+bool SdlRenderer::uniform(const engine::Image& image) {
+    const size_t n = image.byteSize();
+    if (n < 4) return false;
+    const uint8_t* p = image.data();
+    for (size_t i = 4; i < n; i += 4)
+        if (std::memcmp(p, p + i, 4) != 0) return false;
+    return true;
 }
 
 // One quad as the meshes lay it out (corners from the bottom left, counter-clockwise), upright,
@@ -126,7 +136,17 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, const engine::Texture& texture,
     const int y0 = static_cast<int>(std::lround(outputHeight - c.position.y));
     const int y1 = static_cast<int>(std::lround(outputHeight - a.position.y));
     if (x1 <= x0 || y1 <= y0) return false;
-    const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+    // A scaled copy that reaches past the output goes through an intermediate surface of the
+    // whole destination in SDL (137 MB for a full-screen shade on a large screen). A texture of
+    // one colour draws the same pixels into the visible part alone, so it is clipped first.
+    if (textures_[texture.id].uniform) {
+        const engine::Vec2 size = outputSize();
+        const SDL_Rect output{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+        SDL_Rect visible{};
+        if (!SDL_IntersectRect(&dst, &output, &visible)) return true;  // nothing on screen
+        dst = visible;
+    }
     const SDL_Color col = toSdl(a.color);
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
@@ -136,10 +156,34 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, const engine::Texture& texture,
     return ok;
 }
 
+// How many screen pixels the whole texture spans along its longer side, as these vertices
+// draw it: their extent over the extent of the texture they cover.
+int SdlRenderer::drawnPixels(const engine::Texture& texture,
+                             std::span<const engine::Vertex> vertices) {
+    if (vertices.empty()) return 0;
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    float u0 = vertices[0].uv.x, u1 = u0, v0 = vertices[0].uv.y, v1 = v0;
+    for (const engine::Vertex& v : vertices) {
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x);
+        v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+    }
+    if (u1 - u0 <= 0 || v1 - v0 <= 0) return 0;
+    const float across = (x1 - x0) / (u1 - u0), down = (y1 - y0) / (v1 - v0);
+    // A non-square texture spans its longer side in proportion.
+    const float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
+    const float longer = std::max(w, h);
+    return static_cast<int>(std::ceil(std::max(across * longer / w, down * longer / h)));
+}
+
 void SdlRenderer::drawTriangles(const engine::Texture* texture,
                                 std::span<const engine::Vertex> vertices,
                                 std::span<const int> indices) {
     if (indices.empty()) return;
+    if (texture && texture->kind == engine::TextureKind::Picture)
+        texture =
+            &engine::TextureLibrary::global().forDrawing(*texture, drawnPixels(*texture, vertices));
     SDL_Texture* tex = texture ? upload(*texture) : nullptr;
     const float h = outputSize().y;
     // Quads in the meshes' own layout go as copies on the software renderer; the first one

@@ -42,8 +42,12 @@ class SdlRenderer : public engine::Renderer {
     struct Cached {
         SDL_Texture* texture = nullptr;
         long long lastUsed = 0;
+        bool uniform = false;  // one colour throughout: any part of it draws the same
     };
+    static bool uniform(const engine::Image& image);
     SDL_Texture* upload(const engine::Texture& t);
+    static int drawnPixels(const engine::Texture& texture,
+                           std::span<const engine::Vertex> vertices);
     SDL_Texture* textTexture(std::string_view utf8, std::string_view font, int pixelSize);
     void evictUnused();
 

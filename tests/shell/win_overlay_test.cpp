@@ -173,10 +173,35 @@ TEST_F(WinOverlayTest, ExitShowsALoadedAdvertAndGoesToTheMainMenu) {
     EXPECT_EQ(runner.world().activeSceneName(), "MainMenu");
 }
 
+TEST_F(WinOverlayTest, TheBackKeyLeavesLikeExitAlsoBeforeTheMenuShows) {
+    struct Case {
+        bool win;
+        double after;  // seconds since the overlay opened
+    };
+    for (const Case c :
+         {Case{false, 0.5}, Case{false, 4.8}, Case{true, 2.0}, Case{false, 5.2}, Case{true, 5.2}}) {
+        SCOPED_TRACE(testing::Message() << (c.win ? "win " : "lose ") << c.after);
+        ASSERT_TRUE(runner.load("OverlayGame"));
+        runner.frame();
+        sounds->clear();
+        openAndRun(c.win ? win() : lose(), c.after);
+        ads().finishLoading();
+        const int shows = ads().shows();
+        ASSERT_TRUE(runner.key("escape"));
+        EXPECT_EQ(runner.world().activeSceneName(), "MainMenu");
+        EXPECT_EQ(sounds->count("tap"), 1) << "one answer, not two";
+        EXPECT_EQ(ads().shows(), shows + 1) << "as the exit button does";
+    }
+}
+
 TEST_F(WinOverlayTest, TheOverlayTakesEveryTouchMeantForTheGame) {
     ASSERT_TRUE(runner.click("Canvas/Button"));
     EXPECT_EQ(buttonClicks, 1);
-    openAndRun(win(), 5.1);
+    openAndRun(win(), 1);
+    ASSERT_TRUE(runner.click("Canvas/Button"));
+    EXPECT_EQ(buttonClicks, 1);
+    EXPECT_EQ(runner.world().activeSceneName(), "OverlayGame") << "a tap is not the back key";
+    runner.seconds(4.1);
     ASSERT_TRUE(runner.click("Canvas/Button"));
     EXPECT_EQ(buttonClicks, 1);
 }

@@ -1,5 +1,5 @@
-// Build-time tool: rasterises the picture catalogue from a colour emoji font into a PNG atlas
-// plus a text index (name, category, rectangle) that the game loads at start-up.
+// Build-time tool: rasterises the picture catalogue from a colour emoji font into one small PNG
+// per picture (uCODEPOINT.png), so the game decodes only the pictures a scene shows.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <png.h>
@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,8 +25,6 @@ struct Entry {
     std::string category;
     uint32_t codepoint = 0;
 };
-
-constexpr int kGutter = 2;  // transparent pixels between cells, so scaled sampling never bleeds
 
 bool readCatalogue(const std::string& path, std::vector<Entry>& out) {
     std::ifstream in(path);
@@ -107,7 +107,33 @@ void blitGlyph(const FT_Bitmap& bm, std::vector<uint8_t>& rgba, int stride, int 
     }
 }
 
+// Writes the cell as an indexed PNG when it has at most 256 colours (the font's bitmaps are
+// quantised, so nearly all do): a quarter of the bytes to inflate at start-up, same pixels.
 bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) {
+    std::map<uint32_t, int> colours;
+    std::vector<uint8_t> indexed(static_cast<size_t>(w) * h);
+    bool palette = true;
+    for (size_t i = 0; i < indexed.size() && palette; ++i) {
+        const uint8_t* p = &rgba[i * 4];
+        const uint32_t key = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) |
+                             (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+        auto it = colours.find(key);
+        if (it == colours.end()) {
+            if (colours.size() == 256) palette = false;
+            it = colours.emplace(key, static_cast<int>(colours.size())).first;
+        }
+        indexed[i] = static_cast<uint8_t>(it->second);
+    }
+    std::vector<png_color> entries(colours.size());
+    std::vector<png_byte> alphas(colours.size());
+    for (const auto& [key, i] : colours) {
+        if (!palette) break;
+        entries[static_cast<size_t>(i)] = {static_cast<png_byte>(key >> 24),
+                                           static_cast<png_byte>(key >> 16),
+                                           static_cast<png_byte>(key >> 8)};
+        alphas[static_cast<size_t>(i)] = static_cast<png_byte>(key);
+    }
+
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         std::cerr << "emoji-atlas: cannot write " << path << "\n";
@@ -123,10 +149,16 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, 
     }
     png_init_io(png, f);
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette) {
+        png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
+        png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+    }
     png_write_info(png, info);
-    for (int y = 0; y < h; ++y) png_write_row(png, &rgba[static_cast<size_t>(y) * w * 4]);
+    for (int y = 0; y < h; ++y)
+        png_write_row(png, palette ? &indexed[static_cast<size_t>(y) * w]
+                                   : &rgba[static_cast<size_t>(y) * w * 4]);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
@@ -135,15 +167,17 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::cerr << "usage: emoji_atlas CATALOGUE.tsv FONT.ttf OUT.png OUT.index\n";
+    if (argc != 4) {
+        std::cerr << "usage: emoji_atlas CATALOGUE.tsv FONT.ttf OUT_DIR\n";
         return 2;
     }
-    const std::string cataloguePath = argv[1], fontPath = argv[2], pngPath = argv[3],
-                      indexPath = argv[4];
+    const std::string cataloguePath = argv[1], fontPath = argv[2];
+    const std::filesystem::path outDir = argv[3];
 
     std::vector<Entry> entries;
     if (!readCatalogue(cataloguePath, entries)) return 1;
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
 
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
@@ -152,12 +186,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (FT_New_Face(lib, fontPath.c_str(), 0, &face) != 0) {
-        // Still write an atlas of placeholders, so the game runs and names stay intact.
+        // Still write placeholders, so the game runs and names stay intact.
         std::cerr << "emoji-atlas: cannot open the emoji font " << fontPath
                   << "; every picture becomes a placeholder\n";
         face = nullptr;
     }
-    // Colour bitmap fonts carry fixed strikes only (Noto Color Emoji: one at 109 px); the game
+    // Colour bitmap fonts carry fixed strikes only (Noto Color Emoji: one, 136 x 128); the game
     // scales the pictures, so the largest strike is the one to keep.
     int cell = 136;
     if (face && face->num_fixed_sizes > 0) {
@@ -171,32 +205,19 @@ int main(int argc, char** argv) {
         cell = 136;
     }
 
-    const int n = static_cast<int>(entries.size());
-    const int cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))));
-    const int rows = std::max(1, (n + cols - 1) / cols);
-    const int pitch = cell + kGutter;
-    const int width = cols * pitch, height = rows * pitch;
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 0);
-
-    std::ofstream index(indexPath);
-    if (!index) {
-        std::cerr << "emoji-atlas: cannot write " << indexPath << "\n";
-        return 1;
-    }
-    index << "# Picture atlas index, written by emoji_atlas from " << cataloguePath << "\n"
-          << "# name<TAB>category<TAB>x<TAB>y<TAB>width<TAB>height (pixels, origin top-left)\n"
-          << "@atlas\t" << width << "\t" << height << "\n";
-
+    // The listing doubles as the build step's stamp: written last, after every picture.
+    std::ostringstream listing;
+    listing << "# Pictures drawn by emoji_atlas from " << cataloguePath << "\n"
+            << "# name<TAB>category<TAB>file<TAB>width<TAB>height<TAB>drawn|placeholder\n";
     int missing = 0;
-    for (int i = 0; i < n; ++i) {
-        const Entry& e = entries[static_cast<size_t>(i)];
-        const int x0 = (i % cols) * pitch, y0 = (i / cols) * pitch;
+    for (const Entry& e : entries) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(cell) * cell * 4, 0);
         bool drawn = false;
         if (face) {
             const FT_UInt glyph = FT_Get_Char_Index(face, e.codepoint);
             if (glyph != 0 && FT_Load_Glyph(face, glyph, FT_LOAD_COLOR) == 0 &&
                 face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
-                blitGlyph(face->glyph->bitmap, rgba, width, x0, y0, cell);
+                blitGlyph(face->glyph->bitmap, rgba, cell, 0, 0, cell);
                 drawn = true;
             }
         }
@@ -206,18 +227,25 @@ int main(int argc, char** argv) {
             std::snprintf(cp, sizeof cp, "U+%04X", e.codepoint);
             std::cerr << "emoji-atlas: no colour glyph for '" << e.name << "' (" << cp
                       << "); drawing a placeholder\n";
-            drawPlaceholder(rgba, width, x0, y0, cell, std::hash<std::string>{}(e.name));
+            drawPlaceholder(rgba, cell, 0, 0, cell, std::hash<std::string>{}(e.name));
         }
-        index << e.name << '\t' << e.category << '\t' << x0 << '\t' << y0 << '\t' << cell << '\t'
-              << cell << '\n';
+        char file[32];
+        std::snprintf(file, sizeof file, "u%x.png", e.codepoint);
+        if (!writePng((outDir / file).string(), rgba, cell, cell)) return 1;
+        listing << e.name << '\t' << e.category << '\t' << file << '\t' << cell << '\t' << cell
+                << '\t' << (drawn ? "drawn" : "placeholder") << '\n';
     }
     if (face) FT_Done_Face(face);
     FT_Done_FreeType(lib);
 
-    if (!writePng(pngPath, rgba, width, height)) return 1;
+    std::ofstream index(outDir / "pictures.tsv");
+    index << listing.str();
     index.close();
-    if (!index) return 1;
-    std::cout << "emoji-atlas: " << n << " pictures (" << missing << " placeholders) in a " << width
-              << "x" << height << " atlas\n";
+    if (!index) {
+        std::cerr << "emoji-atlas: cannot write " << (outDir / "pictures.tsv").string() << "\n";
+        return 1;
+    }
+    std::cout << "emoji-atlas: " << entries.size() << " pictures (" << missing
+              << " placeholders) of " << cell << " px in " << outDir.string() << "\n";
     return 0;
 }

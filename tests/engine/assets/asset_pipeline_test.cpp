@@ -1,4 +1,4 @@
-// The real pipeline: the atlas drawn at build time and the SVG art, decoded with SDL2_image.
+// The real pipeline: the pictures drawn at build time and the SVG art, decoded with SDL2_image.
 #include <gtest/gtest.h>
 
 #include "engine/assets/art.h"
@@ -21,11 +21,11 @@ double coverage(const Image& img) {
 
 }  // namespace
 
-TEST(AssetPipeline, EveryCataloguePictureComesFromTheAtlasWithoutPlaceholders) {
+TEST(AssetPipeline, EveryCataloguePictureIsDrawnWithoutPlaceholders) {
     const AssetPaths paths = AssetPaths::defaults();
-    if (!std::filesystem::exists(paths.generated / "pictures.index"))
+    if (!std::filesystem::exists(paths.generated / "pictures" / "pictures.tsv"))
         GTEST_SKIP()
-            << "no atlas was drawn in this build (FreeType, libpng or the emoji font missing)";
+            << "no pictures were drawn in this build (FreeType, libpng or the emoji font missing)";
     Log::setQuiet(true);
     Log::clearCaptured();
     TextureLibrary library;
@@ -40,6 +40,30 @@ TEST(AssetPipeline, EveryCataloguePictureComesFromTheAtlasWithoutPlaceholders) {
         EXPECT_LT(c, 0.95) << t->name;
         EXPECT_EQ(t->image.at(0, 0).a, 0) << t->name;
     }
+    EXPECT_TRUE(Log::captured().empty()) << Log::captured().front().text;
+    Log::setQuiet(false);
+}
+
+// The vendored SVGs drawn large through SDL2_image: each covers about what its bitmap covers,
+// which a misread file (a clip path ignored, a shape lost) would not.
+TEST(AssetPipeline, PicturesDrawnLargeFromTheirSvgCoverWhatTheirBitmapCovers) {
+    const AssetPaths paths = AssetPaths::defaults();
+    if (!std::filesystem::exists(paths.generated / "pictures" / "pictures.tsv"))
+        GTEST_SKIP() << "no pictures were drawn in this build";
+    Log::setQuiet(true);
+    Log::clearCaptured();
+    TextureLibrary library;
+    library.setCodec(std::make_shared<platform::sdl::SdlImageCodec>());
+    int sharp = 0;
+    for (const Texture* t : library.pictures()) {
+        const Texture& big = library.forDrawing(*t, 500);
+        if (&big == t) continue;
+        ++sharp;
+        EXPECT_EQ(big.width(), 512) << t->name;
+        EXPECT_NEAR(coverage(big.image), coverage(t->image), 0.06) << t->name;
+        EXPECT_EQ(big.image.at(0, 0).a, 0) << t->name;
+    }
+    EXPECT_GE(sharp, 140);
     EXPECT_TRUE(Log::captured().empty()) << Log::captured().front().text;
     Log::setQuiet(false);
 }

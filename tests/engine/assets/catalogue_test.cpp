@@ -1,4 +1,4 @@
-// The picture catalogue and the atlas index format.
+// The picture catalogue and the file names its pictures are drawn into.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,47 +50,11 @@ TEST(PictureCatalogue, ParserSkipsBadLinesAndRepeatsWithReasons) {
     EXPECT_EQ(entries[1].name, "sun");
     EXPECT_FALSE(entries[1].roundSilhouette);
     EXPECT_TRUE(entries[2].roundSilhouette);
+    EXPECT_EQ(pictureFileName(entries[0]), "u1f408.png");
+    EXPECT_EQ(pictureFileName(entries[1]), "u2600.png");
     ASSERT_EQ(errors.size(), 4u);
     EXPECT_NE(errors[3].find("shiny"), std::string::npos);
     EXPECT_NE(errors[0].find("line 3"), std::string::npos);
     EXPECT_NE(errors[1].find("repeated picture name \"cat\""), std::string::npos);
     EXPECT_NE(errors[2].find("line 5"), std::string::npos);
-}
-
-TEST(AtlasIndex, ParsesRectanglesAndRejectsWhatDoesNotFit) {
-    struct Case {
-        const char* text;
-        bool parses;
-        size_t rects;
-        size_t errors;
-    } cases[] = {
-        {"@atlas\t300\t200\ncat\tanimals\t0\t0\t136\t136\ndog\tanimals\t138\t0\t136\t136\n", true,
-         2, 0},
-        {"# header comment\n@atlas\t300\t200\nbig\tx\t200\t0\t136\t136\n", true, 0,
-         1},  // past the edge
-        {"@atlas\t300\t200\ncat\tanimals\t0\t0\t136\t136\ncat\tanimals\t138\t0\t136\t136\n", true,
-         1, 1},
-        {"@atlas\t300\t200\nneg\tx\t-1\t0\t10\t10\nshort\tx\t0\t0\n", true, 0, 2},
-        {"cat\tanimals\t0\t0\t136\t136\n", false, 0, 1},  // no header
-        {"@atlas\t0\t200\n", false, 0, 1},
-        // Numbers past int: a header that wraps to a small size, a rectangle whose end overflows.
-        {"@atlas\t4294967596\t200\n", false, 0, 1},
-        {"@atlas\t300\t200\nhuge\tx\t9223372036854775807\t0\t9223372036854775807\t10\n", true, 0,
-         1},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> errors;
-        auto index = parseAtlasIndex(c.text, &errors);
-        EXPECT_EQ(index.has_value(), c.parses) << c.text;
-        if (index) {
-            EXPECT_EQ(index->rects.size(), c.rects) << c.text;
-        }
-        EXPECT_EQ(errors.size(), c.errors) << c.text;
-    }
-    auto ok = parseAtlasIndex("@atlas\t300\t200\ndog\tanimals\t138\t4\t136\t130\n");
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(ok->width, 300);
-    EXPECT_EQ(ok->rects[0].category, "animals");
-    EXPECT_EQ(ok->rects[0].x, 138);
-    EXPECT_EQ(ok->rects[0].height, 130);
 }

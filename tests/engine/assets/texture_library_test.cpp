@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "engine/assets/art.h"
 #include "engine/assets/picture_catalogue.h"
@@ -15,17 +16,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Decodes any atlas to a given image and any SVG to a solid image of the asked size.
+// Decodes a picture file to the image given for its file name (nothing for the others) and any
+// SVG to a solid image of the asked size.
 class FakeCodec : public ImageCodec {
   public:
-    Image atlas;
+    std::map<std::string, Image> files;
+    std::vector<std::string> decoded;
     int svgCalls = 0;
-    std::optional<Image> loadImage(const fs::path&) override {
-        if (atlas.empty()) return std::nullopt;
-        return atlas;
+    bool svgFails = false;
+    std::optional<Image> loadImage(const fs::path& file) override {
+        decoded.push_back(file.filename().string());
+        auto it = files.find(file.filename().string());
+        if (it == files.end()) return std::nullopt;
+        return it->second;
     }
     std::optional<Image> loadSvg(const fs::path&, int w, int h) override {
         ++svgCalls;
+        if (svgFails) return std::nullopt;
         return Image(w, h, {10, 200, 10, 255});
     }
 };
@@ -59,7 +66,7 @@ class TextureLibraryTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(TextureLibraryTest, MissingAtlasGivesEveryPictureAPlaceholderWithOneLogLine) {
+TEST_F(TextureLibraryTest, MissingPictureFolderGivesEveryPictureAPlaceholderWithOneLogLine) {
     const auto pictures = library.pictures();
     ASSERT_EQ(pictures.size(), pictureCatalogue().size());
     for (const Texture* t : pictures) {
@@ -68,7 +75,7 @@ TEST_F(TextureLibraryTest, MissingAtlasGivesEveryPictureAPlaceholderWithOneLogLi
         EXPECT_FALSE(t->image.empty());
     }
     EXPECT_EQ(warnings(), 1);
-    EXPECT_TRUE(Log::contains("pictures.index"));
+    EXPECT_TRUE(Log::contains((dir / "gen" / "pictures").string()));
     // Names and categories still come through, so picture pools work.
     EXPECT_EQ(library.find("cat")->category, "animals");
     EXPECT_EQ(library.pictureNames("fruit").front(), "apple");
@@ -127,47 +134,146 @@ TEST_F(TextureLibraryTest, SizedArtScalesItsSliceBordersAndIsCachedPerSize) {
     EXPECT_NE(big.id, base->id);
 }
 
-TEST_F(TextureLibraryTest, AtlasRectanglesBecomePicturesAndALateCodecReloadsInPlace) {
-    // A two-picture atlas: cat red, dog blue. Every other catalogue name is absent.
-    write(dir / "gen" / "pictures.index",
-          "@atlas\t20\t10\ncat\tanimals\t0\t0\t10\t10\ndog\tanimals\t10\t0\t10\t10\n");
-    Image atlas(20, 10, {255, 0, 0, 255});
-    for (int y = 0; y < 10; ++y)
-        for (int x = 10; x < 20; ++x) atlas.set(x, y, {0, 0, 255, 255});
+TEST_F(TextureLibraryTest, PicturesAreDecodedOneByOneOnFirstUseAndALateCodecReloadsInPlace) {
+    // Two picture files: cat red, dog blue. Every other catalogue picture is absent.
+    fs::create_directories(dir / "gen" / "pictures");
+    write(dir / "gen" / "pictures" / "u1f408.png", "cat");
+    write(dir / "gen" / "pictures" / "u1f415.png", "dog");
+    auto codec = std::make_shared<FakeCodec>();
+    codec->files["u1f408.png"] = Image(10, 10, {255, 0, 0, 255});
+    codec->files["u1f415.png"] = Image(10, 10, {0, 0, 255, 255});
 
     const Texture* cat = library.find("cat");  // no codec yet: a placeholder
     ASSERT_NE(cat, nullptr);
     EXPECT_TRUE(cat->placeholder);
     const uint64_t oldId = cat->id;
 
-    auto codec = std::make_shared<FakeCodec>();
-    codec->atlas = atlas;
     library.setCodec(codec);
     EXPECT_EQ(library.find("cat"), cat);  // same object, new pixels and id
     EXPECT_FALSE(cat->placeholder);
     EXPECT_NE(cat->id, oldId);
     EXPECT_EQ(cat->width(), 10);
     EXPECT_EQ(cat->image.at(9, 9), (Rgba8{255, 0, 0, 255}));
+    // Only what was asked for is decoded, each once.
+    EXPECT_EQ(codec->decoded, std::vector<std::string>{"u1f408.png"});
     EXPECT_EQ(library.find("dog")->image.at(0, 0), (Rgba8{0, 0, 255, 255}));
-    EXPECT_TRUE(library.find("mouse")->placeholder);
-    EXPECT_TRUE(Log::contains("no emoji for \"mouse\""));
-}
+    library.find("cat");
+    library.find("dog");
+    EXPECT_EQ(codec->decoded.size(), 2u);
 
-TEST_F(TextureLibraryTest, AnAtlasImageThatDoesNotMatchItsIndexGivesPlaceholders) {
-    // The index promises 20 x 10; the image on disk (from another build) is smaller, so the
-    // dog's rectangle lies outside it and the cat's would show the wrong pixels.
-    write(dir / "gen" / "pictures.index",
-          "@atlas\t20\t10\ncat\tanimals\t0\t0\t10\t10\ndog\tanimals\t10\t0\t10\t10\n");
-    auto codec = std::make_shared<FakeCodec>();
-    codec->atlas = Image(8, 8, {255, 0, 0, 255});
-    library.setCodec(codec);
-    for (const char* name : {"cat", "dog"}) {
+    // A file that is missing, or that the decoder refuses, gives a placeholder of the cell size
+    // with the picture's name, and one line naming the file.
+    write(dir / "gen" / "pictures" / "u1f987.png", "torn");  // bat
+    Log::clearCaptured();
+    for (const char* name : {"mouse", "bat"}) {
         const Texture* t = library.find(name);
         ASSERT_NE(t, nullptr);
         EXPECT_TRUE(t->placeholder) << name;
-        EXPECT_FALSE(t->image.empty()) << name;
+        EXPECT_EQ(t->name, name);
+        EXPECT_EQ(t->width(), 136) << name;
+        library.find(name);
     }
-    EXPECT_TRUE(Log::contains("8x8"));
+    EXPECT_EQ(warnings(), 2);
+    EXPECT_TRUE(Log::contains("u1f401.png"));
+    EXPECT_TRUE(Log::contains("u1f987.png"));
+}
+
+TEST_F(TextureLibraryTest, APictureFileThatIsAFolderNeverReachesTheDecoder) {
+    fs::create_directories(dir / "gen" / "pictures" / "u1f408.png");
+    auto codec = std::make_shared<FakeCodec>();
+    library.setCodec(codec);
+    const Texture* cat = library.find("cat");
+    ASSERT_NE(cat, nullptr);
+    EXPECT_TRUE(cat->placeholder);
+    EXPECT_TRUE(codec->decoded.empty());
+    EXPECT_EQ(warnings(), 1);
+}
+
+// A picture drawn well above its bitmap is drawn from its SVG at a size step covering the drawn
+// size; near its own size, or without an SVG, it keeps the bitmap.
+TEST_F(TextureLibraryTest, PicturesDrawnLargeComeFromTheirSvgAtASizeStep) {
+    fs::create_directories(dir / "gen" / "pictures");
+    fs::create_directories(dir / "src" / "pictures" / "svg");
+    write(dir / "gen" / "pictures" / "u1f408.png", "cat");
+    write(dir / "gen" / "pictures" / "u1f415.png", "dog");
+    write(dir / "src" / "pictures" / "svg" / "u1f408.svg", "<svg/>");
+    auto codec = std::make_shared<FakeCodec>();
+    codec->files["u1f408.png"] = Image(136, 136, {255, 0, 0, 255});
+    codec->files["u1f415.png"] = Image(136, 136, {0, 0, 255, 255});
+    library.setCodec(codec);
+    const Texture& cat = *library.find("cat");
+    const Texture& dog = *library.find("dog");
+
+    EXPECT_EQ(&library.forDrawing(cat, 100), &cat);
+    EXPECT_EQ(&library.forDrawing(cat, 170), &cat);  // a little above its size: the bitmap
+    EXPECT_EQ(codec->svgCalls, 0);
+
+    const Texture& big = library.forDrawing(cat, 300);
+    ASSERT_NE(&big, &cat);
+    EXPECT_EQ(big.name, "cat");
+    EXPECT_EQ(big.kind, TextureKind::Picture);
+    EXPECT_EQ(big.width(), 384);
+    EXPECT_EQ(big.height(), 384);
+    EXPECT_NE(big.id, cat.id);
+    // The art takes the share of the cell the font's art takes of its 136 px, centred.
+    EXPECT_EQ(big.image.at(0, 0).a, 0);
+    EXPECT_EQ(big.image.at(192, 192), (Rgba8{10, 200, 10, 255}));
+    EXPECT_EQ(big.image.at(9, 192).a, 0);
+    EXPECT_GT(big.image.at(13, 192).a, 0);
+    // One raster per step: other sizes within it reuse it.
+    EXPECT_EQ(&library.forDrawing(cat, 380), &big);
+    EXPECT_EQ(codec->svgCalls, 1);
+    EXPECT_EQ(library.forDrawing(cat, 5000).width(), 1024);  // the largest step caps it
+    EXPECT_EQ(cat.width(), 136);                             // layouts keep the bitmap's size
+
+    // No SVG for the dog: its bitmap, without a log line; nor for art or placeholders.
+    EXPECT_EQ(&library.forDrawing(dog, 600), &dog);
+    const Texture& mouse = *library.find("mouse");  // no picture file: a placeholder
+    EXPECT_EQ(&library.forDrawing(mouse, 600), &mouse);
+    write(dir / "src" / "art" / "cup.svg", "<svg/>");
+    const Texture& cup = *library.find("cup");
+    EXPECT_EQ(&library.forDrawing(cup, 900), &cup);
+    Log::clearCaptured();
+
+    // An SVG the decoder refuses: the bitmap, and one line.
+    library.setCodec(codec);  // drops the rasters made so far
+    codec->svgFails = true;
+    EXPECT_EQ(&library.forDrawing(cat, 300), &cat);
+    EXPECT_EQ(&library.forDrawing(cat, 600), &cat);
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_TRUE(Log::contains("u1f408.svg"));
+}
+
+TEST_F(TextureLibraryTest, SvgRastersStayWithinTheirBudgetDroppingTheLeastRecentlyDrawn) {
+    fs::create_directories(dir / "gen" / "pictures");
+    fs::create_directories(dir / "src" / "pictures" / "svg");
+    auto codec = std::make_shared<FakeCodec>();
+    std::vector<std::string> names;
+    for (const PictureEntry& e : pictureCatalogue()) {
+        if (names.size() == 20) break;
+        const std::string file = pictureFileName(e);
+        write(dir / "gen" / "pictures" / file, "png");
+        write(dir / "src" / "pictures" / "svg" / (file.substr(0, file.size() - 4) + ".svg"),
+              "<svg/>");
+        codec->files[file] = Image(136, 136, {1, 2, 3, 255});
+        names.push_back(e.name);
+    }
+    library.setCodec(codec);
+    const size_t bitmaps = [&] {
+        for (const std::string& n : names) library.find(n);
+        return library.textureBytes();
+    }();
+    const size_t raster = 1024u * 1024u * 4u;
+    const uint64_t firstId = library.forDrawing(*library.find(names[0]), 1000).id;
+    for (const std::string& n : names) library.forDrawing(*library.find(n), 1000);
+    EXPECT_EQ(codec->svgCalls, 20);
+    EXPECT_LE(library.textureBytes() - bitmaps, 13 * raster);  // 48 MB of 4 MB rasters
+    EXPECT_GE(library.textureBytes() - bitmaps, 12 * raster);
+    // The first one drawn went first; the last ones are still there.
+    EXPECT_NE(library.forDrawing(*library.find(names[0]), 1000).id, firstId);
+    EXPECT_EQ(codec->svgCalls, 21);
+    library.forDrawing(*library.find(names[19]), 1000);
+    EXPECT_EQ(codec->svgCalls, 21);
 }
 
 TEST_F(TextureLibraryTest, ScenePicturesAreSquareNamedAndCountedInTextureMemory) {

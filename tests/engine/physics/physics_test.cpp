@@ -479,3 +479,147 @@ TEST_F(PhysicsTest, AStaticTriggerFollowsMovesAboveItAfterFramesAtRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ball at rest (no gravity) until Box2D puts it to sleep, and a wall two levels down from a
+// board, off to its right: what is done to the wall while the world sleeps must be what the
+// next step sees.
+class SleepingBallTest : public PhysicsTest {
+  protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        PhysicsSystem& ps = PhysicsSystem::of(world());
+        ps.setUnitsPerMetre(PhysicsSystem::kUiUnitsPerMetre);
+        ps.setGravity({0, 0});
+        board = world().createObject("Board");
+        cell = world().createObject("Cell", board);
+        wall = world().createObject("Wall", cell);
+        wall->transform().localPosition = {300, 0, 0};
+        wallCollider = wall->addComponent<BoxCollider>(Vec2{20, 100});
+        ball = world().createObject("Ball");
+        body = ball->addComponent<PhysicsBody>();
+        ball->addComponent<CircleCollider>(20.0f);
+        ballCounter = ball->addComponent<ContactCounter>();
+        sleep();
+    }
+    void sleep() {
+        runner.seconds(1.5);
+        ASSERT_FALSE(body->isAwake()) << "the tests below need a world asleep";
+    }
+    // One fixed step, as the frame loop would run it.
+    void step() { PhysicsSystem::of(world()).fixedStep(world(), World::kFixedStep); }
+    float ballX() const { return ball->transform().position().x; }
+
+    SceneObject* board = nullptr;
+    SceneObject* cell = nullptr;
+    SceneObject* wall = nullptr;
+    BoxCollider* wallCollider = nullptr;
+    SceneObject* ball = nullptr;
+    PhysicsBody* body = nullptr;
+    ContactCounter* ballCounter = nullptr;
+};
+
+// Every way of bringing the wall (a trigger here) onto the sleeping ball is seen by the very
+// next step: a move of the wall, of its parent or of the board, a scale from above, a new
+// parent at the same local place, a larger size.
+TEST_F(SleepingBallTest, AnyChangeBringingATriggerOntoTheBallIsSeenAtTheNextStep) {
+    wallCollider->isTrigger = true;
+    SceneObject* elsewhere = world().createObject("Elsewhere");
+    elsewhere->transform().localPosition = {-290, 0, 0};
+    // A wall of its own far away, so the new parent is one the physics already watches.
+    SceneObject* post = world().createObject("Post", elsewhere);
+    post->transform().localPosition = {0, 1000, 0};
+    post->addComponent<BoxCollider>(Vec2{10, 10});
+    struct Change {
+        const char* what;
+        std::function<void()> there, back;
+    };
+    const std::vector<Change> changes = {
+        {"wall",
+         [&] {
+             wall->transform().localPosition = {10, 0, 0};
+         },
+         [&] {
+             wall->transform().localPosition = {300, 0, 0};
+         }},
+        {"cell",
+         [&] {
+             cell->transform().localPosition = {-290, 0, 0};
+         },
+         [&] { cell->transform().localPosition = {}; }},
+        {"board",
+         [&] {
+             board->transform().localPosition = {-290, 0, 0};
+         },
+         [&] { board->transform().localPosition = {}; }},
+        {"board scale",
+         [&] {
+             board->transform().localScale = {0.06f, 1, 1};
+         },
+         [&] {
+             board->transform().localScale = {1, 1, 1};
+         }},
+        {"new parent", [&] { wall->setParent(elsewhere, false); },
+         [&] { wall->setParent(cell, false); }},
+        {"size",
+         [&] {
+             wallCollider->size = {600, 100};
+         },
+         [&] {
+             wallCollider->size = {20, 100};
+         }},
+    };
+    int enters = 0, exits = 0;
+    for (const Change& c : changes) {
+        sleep();
+        c.there();
+        step();
+        EXPECT_EQ(ballCounter->enters, ++enters) << c.what;
+        c.back();
+        step();
+        EXPECT_EQ(ballCounter->exits, ++exits) << c.what;
+    }
+}
+
+TEST_F(SleepingBallTest, ASolidWallMovedWhileTheBallSleepsStopsItWhereItNowIs) {
+    // The board brings the wall 200 pixels nearer: the ball sent towards it stops at its new
+    // face (x = 90), not at the old one (x = 290).
+    board->transform().localPosition = {-200, 0, 0};
+    runner.frames(3);
+    body->setVelocity({300, 0});
+    runner.seconds(2);
+    EXPECT_NEAR(ballX(), 100 - 10 - 20, 1.0f);
+
+    // Moved into the resting ball, the wall pushes it out at once.
+    sleep();
+    const float before = ballX();
+    wall->transform().localPosition = {before + 200 + 25, 0, 0};  // overlaps by 5 pixels
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_LT(ballX(), before - 1);
+}
+
+TEST_F(SleepingBallTest, AWallDestroyedWhileTheBallSleepsLeavesNothingBehind) {
+    PhysicsSystem& ps = PhysicsSystem::of(world());
+    const size_t colliders = ps.colliderCount();
+    // A trigger around the ball and the wall's parent go while everything sleeps.
+    SceneObject* zone = box("Zone", {0, 0}, {100, 100}, true);
+    auto* zoneCounter = zone->addComponent<ContactCounter>();
+    runner.frames(2);
+    ASSERT_EQ(zoneCounter->enters, 1);
+    sleep();
+    world().destroy(cell);
+    world().destroy(zone);
+    runner.frame();
+    EXPECT_EQ(ps.colliderCount(), colliders - 1);
+    EXPECT_EQ(ps.colliderAt({300, 0}), nullptr);
+    EXPECT_EQ(ps.colliderAt({0, 0}), ball->getComponent<CircleCollider>());
+    // Nothing stands where the wall was, and the gone trigger reports nothing more.
+    const int ballExits = ballCounter->exits;
+    body->setVelocity({300, 0});
+    runner.seconds(2);
+    EXPECT_GT(ballX(), 400);
+    EXPECT_EQ(ballCounter->exits, ballExits);
+}
+
+}  // namespace

@@ -485,19 +485,49 @@ TEST_F(Game6FindTest, BoardFitsEveryScreenShapeAndFollowsAResize) {
                            Resize{{1280, 720}, {1024, 768}}}) {
         SCOPED_TRACE(testing::Message()
                      << r.from.x << "x" << r.from.y << " -> " << r.to.x << "x" << r.to.y);
-        start(3, 4, r.from);
+        for (uint32_t seed = 4;; ++seed) {
+            start(3, seed, r.from);
+            if (game->numberOfHiddenObjects >= 2) break;
+        }
         startClock();
+        const int n = game->numberOfHiddenObjects;
+        tap(*copies().back());
+        run.runFor(0.5);
+        ASSERT_EQ(game->foundObjects, 1);
+        const std::string picture = game->hiddenName();
+        const size_t iconsLeft = icons().size();
+        const float meterBefore = meter();
+        const float timeBefore = game->timeLeft;
+
         run.runner().resize(r.to);
         run.runner().frame();
-        // The round on the board stays whole on screen (zoomed out if it must) ...
-        check(r.to, false);
-        // ... and plays on: every copy is still found where it is drawn.
-        const int n = game->numberOfHiddenObjects;
+        run.runFor(0.2);  // past the pop-in
+        // The round in play is laid again for the new shape, at full size, filling it ...
+        check(r.to, true);
+        EXPECT_FLOAT_EQ(camera().orthographicSize, 5);
+        float lowest = r.to.y;
+        for (SceneObject* o : fillers()) lowest = std::min(lowest, screenOf(*o).y);
+        EXPECT_LT(lowest, 0.12f * r.to.y) << "no empty band under the board";
+        // ... keeping what was found, the picture, the icons, the meter and the clock.
+        EXPECT_EQ(game->hiddenName(), picture);
+        EXPECT_EQ(static_cast<int>(copies().size()), n - 1);
+        EXPECT_EQ(game->foundObjects, 1);
+        EXPECT_EQ(icons().size(), iconsLeft);
+        EXPECT_FLOAT_EQ(meter(), meterBefore);
+        EXPECT_NEAR(game->timeLeft, timeBefore - 0.2f - 2 * run.dt(), 0.05f);
+        // It plays on: every copy is found where it is drawn.
         findAll();
         EXPECT_EQ(game->foundObjects, n);
-        // The next round is laid out for the new shape, at full size.
+        // A round already won falls away as it is on a further resize, and the next round is
+        // laid for the shape the screen has then.
+        run.runner().resize(r.from);
+        run.runner().frame();
+        EXPECT_TRUE(copies().empty());
+        for (SceneObject* o : roundObjects())
+            EXPECT_NE(o->getComponent<PhysicsBody>(), nullptr) << "falling, not laid again";
+        EXPECT_EQ(game->foundObjects, n);
         nextRound();
-        check(r.to, true);
+        check(r.from, true);
         EXPECT_FLOAT_EQ(camera().orthographicSize, 5);
     }
 }

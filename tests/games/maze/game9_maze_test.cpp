@@ -212,9 +212,15 @@ TEST_F(Game9MazeTest, StartLeftExitRightKeyNeverInTheOuterColumns) {
             EXPECT_FLOAT_EQ(in.x, game->X(0) + 10);
             EXPECT_FLOAT_EQ(in.y, game->Y(game->startRow()));
             EXPECT_NEAR(game->IN->rect()->size().x, s - 10, 1e-3);
+            // The door reads as one even on the hard board's small cells: bigger than a cell,
+            // its left edge on the board's right wall at the opening, the bar as tall as it.
             const Vec2 out = game->OUT->rect()->anchoredPosition();
-            EXPECT_FLOAT_EQ(out.x, game->X(W) - 10);
+            const float exitSize = game->OUT->rect()->size().x;
+            EXPECT_FLOAT_EQ(exitSize, std::max(s - 10, Game9_Maze::kMinExitSize));
+            EXPECT_GE(exitSize, std::min(s, 60.0f));
+            EXPECT_FLOAT_EQ(out.x - exitSize / 2, game->X(W) - s / 2 - 5);
             EXPECT_FLOAT_EQ(out.y, game->Y(game->exitRow()));
+            EXPECT_NEAR(game->OUT->find("left")->rect()->size().y, s, 1e-3);
             EXPECT_FALSE(cell(exitCell())->find("E")->activeSelf());
             // The start's screen cell is in the leftmost column, the exit's in the rightmost.
             EXPECT_NEAR(centre(startCell()).x, game->board->rect()->worldCorners()[0].x + s / 2,
@@ -458,7 +464,7 @@ TEST_F(Game9MazeTest, BoardFitsEveryScreenShapeAndFollowsAResize) {
             EXPECT_NEAR(ballAt().x, centre(way[1]).x, 2 * unit);
             EXPECT_NEAR(ballAt().y, centre(way[1]).y, 2 * unit);
             const Vec2 exitAt = game->exitTrigger()->offset;
-            EXPECT_NEAR(exitAt.x, game->OUT->rect()->worldCenter().x + 20 * unit, 0.5f);
+            EXPECT_NEAR(exitAt.x, out[0].x + (game->cellSide() / 2 + 15) * unit, 0.5f);
             EXPECT_NEAR(exitAt.y, game->OUT->rect()->worldCenter().y, 0.5f);
             EXPECT_NEAR(game->exitTrigger()->size.x, game->cellSide() * unit, 0.01f);
         }

@@ -289,6 +289,13 @@ TEST_F(Game3ConcentrationTest, BoardFitsEveryScreenShapeAndFollowsAResize) {
             EXPECT_GE(r[0].y, 0) << part;
             EXPECT_LT(r[2].y, std::min(meter[0].y, home[0].y)) << part;
         }
+        // The rail, ball, pipe and target sit about the middle of the screen, not low with
+        // the room left all above them: on 4:3 (held by the width) right at it, on the wider
+        // shapes as near as the meter above and the score below allow.
+        const float middle =
+            (box(kPista + "/Diana")[2].y + box(kPista + "/Rail")[0].y) * 0.5f / c.to.y;
+        const bool squarer = c.to.x / c.to.y < 1.5f;
+        EXPECT_NEAR(middle, 0.5f, squarer ? 0.02f : 0.11f);
         touch();
         EXPECT_TRUE(game->stopGame());
     }

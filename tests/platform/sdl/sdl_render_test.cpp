@@ -117,6 +117,32 @@ TEST(SdlRender, SlicedTranslucentSpritesMeetWithoutSeamsAndTurnedOnesStillDraw) 
     EXPECT_EQ(at(img, 10, 20).r, 0);         // the sliced sprite is gone with the new frame
 }
 
+// A one-colour texture stretched far past the screen (a shade over everything) is cut to the
+// screen before SDL scales it; it must cover every pixel exactly as a screen-sized copy does.
+TEST(SdlRender, AOneColourShadeFarLargerThanTheScreenDrawsLikeAScreenSizedOne) {
+    SdlOffscreenRenderer r(64, 40);
+    Texture shade;
+    shade.name = "shade";
+    shade.id = 0x5eed0003;
+    shade.image = Image(16, 16, {255, 255, 255, 255});
+    auto draw = [&](Rect where) {
+        Mesh m;
+        mesh::addRect(m, where, {0, 0, 1, 1}, Color{0.2f, 0.3f, 0.8f, 0.4f});
+        r.beginFrame(Color{0.9f, 0.5f, 0.1f, 1});
+        r.drawTriangles(&shade, m.vertices, m.indices);
+        r.endFrame();
+        return r.pixels();
+    };
+    const Image fitted = draw({0, 0, 64, 40});
+    const Image huge = draw({-640, -400, 1344, 840});
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(at(huge, x, y), at(fitted, x, y)) << x << "," << y;
+    // Partly on screen: the part inside is shaded, the rest of the screen is not.
+    const Image corner = draw({32, 20, 400, 300});
+    EXPECT_EQ(at(corner, 40, 5), at(fitted, 40, 5));
+    EXPECT_NE(at(corner, 10, 30), at(fitted, 10, 30));
+}
+
 TEST(SdlRender, TextIsMeasuredAndDrawnWithAndika) {
     SdlOffscreenRenderer r(200, 60);
     ASSERT_TRUE(r.ok());
