@@ -276,6 +276,14 @@ const std::vector<std::string>& scenePictureNames() {
     return names;
 }
 
+std::vector<std::string> scenePictureParts(std::string_view name) {
+    std::vector<std::string> out;
+    for (const SceneRecipe& r : recipes())
+        if (name == r.name)
+            for (const Placed& p : r.pictures) out.emplace_back(p.picture);
+    return out;
+}
+
 Image composeScenePicture(std::string_view name, const PictureLookup& pictures, int size) {
     const SceneRecipe* recipe = nullptr;
     for (const SceneRecipe& r : recipes())

@@ -13,11 +13,16 @@ namespace engine {
 // The names of the scene pictures, in jigsaw order.
 const std::vector<std::string>& scenePictureNames();
 
+// The emoji pictures the named scene shows (empty for an unknown name), so a caller can have
+// them ready before composing.
+std::vector<std::string> scenePictureParts(std::string_view name);
+
 // Finds an emoji picture by name (nullptr: that emoji is left out of the picture).
 using PictureLookup = std::function<const Image*(std::string_view name)>;
 
 // Composes the named scene at size × size pixels; an empty image for an unknown name.
-// Deterministic: the same name and pictures always give the same pixels.
+// Deterministic: the same name and pictures always give the same pixels. Reads nothing but its
+// arguments, so scenes may be composed on several threads at once.
 Image composeScenePicture(std::string_view name, const PictureLookup& pictures, int size = 1024);
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 #include "engine/assets/art.h"
 #include "engine/assets/picture_catalogue.h"
@@ -305,9 +307,47 @@ Texture* TextureLibrary::ensureArt(std::string_view name) {
     return &t;
 }
 
+void TextureLibrary::composeScenes(const std::vector<std::string>& names) {
+    std::vector<std::string> todo;
+    for (const std::string& n : names)
+        if (!textures_.count(n)) todo.push_back(n);
+    if (todo.size() < 2) {
+        for (const std::string& n : todo) ensureScene(n);
+        return;
+    }
+    // The pictures they show are decoded here first; the workers then only read them.
+    std::map<std::string, const Image*, std::less<>> parts;
+    for (const std::string& n : todo)
+        for (const std::string& part : scenePictureParts(n))
+            if (const PictureEntry* e = cataloguePicture(part))
+                parts[part] = &ensurePicture(*e).image;
+    const PictureLookup lookup = [&parts](std::string_view n) -> const Image* {
+        auto it = parts.find(n);
+        return it != parts.end() ? it->second : nullptr;
+    };
+    // Each scene is a megapixel of independent work: side by side they take the time of one.
+    std::vector<Image> images(todo.size());
+    std::vector<std::thread> workers;
+    for (size_t i = 1; i < todo.size(); ++i) {
+        try {
+            workers.emplace_back([&, i] { images[i] = composeScenePicture(todo[i], lookup); });
+        } catch (const std::system_error&) {
+            images[i] = composeScenePicture(todo[i], lookup);  // no thread to be had
+        }
+    }
+    images[0] = composeScenePicture(todo[0], lookup);
+    for (std::thread& w : workers) w.join();
+    for (size_t i = 0; i < todo.size(); ++i) {
+        Texture& t = slot(todo[i]);
+        t.kind = TextureKind::Scene;
+        t.category = "scene";
+        replace(t, std::move(images[i]), false);
+    }
+}
+
 void TextureLibrary::preload() {
     for (const PictureEntry& e : pictureCatalogue()) ensurePicture(e);
-    for (const std::string& name : scenePictureNames()) ensureScene(name);
+    composeScenes(scenePictureNames());
     for (const ArtPiece& piece : artPieces()) ensureArt(piece.name);
 }
 
@@ -381,6 +421,7 @@ std::vector<std::string> TextureLibrary::pictureCategories() const {
 }
 
 std::vector<const Texture*> TextureLibrary::scenePictures() {
+    composeScenes(scenePictureNames());
     std::vector<const Texture*> out;
     for (const std::string& name : scenePictureNames()) out.push_back(ensureScene(name));
     return out;

@@ -121,6 +121,7 @@ class TextureLibrary {
     Texture& ensurePicture(const struct PictureEntry& entry);
     void loadPicture(Texture& t, const struct PictureEntry& entry);
     Texture* ensureScene(std::string_view name);
+    void composeScenes(const std::vector<std::string>& names);
     Texture* ensureArt(std::string_view name);
     void loadArt(Texture& t, const struct ArtPiece& piece, int width, int height);
     void warnOnce(const std::string& key, const std::string& line);

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/description.h"
 #include "engine/core/math.h"
 #include "engine/core/message.h"
@@ -47,6 +48,17 @@ class Component {
     Component(const Component&) = default;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+
+    // Components live in the block pool (a board's thousands are made and dropped together);
+    // a delete through Component* frees the most-derived type's size.
+    static void* operator new(std::size_t bytes) { return pool::allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { pool::release(p, bytes); }
+    static void* operator new(std::size_t bytes, std::align_val_t a) {
+        return ::operator new(bytes, a);
+    }
+    static void operator delete(void* p, std::size_t bytes, std::align_val_t a) noexcept {
+        ::operator delete(p, bytes, a);
+    }
 
     // Lifecycle, called by the world.
     virtual void awake() {}

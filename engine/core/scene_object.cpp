@@ -70,7 +70,10 @@ Vec3 Transform::lossyScale() const {
 
 // --- SceneObject -------------------------------------------------------------------------
 
-SceneObject::SceneObject(std::string name, World& world) : name_(std::move(name)), world_(&world) {
+SceneObject::SceneObject(std::string name, World& world)
+    : SceneObject(SharedName(std::move(name)), world) {}
+
+SceneObject::SceneObject(SharedName name, World& world) : name_(std::move(name)), world_(&world) {
     transform_.object_ = this;
 }
 
@@ -110,13 +113,13 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
     return false;
 }
 
-void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
+void SceneObject::moveTo(SceneObject* newParent, bool keepWorldPosition) {
     if (newParent == parent_) {
         setAsLastSibling();
         return;
     }
     if (newParent == this || (newParent && newParent->isChildOf(*this))) {
-        Log::error("setParent: ", name_, " cannot become a child of its own descendant");
+        Log::error("setParent: ", name(), " cannot become a child of its own descendant");
         return;
     }
     // The world pose is only worked out when it is kept: generators reparent thousands of
@@ -154,11 +157,10 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
     world_->parentChanged(*this, wasActive);
 }
 
-static std::vector<std::unique_ptr<SceneObject>>& siblingsOf(SceneObject& o, World& w,
-                                                             SceneObject* parent) {
+static ObjectList& siblingsOf(SceneObject& o, World& w, SceneObject* parent) {
     (void)o;
-    if (parent) return const_cast<std::vector<std::unique_ptr<SceneObject>>&>(parent->children());
-    return const_cast<std::vector<std::unique_ptr<SceneObject>>&>(w.roots());
+    if (parent) return const_cast<ObjectList&>(parent->children());
+    return const_cast<ObjectList&>(w.roots());
 }
 
 int SceneObject::siblingIndex() const {
@@ -170,6 +172,10 @@ int SceneObject::siblingIndex() const {
 
 void SceneObject::setSiblingIndex(int index) {
     auto& list = siblingsOf(*this, *world_, parent_);
+    // Already last: what setParent to the current parent asks, once per copy a generator places.
+    if ((index < 0 || index >= static_cast<int>(list.size()) - 1) && !list.empty() &&
+        list.back().get() == this)
+        return;
     const int from = siblingIndex();
     if (from < 0) return;
     const int last = static_cast<int>(list.size()) - 1;
@@ -199,9 +205,8 @@ bool parseSegment(std::string_view seg, std::string_view& name, size_t& index) {
 }
 }  // namespace
 
-SceneObject* findInList(const std::vector<std::unique_ptr<SceneObject>>& list,
-                        std::string_view path) {
-    const std::vector<std::unique_ptr<SceneObject>>* current = &list;
+SceneObject* findInList(const ObjectList& list, std::string_view path) {
+    const ObjectList* current = &list;
     SceneObject* found = nullptr;
     while (!path.empty()) {
         const size_t slash = path.find('/');
@@ -243,11 +248,11 @@ std::string SceneObject::segment() const {
     const auto& siblings = parent_ ? parent_->children_ : world_->roots();
     size_t index = 0, same = 0;
     for (const auto& s : siblings) {
-        if (s->name_ != name_) continue;
+        if (s->name() != name()) continue;
         if (s.get() == this) index = same;
         ++same;
     }
-    std::string seg = name_;
+    std::string seg = name();
     if (same > 1) seg += "[" + std::to_string(index) + "]";
     return seg;
 }

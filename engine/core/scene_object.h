@@ -8,14 +8,22 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/shared_name.h"
 
 namespace engine {
 
 class SceneObject;
 class UiRect;
+
+// Children and components, in lists whose storage comes from the block pool.
+using ObjectList =
+    std::vector<std::unique_ptr<SceneObject>, pool::Allocator<std::unique_ptr<SceneObject>>>;
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, pool::Allocator<std::unique_ptr<Component>>>;
 
 // Position, rotation (Euler degrees) and scale relative to the parent.
 class Transform {
@@ -50,12 +58,18 @@ class Transform {
 class SceneObject {
   public:
     SceneObject(std::string name, World& world);
+    SceneObject(SharedName name, World& world);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
+    static void* operator new(std::size_t bytes) { return pool::allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { pool::release(p, bytes); }
 
-    const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& name() const { return name_.str(); }
+    void setName(std::string n) {
+        name_.set(std::move(n));
+        cloneName_ = {};
+    }
     const std::string& tag() const { return tag_; }
     void setTag(std::string t) { tag_ = std::move(t); }
 
@@ -64,14 +78,18 @@ class SceneObject {
     void setActive(bool active);
 
     SceneObject* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    const ObjectList& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     SceneObject* child(size_t i) const {
         return i < children_.size() ? children_[i].get() : nullptr;
     }
     // Moves this object under `parent` (nullptr: the scene root), as its last child. With
     // keepWorldPosition the world position, rotation and scale stay as they were.
-    void setParent(SceneObject* parent, bool keepWorldPosition = true);
+    void setParent(SceneObject* parent, bool keepWorldPosition = true) {
+        // Already the last child there: nothing moves (a generator asks this of every copy).
+        if (parent && parent == parent_ && parent->children_.back().get() == this) return;
+        moveTo(parent, keepWorldPosition);
+    }
     int siblingIndex() const;
     // Index among the siblings; a negative or too large index means last.
     void setSiblingIndex(int index);
@@ -109,7 +127,7 @@ class SceneObject {
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* getComponentInParent() const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     World& world() const { return *world_; }
     bool destroyPending() const { return destroyPending_; }
@@ -120,10 +138,12 @@ class SceneObject {
     friend class World;
     friend class UiRect;
     Component* attach(std::unique_ptr<Component> c);
+    void moveTo(SceneObject* parent, bool keepWorldPosition);
     std::string segment() const;
     void refreshActive(bool parentActive);
 
-    std::string name_;
+    SharedName name_;
+    mutable SharedName cloneName_;  // "Name(Clone)", made by the first instantiate of this object
     std::string tag_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
@@ -131,8 +151,8 @@ class SceneObject {
     bool removed_ = false;  // taken out of the world; its Refs read empty
     World* world_;
     SceneObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ObjectList children_;
+    ComponentList components_;
     Transform transform_;
     UiRect* rect_ = nullptr;
     mutable std::shared_ptr<const char> life_;

@@ -8,8 +8,7 @@
 
 namespace engine {
 
-SceneObject* findInList(const std::vector<std::unique_ptr<SceneObject>>& list,
-                        std::string_view path);
+SceneObject* findInList(const ObjectList& list, std::string_view path);
 
 namespace {
 // Live worlds, oldest first; the newest is current. Worlds may end in any order (a test
@@ -85,26 +84,27 @@ World* World::current() {
     return worlds.empty() ? nullptr : worlds.back();
 }
 
-SceneObject* World::createObject(const std::string& name, SceneObject* parent) {
-    auto obj = std::make_unique<SceneObject>(name, *this);
+SceneObject* World::createObject(std::string name, SceneObject* parent) {
+    return adopt(std::make_unique<SceneObject>(std::move(name), *this), parent);
+}
+
+SceneObject* World::adopt(std::unique_ptr<SceneObject> obj, SceneObject* parent) {
     SceneObject* raw = obj.get();
     raw->parent_ = parent;
-    if (parent)
-        parent->children_.push_back(std::move(obj));
-    else
-        roots_.push_back(std::move(obj));
-    raw->refreshActive(parent ? parent->activeInHierarchy() : true);
+    (parent ? parent->children_ : roots_).push_back(std::move(obj));
+    // A new object has no children to pass its activity on to.
+    raw->activeInHierarchy_ = raw->activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
     return raw;
 }
 
-SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent,
-                             const std::string& name) {
-    SceneObject* copy = createObject(name, parent);
+SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent, SharedName name) {
+    SceneObject* copy = adopt(std::make_unique<SceneObject>(std::move(name), *this), parent);
     copy->tag_ = source.tag_;
     copy->activeSelf_ = source.activeSelf_;
     copy->transform_.localPosition = source.transform_.localPosition;
     copy->transform_.localEulerAngles = source.transform_.localEulerAngles;
     copy->transform_.localScale = source.transform_.localScale;
+    copy->components_.reserve(source.components_.size());
     for (const auto& c : source.components_) {
         if (c->destroyed_) continue;
         std::unique_ptr<Component> cc = c->clone();
@@ -116,6 +116,7 @@ SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent,
         copy->attach(std::move(cc));
     }
     copy->children_.reserve(source.children_.size());
+    // The copies share their originals' names until one is renamed.
     for (const auto& ch : source.children_) copyTree(*ch, copy, ch->name_);
     return copy;
 }
@@ -126,7 +127,8 @@ SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent) 
 
 SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent, Vec3 worldPos) {
     ++copying_;
-    SceneObject* copy = copyTree(source, parent, source.name() + "(Clone)");
+    if (source.cloneName_.unset()) source.cloneName_.set(source.name() + "(Clone)");
+    SceneObject* copy = copyTree(source, parent, source.cloneName_);
     --copying_;
     copy->activeSelf_ = true;
     if (!std::isnan(worldPos.x)) copy->transform_.setPosition(worldPos);
@@ -249,44 +251,57 @@ void World::parentChanged(SceneObject& object, bool wasActive) {
 }
 
 void World::applyActivation(SceneObject& object) {
-    object.refreshActive(object.parent() ? object.parent()->activeInHierarchy() : true);
+    const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
+    // Most copies a generator makes are single objects: no walk to refresh or collect.
+    const bool leaf = object.children_.empty();
+    if (leaf)
+        object.activeInHierarchy_ = parentActive && object.activeSelf_;
+    else
+        object.refreshActive(parentActive);
     if (suppressed()) return;
     ++activating_;
     struct Done {
         int& depth;
         ~Done() { --depth; }
     } done{activating_};
+    if (leaf) {
+        activateComponents(object);
+        return;
+    }
     // Lists reused per nesting depth: instantiating thousands of objects allocates none.
     if (scratch_.size() < static_cast<size_t>(activating_))
         scratch_.push_back(std::make_unique<ActivationScratch>());
     ActivationScratch& scratch = *scratch_[activating_ - 1];
     std::vector<SceneObject*>& nodes = scratch.nodes;
-    std::vector<Component*>& comps = scratch.comps;
     nodes.clear();
     collect(object, nodes);
-    for (SceneObject* o : nodes) {
-        comps.clear();
-        for (const auto& c : o->components_) comps.push_back(c.get());
-        for (Component* c : comps) {
-            if (c->destroyed_) continue;
-            if (o->activeInHierarchy() && !c->awoken_) {
-                c->awoken_ = true;
-                c->awake();
-            }
-            const bool want = c->enabled_ && o->activeInHierarchy() && !c->destroyed_;
-            if (want && !c->enableCalled_) {
-                c->enableCalled_ = true;
-                c->onEnable();
-                if (!c->started_) pendingStart_.push_back(c);
-            } else if (!want && c->enableCalled_) {
-                c->enableCalled_ = false;
-                c->onDisable();
-            }
+    for (SceneObject* o : nodes) activateComponents(*o);
+}
+
+void World::activateComponents(SceneObject& o) {
+    // Callbacks may add components (never remove one: that waits for the end of the frame),
+    // so the walk covers those the object had when it began.
+    const size_t n = o.components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = o.components_[i].get();
+        if (c->destroyed_) continue;
+        if (o.activeInHierarchy() && !c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
         }
-        // Routines die with their object's activity, as in any game engine.
-        if (!o->activeInHierarchy())
-            for (Component* c : comps) endRoutinesOf(*c);
+        const bool want = c->enabled_ && o.activeInHierarchy() && !c->destroyed_;
+        if (want && !c->enableCalled_) {
+            c->enableCalled_ = true;
+            c->onEnable();
+            if (!c->started_) pendingStart_.push_back(c);
+        } else if (!want && c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->onDisable();
+        }
     }
+    // Routines die with their object's activity, as in any game engine.
+    if (!o.activeInHierarchy())
+        for (size_t i = 0; i < n; ++i) endRoutinesOf(*o.components_[i]);
 }
 
 void World::objectRemoved(SceneObject& object) {
@@ -326,18 +341,27 @@ void World::retire(Component& c) {
 }
 
 void World::destroyNow(SceneObject* object) {
-    std::vector<SceneObject*> nodes;
+    // The lists are the world's own, reused from one destroy to the next, unless a callback
+    // below destroys something at once itself.
+    std::vector<SceneObject*> ownNodes;
+    std::vector<SceneObject*>& nodes = destroying_ ? ownNodes : destroyNodes_;
+    const bool outer = !destroying_;
+    destroying_ = true;
+    struct Done {
+        bool& flag;
+        bool outer;
+        ~Done() {
+            if (outer) flag = false;
+        }
+    } done{destroying_, outer};
+    nodes.clear();
     collect(*object, nodes);
-    // Callbacks may add components to the dying objects, so walk snapshots; the sweep below
-    // retires whatever was added.
-    std::vector<Component*> comps;
-    auto snapshot = [&](SceneObject& o) {
-        comps.clear();
-        for (const auto& c : o.components_) comps.push_back(c.get());
-    };
+    // Callbacks may add components to the dying objects (never remove one: that waits for the
+    // end of the frame), so each object's walk covers the components it had when it began;
+    // the sweep below retires whatever was added.
     for (SceneObject* o : nodes) {
-        snapshot(*o);
-        for (Component* c : comps) {
+        for (size_t i = 0, n = o->components_.size(); i < n; ++i) {
+            Component* c = o->components_[i].get();
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
                 c->onDisable();
@@ -346,9 +370,10 @@ void World::destroyNow(SceneObject* object) {
         }
     }
     for (SceneObject* o : nodes) {
-        snapshot(*o);
-        for (Component* c : comps)
+        for (size_t i = 0, n = o->components_.size(); i < n; ++i) {
+            Component* c = o->components_[i].get();
             if (c->awoken_ && !c->destroyed_) c->onDestroy();
+        }
     }
     // Sweep again: the callbacks above may have added objects or components to the subtree.
     nodes.clear();
@@ -357,6 +382,7 @@ void World::destroyNow(SceneObject* object) {
         for (const auto& c : o->components_) retire(*c);
         objectRemoved(*o);
     }
+    nodes.clear();
     std::unique_ptr<SceneObject> owned = detach(*object);
     owned.reset();
 }
@@ -419,6 +445,7 @@ void World::endRoutinesOf(Component& c) {
 }
 
 void World::stopRoutines(Component& owner, const std::string* name, bool tied) {
+    if (routines_.empty()) return;
     for (auto& e : routines_) {
         if (e->finished || e->stopped || !e->routine.valid()) continue;
         const bool mine = e->owner == &owner;
@@ -482,14 +509,15 @@ void World::forEachSystem(F&& f) {
 
 void World::runStarts() {
     // Starts may create objects whose components must also start before their first update.
+    // Both lists keep their storage: a board's thousands of starts allocate nothing.
     while (!pendingStart_.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(pendingStart_);
-        for (Component* c : batch) {
+        startBatch_.swap(pendingStart_);
+        for (Component* c : startBatch_) {
             if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
             c->start();
         }
+        startBatch_.clear();
     }
 }
 

@@ -70,7 +70,7 @@ class World {
     static World* current();
 
     // Objects.
-    SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
+    SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
     // Deep copy of `source` and its components; the copy is named "Name(Clone)" and is active.
     SceneObject* instantiate(const SceneObject& source, SceneObject* parent = nullptr);
     SceneObject* instantiate(const SceneObject& source, SceneObject* parent, Vec3 worldPosition);
@@ -78,7 +78,7 @@ class World {
     void destroy(Component* component);
     // Keeps a root object alive across scene loads.
     void keepAcrossScenes(SceneObject* object);
-    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    const ObjectList& roots() const { return roots_; }
     SceneObject* find(std::string_view path) const;
     SceneObject* findWithTag(const std::string& tag) const;
     std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
@@ -164,6 +164,8 @@ class World {
     void destroyNow(SceneObject* object);
     void destroyComponentNow(Component& c);
     void applyActivation(SceneObject& object);
+    // One object's part of an activation pass: awake, enable or disable its components.
+    void activateComponents(SceneObject& object);
     void compactRoutines();
     void retire(Component& c);
     // Lifecycle stop: the routines `c` owns and those tied to it.
@@ -172,13 +174,15 @@ class World {
     void forEachSystem(F&& f);
     bool suppressed() const { return building_ || copying_ > 0; }
     std::unique_ptr<SceneObject> detach(SceneObject& object);
-    SceneObject* copyTree(const SceneObject& source, SceneObject* parent, const std::string& name);
+    SceneObject* copyTree(const SceneObject& source, SceneObject* parent, SharedName name);
+    SceneObject* adopt(std::unique_ptr<SceneObject> obj, SceneObject* parent);
 
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    ObjectList roots_;
     std::vector<SceneObject*> survivors_;
     std::vector<Component*> updateList_;  // creation order; nulls are compacted at frame end
     bool updateListDirty_ = false;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // the starts being run
     struct PendingDestroy {
         SceneObject* object;
         double at;
@@ -199,9 +203,10 @@ class World {
     int activating_ = 0;  // applyActivation calls under way (callbacks may nest them)
     struct ActivationScratch {
         std::vector<SceneObject*> nodes;
-        std::vector<Component*> comps;
     };
     std::vector<std::unique_ptr<ActivationScratch>> scratch_;  // one per nesting depth
+    std::vector<SceneObject*> destroyNodes_;                   // destroyNow's walk
+    bool destroying_ = false;
 
     double time_ = 0;
     double deltaTime_ = 0;

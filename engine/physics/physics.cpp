@@ -114,6 +114,7 @@ struct TransformMemo {
     const Transform* parent = nullptr;  // as seen at `pass`
     uint32_t parentMemo = UINT32_MAX;   // a hint, checked before use
     uint64_t pass = 0;
+    bool valid = false;      // seen at `pass`, without a NaN
     bool unchanged = false;  // itself and every parent, since the pass before `pass`
     Vec3 position, euler, scale;
 };
@@ -402,6 +403,21 @@ void PhysicsSystem::releaseFixture(Collider& c) {
     f->GetBody()->DestroyFixture(f);
 }
 
+void PhysicsSystem::prefetchCollider(const Collider& c) {
+    // Its object link and settings, what the last pass saw, and a box's size after them all.
+    __builtin_prefetch(&c.isTrigger);
+    __builtin_prefetch(&c.seen_);
+    __builtin_prefetch(&c.fixture_);
+    __builtin_prefetch(reinterpret_cast<const char*>(&c) + sizeof(Collider));
+}
+
+void PhysicsSystem::prefetchObject(const Collider& c) {
+    // The transform, and the link to the parent just before it.
+    const char* t = reinterpret_cast<const char*>(&c.object().transform());
+    __builtin_prefetch(t);
+    __builtin_prefetch(t - 64);
+}
+
 bool PhysicsSystem::sameSettings(const Collider& c) {
     const Collider::LocalShape shape = c.localShape();
     const Collider::Built& built = c.built_;
@@ -429,16 +445,21 @@ bool PhysicsSystem::unchangedSinceLastPass(uint32_t i) {
     // The parents first, always, so each of them is recorded at every pass.
     bool above = true;
     if (parent) {
-        const uint32_t p = memoOf(parent, memos[i].parentMemo);
-        memos[i].parentMemo = p;
-        above = unchangedSinceLastPass(p);
+        uint32_t p = memos[i].parentMemo;
+        if (p >= memos.size() || memos[p].transform != parent) {
+            p = memoOf(parent, p);
+            memos[i].parentMemo = p;
+        }
+        above = memos[p].pass == impl_->pass ? memos[p].unchanged : unchangedSinceLastPass(p);
     }
     TransformMemo& m = memos[i];
-    const bool same = m.pass != 0 && m.pass + 1 == impl_->pass && m.parent == parent &&
-                      m.position == t->localPosition && m.euler == t->localEulerAngles &&
-                      m.scale == t->localScale;
+    const bool same = m.valid && m.pass + 1 == impl_->pass && m.parent == parent &&
+                      sameBits(m.position, t->localPosition) &&
+                      sameBits(m.euler, t->localEulerAngles) && sameBits(m.scale, t->localScale);
     m.pass = impl_->pass;
     m.unchanged = above && same;
+    if (same) return m.unchanged;  // the same bits: nothing to record again
+    m.valid = !hasNaN(t->localPosition) && !hasNaN(t->localEulerAngles) && !hasNaN(t->localScale);
     m.parent = parent;
     m.position = t->localPosition;
     m.euler = t->localEulerAngles;
@@ -446,15 +467,13 @@ bool PhysicsSystem::unchangedSinceLastPass(uint32_t i) {
     return m.unchanged;
 }
 
-bool PhysicsSystem::seenUnchanged(const Collider& c, const Transform* parent) {
+bool PhysicsSystem::seenUnchanged(const Collider& c, const Transform& t, const Transform* parent) {
     const Collider::Seen& seen = c.seen_;
-    const Transform& t = c.transform();
     return seen.parent == parent && sameBits(seen.position, t.localPosition) &&
            sameBits(seen.euler, t.localEulerAngles) && sameBits(seen.scale, t.localScale);
 }
 
-void PhysicsSystem::see(Collider& c, const Transform* parent) {
-    const Transform& t = c.transform();
+void PhysicsSystem::see(Collider& c, const Transform& t, const Transform* parent) {
     Collider::Seen& seen = c.seen_;
     seen.parent = parent;
     seen.position = t.localPosition;
@@ -472,7 +491,7 @@ void PhysicsSystem::see(Collider& c, const Transform* parent) {
 }
 
 void PhysicsSystem::syncCollider(Collider& c) {
-    const Transform& t = c.transform();
+    const Transform& t = c.object().transform();
     // A collider synced at the previous pass matched its chain as it was then; when its own
     // transform and every parent are still as they were, the full comparison is not needed.
     const Transform* parent = t.parent();
@@ -480,17 +499,14 @@ void PhysicsSystem::syncCollider(Collider& c) {
     if (parent) {
         uint32_t& hint = c.parentMemo_.value;
         const std::vector<TransformMemo>& memos = impl_->memos;
-        if (hint < memos.size() && memos[hint].transform == parent &&
-            memos[hint].pass == impl_->pass) {
-            aboveUnchanged = memos[hint].unchanged;  // a sibling asked first in this pass
-        } else {
-            hint = memoOf(parent, hint);
-            aboveUnchanged = unchangedSinceLastPass(hint);
-        }
+        if (hint >= memos.size() || memos[hint].transform != parent) hint = memoOf(parent, hint);
+        // A sibling may have asked first in this pass.
+        aboveUnchanged =
+            memos[hint].pass == impl_->pass ? memos[hint].unchanged : unchangedSinceLastPass(hint);
     }
     const Collider::Seen& seen = c.seen_;
     const bool known = aboveUnchanged && seen.valid && c.syncPass_.value + 1 == impl_->pass &&
-                       seenUnchanged(c, parent);
+                       seenUnchanged(c, t, parent);
     c.syncPass_.value = impl_->pass;
     // At rest: nothing moved, the body it belongs to is the same, and its settings are those
     // the last pass built (or found built) its shape from.
@@ -503,7 +519,12 @@ void PhysicsSystem::syncCollider(Collider& c) {
             sameBits(c.density, seen.density))
             return;
     }
-    see(c, parent);
+    resyncCollider(c, t, parent, known);
+}
+
+void PhysicsSystem::resyncCollider(Collider& c, const Transform& t, const Transform* parent,
+                                   bool known) {
+    see(c, t, parent);
     const bool moved = !known && !detail::chainMatches(t, c.chain_);
 
     // Which body does this collider move with: the nearest enabled PhysicsBody on its object or
@@ -704,7 +725,15 @@ void PhysicsSystem::sync() {
     // next pass compares in full once).
     if (impl_->memos.size() > 4 * colliders_.size() + 256) impl_->clearMemos();
     for (PhysicsBody* b : bodies_) syncBody(*b);
-    for (Collider* c : liveColliders()) syncCollider(*c);
+    // Colliders and their objects lie apart in memory: fetching a few ahead overlaps the
+    // waits, which are most of the cost of a large board at rest.
+    const std::vector<Collider*>& colliders = liveColliders();
+    const size_t n = colliders.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) prefetchCollider(*colliders[i + 8]);
+        if (i + 4 < n) prefetchObject(*colliders[i + 4]);
+        syncCollider(*colliders[i]);
+    }
     for (PhysicsBody* b : bodies_)
         if (b->massDirty_.value) applyMass(*b);
     for (TargetJoint* j : joints_) syncJoint(*j);

@@ -1,6 +1,7 @@
 // Maze generation: cells created through passages from a stack of active cells.
 #include "games/maze/maze.h"
 
+#include <charconv>
 #include <stdexcept>
 #include <string>
 
@@ -102,31 +103,41 @@ void Maze::DoNextGenerationStep(std::vector<MazeCell*>& activeCells) {
 }
 
 MazeCell* Maze::CreateCell(IntVector2 coordinates) {
-    engine::SceneObject* copy = world().instantiate(cellPrefab->object());
+    // Made in place: the generator's templates carry no behaviour that depends on where a
+    // copy first wakes, and a copy made at the root would only be moved here.
+    engine::SceneObject* copy = world().instantiate(cellPrefab->object(), &object());
     MazeCell* newCell = copy->getComponent<MazeCell>();
     cells[coordinates.x][coordinates.z] = newCell;
     newCell->coordinates = coordinates;
-    copy->setName("Maze Cell " + std::to_string(coordinates.x) + ", " +
-                  std::to_string(coordinates.z));
-    copy->setParent(&object(), false);
+    // "Maze Cell x, z", written in one buffer: a board names hundreds of cells.
+    char name[48] = "Maze Cell ";
+    char* end = name + sizeof(name);
+    char* p = std::to_chars(name + 10, end, coordinates.x).ptr;
+    *p++ = ',';
+    *p++ = ' ';
+    p = std::to_chars(p, end, coordinates.z).ptr;
+    copy->setName(std::string(name, p));
     copy->transform().localPosition =
         engine::Vec3(coordinates.x - size.x * 0.5f + 0.5f, 0, coordinates.z - size.z * 0.5f + 0.5f);
     return newCell;
 }
 
 void Maze::CreatePassage(MazeCell* cell, MazeCell* otherCell, MazeDirection direction) {
+    engine::World& w = world();
     MazePassage* passage =
-        world().instantiate(passagePrefab->object())->getComponent<MazePassage>();
+        w.instantiate(passagePrefab->object(), &cell->object())->getComponent<MazePassage>();
     passage->Initialize(cell, otherCell, direction);
-    passage = world().instantiate(passagePrefab->object())->getComponent<MazePassage>();
+    passage =
+        w.instantiate(passagePrefab->object(), &otherCell->object())->getComponent<MazePassage>();
     passage->Initialize(otherCell, cell, MazeDirections::GetOpposite(direction));
 }
 
 void Maze::CreateWall(MazeCell* cell, MazeCell* otherCell, MazeDirection direction) {
-    MazeWall* wall = world().instantiate(wallPrefab->object())->getComponent<MazeWall>();
+    engine::World& w = world();
+    MazeWall* wall = w.instantiate(wallPrefab->object(), &cell->object())->getComponent<MazeWall>();
     wall->Initialize(cell, otherCell, direction);
     if (otherCell) {
-        wall = world().instantiate(wallPrefab->object())->getComponent<MazeWall>();
+        wall = w.instantiate(wallPrefab->object(), &otherCell->object())->getComponent<MazeWall>();
         wall->Initialize(otherCell, cell, MazeDirections::GetOpposite(direction));
     }
 }

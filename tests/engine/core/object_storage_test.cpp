@@ -1,0 +1,177 @@
+// Storage of scene objects: pooled blocks handed out again, shared names, and tearing down a
+// large tree in one destroy.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+
+#include "engine/core/block_pool.h"
+#include "engine/core/world.h"
+
+using namespace engine;
+
+namespace {
+
+class Piece : public Component {
+  public:
+    int value = 0;
+};
+
+TEST(BlockPoolTest, BlocksAreAlignedDistinctAndHandedOutAgainBySize) {
+    for (size_t bytes : {size_t{1}, size_t{16}, size_t{17}, size_t{100}, pool::kMaxBlock,
+                         pool::kMaxBlock + 1, size_t{4096}}) {
+        SCOPED_TRACE(bytes);
+        void* a = pool::allocate(bytes);
+        void* b = pool::allocate(bytes);
+        ASSERT_NE(a, b);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 16, 0u);
+        // Neither block overlaps the other.
+        std::memset(a, 0xAA, bytes);
+        std::memset(b, 0x55, bytes);
+        EXPECT_EQ(static_cast<unsigned char*>(a)[bytes - 1], 0xAA);
+        const auto freeBefore = pool::freeBlocks(bytes);
+        pool::release(b, bytes);
+        void* again = pool::allocate(bytes);
+        if (pool::enabled() && bytes <= pool::kMaxBlock) {
+            EXPECT_EQ(pool::freeBlocks(bytes), freeBefore);
+            EXPECT_EQ(again, b) << "the block just freed is the next one of its size";
+        }
+        pool::release(again, bytes);
+        pool::release(a, bytes);
+    }
+}
+
+TEST(ObjectStorageTest, AReusedSlotDoesNotReviveAnOldRef) {
+    World w(World::Options{});
+    SceneObject* first = w.createObject("First");
+    Piece* firstPiece = first->addComponent<Piece>();
+    const auto oldObject = reinterpret_cast<uintptr_t>(first);
+    const auto oldPiece = reinterpret_cast<uintptr_t>(firstPiece);
+    Ref<SceneObject> object = first;
+    Ref<Piece> piece = firstPiece;
+    w.destroy(first);
+    w.frame(0);
+
+    SceneObject* second = w.createObject("Second");
+    Piece* secondPiece = second->addComponent<Piece>();
+    secondPiece->value = 5;
+    if (pool::enabled()) {
+        // The same slots: what the Refs still point at is alive again, under another life.
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(second), oldObject);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(secondPiece), oldPiece);
+    }
+    EXPECT_EQ(object.get(), nullptr);
+    EXPECT_EQ(piece.get(), nullptr);
+    EXPECT_TRUE(object.expired());
+    EXPECT_TRUE(piece.expired());
+    EXPECT_NE(object, Ref<SceneObject>(second));
+    Ref<Piece> fresh = secondPiece;
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->value, 5);
+}
+
+// The pool steps aside in sanitizer builds so that a use after a destroy is still reported.
+TEST(ObjectStorageDeathTest, ASanitizerBuildStillReportsAUseOfADestroyedObject) {
+    if (pool::enabled()) GTEST_SKIP() << "only an AddressSanitizer build checks this";
+    EXPECT_DEATH(
+        {
+            World w(World::Options{});
+            SceneObject* gone = w.createObject("Gone");
+            Piece* piece = gone->addComponent<Piece>();
+            w.destroy(gone);
+            w.frame(0);
+            volatile int value = piece->value;
+            (void)value;
+        },
+        "heap-use-after-free");
+}
+
+TEST(ObjectStorageTest, CopiesShareANameUntilOneIsRenamed) {
+    World w(World::Options{});
+    SceneObject* wall = w.createObject("Wall");
+    w.createObject("Brick", wall);
+    wall->setActive(false);
+    SceneObject* a = w.instantiate(*wall);
+    SceneObject* b = w.instantiate(*wall);
+    EXPECT_EQ(a->name(), "Wall(Clone)");
+    EXPECT_EQ(b->name(), "Wall(Clone)");
+    EXPECT_EQ(a->child(0)->name(), "Brick");
+
+    a->setName("Left");
+    a->child(0)->setName("Stone");
+    EXPECT_EQ(b->name(), "Wall(Clone)");
+    EXPECT_EQ(b->child(0)->name(), "Brick");
+    EXPECT_EQ(wall->name(), "Wall");
+    EXPECT_EQ(wall->child(0)->name(), "Brick");
+
+    // Renaming the template names its later copies after the new name, not its earlier ones.
+    wall->setName("Gate");
+    EXPECT_EQ(w.instantiate(*wall)->name(), "Gate(Clone)");
+    EXPECT_EQ(b->name(), "Wall(Clone)");
+    EXPECT_EQ(w.instantiate(*b)->name(), "Wall(Clone)(Clone)");
+    b->setName("");
+    EXPECT_EQ(w.instantiate(*b)->name(), "(Clone)");
+}
+
+// Counts what is live: attached components, updates run, destroys seen.
+struct Tally {
+    std::set<const Component*> attached;
+    int updates = 0;
+    int destroyed = 0;
+};
+Tally gTally;
+
+class Member : public Component {
+  public:
+    void onAttached() override { gTally.attached.insert(this); }
+    void onDetached() override { gTally.attached.erase(this); }
+    void start() override { startRoutine("pulse", pulse()); }
+    void update() override { ++gTally.updates; }
+    void onDestroy() override { ++gTally.destroyed; }
+    Routine pulse() {
+        for (;;) co_await nextFrame();
+    }
+};
+
+TEST(ObjectStorageTest, DestroyingALargeTreeInOneCallLeavesNothingBehind) {
+    gTally = {};
+    World w(World::Options{});
+    SceneObject* keep = w.createObject("Keep");
+    keep->addComponent<Member>();
+    SceneObject* board = w.createObject("Board");
+    std::vector<Ref<SceneObject>> objects{board};
+    std::vector<Ref<Member>> members;
+    for (int cell = 0; cell < 450; ++cell) {
+        SceneObject* c = w.createObject("Cell", board);
+        objects.push_back(c);
+        members.push_back(c->addComponent<Member>());
+        for (int side = 0; side < 4; ++side) {
+            SceneObject* s = w.createObject("Side", c);
+            objects.push_back(s);
+            members.push_back(s->addComponent<Member>());
+        }
+    }
+    ASSERT_EQ(objects.size(), 2251u);
+    w.frame(0);
+    ASSERT_EQ(w.liveRoutineCount(), 2251u);
+    ASSERT_EQ(gTally.attached.size(), 2251u);
+
+    w.destroy(board);
+    w.frame(0);
+    EXPECT_EQ(gTally.destroyed, 2250);
+    ASSERT_EQ(w.roots().size(), 1u);
+    EXPECT_EQ(w.roots()[0].get(), keep);
+    EXPECT_EQ(w.liveRoutineCount(), 1u) << "only the survivor's routine runs on";
+    EXPECT_EQ(gTally.attached, std::set<const Component*>{keep->components()[0].get()});
+    size_t alive = 0;
+    for (const auto& r : objects) alive += r ? 1 : 0;
+    for (const auto& r : members) alive += r ? 1 : 0;
+    EXPECT_EQ(alive, 0u);
+    gTally.updates = 0;
+    w.frame(0);
+    EXPECT_EQ(gTally.updates, 1);
+}
+
+}  // namespace
