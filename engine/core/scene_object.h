@@ -70,8 +70,8 @@ class SceneObject {
         name_.set(std::move(n));
         cloneName_ = {};
     }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    const std::string& tag() const { return tag_.str(); }
+    void setTag(std::string t) { tag_.set(std::move(t)); }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -144,7 +144,7 @@ class SceneObject {
 
     SharedName name_;
     mutable SharedName cloneName_;  // "Name(Clone)", made by the first instantiate of this object
-    std::string tag_;
+    SharedName tag_;                // shared with the copies, like the name
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;

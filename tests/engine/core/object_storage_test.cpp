@@ -88,10 +88,10 @@ TEST(ObjectStorageDeathTest, ASanitizerBuildStillReportsAUseOfADestroyedObject) 
         "heap-use-after-free");
 }
 
-TEST(ObjectStorageTest, CopiesShareANameUntilOneIsRenamed) {
+TEST(ObjectStorageTest, CopiesShareANameAndTagUntilOneIsChanged) {
     World w(World::Options{});
     SceneObject* wall = w.createObject("Wall");
-    w.createObject("Brick", wall);
+    w.createObject("Brick", wall)->setTag("Solid");
     wall->setActive(false);
     SceneObject* a = w.instantiate(*wall);
     SceneObject* b = w.instantiate(*wall);
@@ -99,8 +99,13 @@ TEST(ObjectStorageTest, CopiesShareANameUntilOneIsRenamed) {
     EXPECT_EQ(b->name(), "Wall(Clone)");
     EXPECT_EQ(a->child(0)->name(), "Brick");
 
+    EXPECT_EQ(a->child(0)->tag(), "Solid");
     a->setName("Left");
     a->child(0)->setName("Stone");
+    a->child(0)->setTag("Loose");
+    EXPECT_EQ(b->child(0)->tag(), "Solid");
+    EXPECT_EQ(wall->child(0)->tag(), "Solid");
+    EXPECT_EQ(wall->tag(), "");
     EXPECT_EQ(b->name(), "Wall(Clone)");
     EXPECT_EQ(b->child(0)->name(), "Brick");
     EXPECT_EQ(wall->name(), "Wall");
