@@ -2,6 +2,8 @@
 // of texture and sound memory they leave behind.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
+
 #include "engine/assets/art.h"
 #include "engine/assets/scene_pictures.h"
 #include "engine/assets/texture_library.h"
@@ -42,6 +44,29 @@ void BM_FirstPictureLookup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstPictureLookup)->Unit(benchmark::kMillisecond);
+
+// A picture drawn large for the first time: rasterised from its SVG at the size step (the
+// argument), what a large screen pays once per picture and step.
+void BM_PictureFromSvg(benchmark::State& state) {
+    Log::setQuiet(true);
+    const int pixels = static_cast<int>(state.range(0));
+    const char* const names[] = {"cat", "tractor", "strawberry", "rainbow"};
+    size_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TextureLibrary library;
+        library.setCodec(codec());
+        const Texture& t = *library.find(names[i++ % std::size(names)]);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(library.forDrawing(t, pixels).id);
+    }
+}
+BENCHMARK(BM_PictureFromSvg)
+    ->Arg(256)
+    ->Arg(384)
+    ->Arg(512)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ComposeScenePictures(benchmark::State& state) {
     Log::setQuiet(true);

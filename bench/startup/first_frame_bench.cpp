@@ -115,6 +115,9 @@ void BM_FirstFrameMazeHard(benchmark::State& s) {
 void BM_FirstFrameAssetGallery(benchmark::State& s) {
     run(s, "AssetGallery", 1, 1280, 720);
 }
+void BM_FirstFrameMainMenu2560(benchmark::State& s) {
+    run(s, "MainMenu", 1, 2560, 1600);
+}
 void BM_FirstFrameMemoryHard2560(benchmark::State& s) {
     run(s, "Game5_Memory", 3, 2560, 1600);
 }
@@ -127,6 +130,7 @@ FIRST_FRAME(BM_FirstFrameMainMenu);
 FIRST_FRAME(BM_FirstFrameMemoryHard);
 FIRST_FRAME(BM_FirstFrameMazeHard);
 FIRST_FRAME(BM_FirstFrameAssetGallery);
+FIRST_FRAME(BM_FirstFrameMainMenu2560);
 FIRST_FRAME(BM_FirstFrameMemoryHard2560);
 FIRST_FRAME(BM_FirstFrameAssetGallery2560);
 

@@ -403,6 +403,21 @@ void PhysicsSystem::releaseFixture(Collider& c) {
     f->GetBody()->DestroyFixture(f);
 }
 
+void PhysicsSystem::prefetchCollider(const Collider& c) {
+    // Its object link and settings, what the last pass saw, and a box's size after them all.
+    __builtin_prefetch(&c.isTrigger);
+    __builtin_prefetch(&c.seen_);
+    __builtin_prefetch(&c.fixture_);
+    __builtin_prefetch(reinterpret_cast<const char*>(&c) + sizeof(Collider));
+}
+
+void PhysicsSystem::prefetchObject(const Collider& c) {
+    // The object up to its transform's end: the link to the parent and the local values.
+    const SceneObject& o = c.object();
+    const char* end = reinterpret_cast<const char*>(&o.transform() + 1);
+    for (const char* p = reinterpret_cast<const char*>(&o); p < end; p += 64) __builtin_prefetch(p);
+}
+
 bool PhysicsSystem::sameSettings(const Collider& c) {
     const Collider::LocalShape shape = c.localShape();
     const Collider::Built& built = c.built_;
@@ -430,17 +445,21 @@ bool PhysicsSystem::unchangedSinceLastPass(uint32_t i) {
     // The parents first, always, so each of them is recorded at every pass.
     bool above = true;
     if (parent) {
-        const uint32_t p = memoOf(parent, memos[i].parentMemo);
-        memos[i].parentMemo = p;
-        above = unchangedSinceLastPass(p);
+        uint32_t p = memos[i].parentMemo;
+        if (p >= memos.size() || memos[p].transform != parent) {
+            p = memoOf(parent, p);
+            memos[i].parentMemo = p;
+        }
+        above = memos[p].pass == impl_->pass ? memos[p].unchanged : unchangedSinceLastPass(p);
     }
     TransformMemo& m = memos[i];
     const bool same = m.valid && m.pass + 1 == impl_->pass && m.parent == parent &&
                       sameBits(m.position, t->localPosition) &&
                       sameBits(m.euler, t->localEulerAngles) && sameBits(m.scale, t->localScale);
-    m.valid = !hasNaN(t->localPosition) && !hasNaN(t->localEulerAngles) && !hasNaN(t->localScale);
     m.pass = impl_->pass;
     m.unchanged = above && same;
+    if (same) return m.unchanged;  // the same bits: nothing to record again
+    m.valid = !hasNaN(t->localPosition) && !hasNaN(t->localEulerAngles) && !hasNaN(t->localScale);
     m.parent = parent;
     m.position = t->localPosition;
     m.euler = t->localEulerAngles;
@@ -480,13 +499,10 @@ void PhysicsSystem::syncCollider(Collider& c) {
     if (parent) {
         uint32_t& hint = c.parentMemo_.value;
         const std::vector<TransformMemo>& memos = impl_->memos;
-        if (hint < memos.size() && memos[hint].transform == parent &&
-            memos[hint].pass == impl_->pass) {
-            aboveUnchanged = memos[hint].unchanged;  // a sibling asked first in this pass
-        } else {
-            hint = memoOf(parent, hint);
-            aboveUnchanged = unchangedSinceLastPass(hint);
-        }
+        if (hint >= memos.size() || memos[hint].transform != parent) hint = memoOf(parent, hint);
+        // A sibling may have asked first in this pass.
+        aboveUnchanged =
+            memos[hint].pass == impl_->pass ? memos[hint].unchanged : unchangedSinceLastPass(hint);
     }
     const Collider::Seen& seen = c.seen_;
     const bool known = aboveUnchanged && seen.valid && c.syncPass_.value + 1 == impl_->pass &&
@@ -503,6 +519,11 @@ void PhysicsSystem::syncCollider(Collider& c) {
             sameBits(c.density, seen.density))
             return;
     }
+    resyncCollider(c, t, parent, known);
+}
+
+void PhysicsSystem::resyncCollider(Collider& c, const Transform& t, const Transform* parent,
+                                   bool known) {
     see(c, t, parent);
     const bool moved = !known && !detail::chainMatches(t, c.chain_);
 
@@ -704,7 +725,15 @@ void PhysicsSystem::sync() {
     // next pass compares in full once).
     if (impl_->memos.size() > 4 * colliders_.size() + 256) impl_->clearMemos();
     for (PhysicsBody* b : bodies_) syncBody(*b);
-    for (Collider* c : liveColliders()) syncCollider(*c);
+    // Colliders and their objects lie apart in memory: fetching a few ahead overlaps the
+    // waits, which are most of the cost of a large board at rest.
+    const std::vector<Collider*>& colliders = liveColliders();
+    const size_t n = colliders.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) prefetchCollider(*colliders[i + 8]);
+        if (i + 4 < n) prefetchObject(*colliders[i + 4]);
+        syncCollider(*colliders[i]);
+    }
     for (PhysicsBody* b : bodies_)
         if (b->massDirty_.value) applyMass(*b);
     for (TargetJoint* j : joints_) syncJoint(*j);

@@ -133,14 +133,6 @@ class Collider : public Component {
         float verts[8] = {};  // body-local, Box2D metres
         float radius = 0;
     };
-    Unshared<b2Fixture*> fixture_;
-    Unshared<b2Body*> ownBody_;  // the static body of a collider without a PhysicsBody
-    Unshared<PhysicsBody*> owner_;
-    Unshared<PhysicsSystem*> system_;
-    Unshared<uint64_t> ownerVersion_;
-    Unshared<bool> hasOwner_;
-    Unshared<Built> built_;
-    Unshared<detail::TransformChain> chain_;
     // What the last pass saw of its own transform (local values, parent) and of its settings:
     // with its parents unchanged too, that pass's verdict stands without walking the chain.
     struct Seen {
@@ -151,10 +143,19 @@ class Collider : public Component {
         LocalShape shape;
         float friction = 0, bounciness = 0, density = 0;
     };
+    // What a step at rest reads comes first, together.
     Unshared<Seen> seen_;
-    Unshared<uint32_t> parentMemo_;  // where the system last kept its parent's record (a hint)
-    Unshared<size_t> slot_;          // where the system lists it, for constant-time removal
     Unshared<uint64_t> syncPass_;    // the system's sync pass that last saw it
+    Unshared<uint32_t> parentMemo_;  // where the system last kept its parent's record (a hint)
+    Unshared<bool> hasOwner_;
+    Unshared<uint64_t> ownerVersion_;
+    Unshared<b2Fixture*> fixture_;
+    Unshared<b2Body*> ownBody_;  // the static body of a collider without a PhysicsBody
+    Unshared<PhysicsBody*> owner_;
+    Unshared<PhysicsSystem*> system_;
+    Unshared<Built> built_;
+    Unshared<detail::TransformChain> chain_;
+    Unshared<size_t> slot_;  // where the system lists it, for constant-time removal
 };
 
 class BoxCollider : public Collider {
@@ -284,6 +285,12 @@ class PhysicsSystem : public EngineSystem {
     void releaseBody(PhysicsBody& b);
     void syncBody(PhysicsBody& b);
     void syncCollider(Collider& c);
+    // The rest of a collider's sync when something may have changed; `known` when its
+    // transform chain is as the last pass saw it.
+    void resyncCollider(Collider& c, const Transform& t, const Transform* parent, bool known);
+    // Colliders and their objects lie apart in memory: the sync asks for the next few early.
+    static void prefetchCollider(const Collider& c);
+    static void prefetchObject(const Collider& c);
     static bool sameSettings(const Collider& c);
     static bool seenUnchanged(const Collider& c, const Transform& t, const Transform* parent);
     static void see(Collider& c, const Transform& t, const Transform* parent);

@@ -18,14 +18,6 @@ Vec2 lerp(Vec2 a, Vec2 b, Vec2 t) {
 
 namespace layout {
 
-Vec2 rectSize(Vec2 parentSize, Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta) {
-    return mul(parentSize, anchorMax - anchorMin) + sizeDelta;
-}
-
-Rect localRect(Vec2 size, Vec2 pivot) {
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-}
-
 Vec2 anchorReference(const Rect& parentLocal, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot) {
     // With stretched anchors the reference slides between them with the pivot, so a pivot
     // change moves the rectangle, not its anchored position.

@@ -20,10 +20,16 @@ struct RectPlacement {
 
 namespace layout {
 
-// Size of a rectangle whose parent is `parentSize` wide and tall.
-Vec2 rectSize(Vec2 parentSize, Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta);
+// Size of a rectangle whose parent is `parentSize` wide and tall. Inline, as the next one: the
+// layout pass asks them for every rectangle.
+inline Vec2 rectSize(Vec2 parentSize, Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta) {
+    return {parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+            parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+}
 // A rectangle of `size` in its own space, whose origin is the pivot.
-Rect localRect(Vec2 size, Vec2 pivot);
+inline Rect localRect(Vec2 size, Vec2 pivot) {
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
 // The anchor reference point in the parent's space (origin at the parent's pivot): the point
 // the anchored position is measured from.
 Vec2 anchorReference(const Rect& parentLocal, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot);

@@ -157,24 +157,41 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, const engine::Texture& texture,
 }
 
 // How many screen pixels the whole texture spans along its longer side, as these vertices
-// draw it: their extent over the extent of the texture they cover.
+// draw it: from the first triangle, the screen length of a whole unit of u and of v (turned
+// quads included), else from the extents of all the vertices.
 int SdlRenderer::drawnPixels(const engine::Texture& texture,
                              std::span<const engine::Vertex> vertices) {
     if (vertices.empty()) return 0;
-    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
-    float u0 = vertices[0].uv.x, u1 = u0, v0 = vertices[0].uv.y, v1 = v0;
-    for (const engine::Vertex& v : vertices) {
-        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
-        u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x);
-        v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+    float across = 0, down = 0;
+    if (vertices.size() >= 3) {
+        const engine::Vertex &a = vertices[0], &b = vertices[1], &c = vertices[2];
+        const float du1 = b.uv.x - a.uv.x, dv1 = b.uv.y - a.uv.y;
+        const float du2 = c.uv.x - a.uv.x, dv2 = c.uv.y - a.uv.y;
+        const float det = du1 * dv2 - du2 * dv1;
+        if (std::fabs(det) > 1e-6f) {
+            // Screen position per unit of u and of v: [b-a c-a] times the inverse of the uv steps.
+            const engine::Vec2 p1 = b.position - a.position, p2 = c.position - a.position;
+            const engine::Vec2 perU = (p1 * dv2 - p2 * dv1) * (1 / det);
+            const engine::Vec2 perV = (p2 * du1 - p1 * du2) * (1 / det);
+            across = perU.length(), down = perV.length();
+        }
     }
-    if (u1 - u0 <= 0 || v1 - v0 <= 0) return 0;
-    const float across = (x1 - x0) / (u1 - u0), down = (y1 - y0) / (v1 - v0);
+    if (across <= 0 || down <= 0) {
+        float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+        float u0 = vertices[0].uv.x, u1 = u0, v0 = vertices[0].uv.y, v1 = v0;
+        for (const engine::Vertex& v : vertices) {
+            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+            u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x);
+            v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+        }
+        if (u1 - u0 <= 0 || v1 - v0 <= 0) return 0;
+        across = (x1 - x0) / (u1 - u0), down = (y1 - y0) / (v1 - v0);
+    }
     // A non-square texture spans its longer side in proportion.
     const float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
     const float longer = std::max(w, h);
-    return static_cast<int>(std::ceil(std::max(across * longer / w, down * longer / h)));
+    return static_cast<int>(std::ceil(std::max(across * longer / w, down * longer / h) - 0.01f));
 }
 
 void SdlRenderer::drawTriangles(const engine::Texture* texture,

@@ -220,6 +220,21 @@ TEST_F(UiLayoutChangeTest, ANewTextResizesItsLabelAndWhatIsPlacedAfterIt) {
     layout();
     EXPECT_EQ(tail->rect()->size().x, 44);
     expectPlacedAsFromScratch(*canvas());
+
+    // A wrapped label as wide as its parent: a narrower parent breaks it into more lines.
+    SceneObject* column = add("Column", canvas());
+    column->rect()->sizeDelta = {120, 300};
+    TextLabel* para = label("Paragraph", column, "AAAA BBBB CCCC");  // 44 + 11 a word
+    para->sizeToWidth = false;
+    para->sizeToHeight = true;
+    para->object().rect()->setAnchors({0, 1}, {1, 1});
+    para->object().rect()->sizeDelta.x = 0;
+    rest();
+    EXPECT_EQ(para->object().rect()->size().y, 50);  // "AAAA BBBB" and "CCCC", 25 a line
+    column->rect()->sizeDelta.x = 60;
+    layout();
+    EXPECT_EQ(para->object().rect()->size().y, 75);
+    expectPlacedAsFromScratch(*canvas());
 }
 
 TEST_F(UiLayoutChangeTest, AReparentedObjectIsLaidOutInItsNewPlaceAndLeavesAGapClosed) {
