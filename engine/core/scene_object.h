@@ -10,6 +10,7 @@
 
 #include "engine/core/block_pool.h"
 #include "engine/core/component.h"
+#include "engine/core/component_list.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/shared_name.h"
@@ -19,11 +20,9 @@ namespace engine {
 class SceneObject;
 class UiRect;
 
-// Children and components, in lists whose storage comes from the block pool.
+// Children, in a list whose storage comes from the block pool.
 using ObjectList =
     std::vector<std::unique_ptr<SceneObject>, pool::Allocator<std::unique_ptr<SceneObject>>>;
-using ComponentList =
-    std::vector<std::unique_ptr<Component>, pool::Allocator<std::unique_ptr<Component>>>;
 
 // Position, rotation (Euler degrees) and scale relative to the parent.
 class Transform {

@@ -397,7 +397,7 @@ void World::destroyComponentNow(Component& c) {
     if (c.awoken_) c.onDestroy();
     retire(c);
     auto& list = c.object().components_;
-    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    list.eraseIf([&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
 // --- Routines ----------------------------------------------------------------------------

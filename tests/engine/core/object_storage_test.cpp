@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "engine/core/block_pool.h"
 #include "engine/core/world.h"
@@ -70,6 +71,28 @@ TEST(ObjectStorageTest, AReusedSlotDoesNotReviveAnOldRef) {
     Ref<Piece> fresh = secondPiece;
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->value, 5);
+}
+
+TEST(ObjectStorageTest, ComponentsKeepTheirOrderAsTheListGrowsAndLosesOne) {
+    World w(World::Options{});
+    SceneObject* o = w.createObject("Holder");
+    std::vector<Piece*> pieces;
+    for (int i = 0; i < 5; ++i) {
+        pieces.push_back(o->addComponent<Piece>());
+        pieces.back()->value = i;
+    }
+    Ref<Piece> third = pieces[2];
+    w.destroy(pieces[0]);
+    w.destroy(pieces[2]);
+    w.frame(0);
+    EXPECT_FALSE(third);
+    std::vector<int> values;
+    for (const auto& c : o->components()) values.push_back(static_cast<Piece&>(*c).value);
+    EXPECT_EQ(values, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(o->getComponent<Piece>()->value, 1);
+    SceneObject* copy = w.instantiate(*o);
+    ASSERT_EQ(copy->components().size(), 3u);
+    EXPECT_EQ(static_cast<Piece&>(*copy->components()[2]).value, 4);
 }
 
 // The pool steps aside in sanitizer builds so that a use after a destroy is still reported.
