@@ -1,16 +1,8 @@
-// Small-block storage: per-thread free lists by size over chunks that are never given back.
+// Small-block storage: the chunks behind the per-thread free lists, which are never given back.
 #include "engine/core/block_pool.h"
 
 #include <mutex>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MINDORA_POOL_BYPASS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MINDORA_POOL_BYPASS 1
-#endif
-#endif
 
 namespace engine::pool {
 
@@ -19,45 +11,24 @@ namespace engine::pool {
 bool enabled() {
     return false;
 }
-void* allocate(std::size_t bytes) {
-    return ::operator new(bytes);
-}
-void release(void* block, std::size_t bytes) noexcept {
-    ::operator delete(block, bytes);
-}
 std::size_t freeBlocks(std::size_t) {
     return 0;
 }
 
 #else
 
+namespace detail {
+
 namespace {
-
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = kMaxBlock / kGrain;
 constexpr std::size_t kChunkBytes = 64 * 1024;
+}  // namespace
 
-struct FreeBlock {
-    FreeBlock* next;
-};
+thread_local constinit ThreadLists lists{};
 
-// Plain data, so the thread-local needs neither a constructor guard nor a destructor. What a
-// thread had free when it ends stays in the chunks, unused.
-struct ThreadLists {
-    FreeBlock* free[kClasses];
-    char* cursor;
-    char* end;
-};
-thread_local ThreadLists lists;
-
-std::size_t classOf(std::size_t bytes) {
-    return bytes == 0 ? 0 : (bytes - 1) / kGrain;
-}
-
-// Carves a fresh block. Every chunk stays reachable from here for the life of the program:
-// leak checkers see it as held, and a block freed late (a static's destructor) still lands in
-// live memory.
-[[gnu::noinline]] void* carve(std::size_t size) {
+// Carves a fresh block from the thread's chunk. Every chunk stays reachable from here for the
+// life of the program: leak checkers see it as held, and a block freed late (a static's
+// destructor) still lands in live memory.
+void* carve(std::size_t size) {
     ThreadLists& l = lists;
     if (static_cast<std::size_t>(l.end - l.cursor) < size) {
         static std::mutex mutex;
@@ -76,41 +47,16 @@ std::size_t classOf(std::size_t bytes) {
     return out;
 }
 
-}  // namespace
+}  // namespace detail
 
 bool enabled() {
     return true;
 }
 
-void* allocate(std::size_t bytes) {
-    if (bytes > kMaxBlock) return ::operator new(bytes);
-    const std::size_t c = classOf(bytes);
-    FreeBlock*& head = lists.free[c];
-    if (FreeBlock* b = head) {
-        head = b->next;
-        // Freed blocks are cold by the time a board is rebuilt: fetch the next one early.
-        __builtin_prefetch(b->next);
-        return b;
-    }
-    return carve((c + 1) * kGrain);
-}
-
-void release(void* block, std::size_t bytes) noexcept {
-    if (!block) return;
-    if (bytes > kMaxBlock) {
-        ::operator delete(block, bytes);
-        return;
-    }
-    FreeBlock*& head = lists.free[classOf(bytes)];
-    auto* b = static_cast<FreeBlock*>(block);
-    b->next = head;
-    head = b;
-}
-
 std::size_t freeBlocks(std::size_t bytes) {
     if (bytes > kMaxBlock) return 0;
     std::size_t n = 0;
-    for (FreeBlock* b = lists.free[classOf(bytes)]; b; b = b->next) ++n;
+    for (detail::FreeBlock* b = detail::lists.free[detail::classOf(bytes)]; b; b = b->next) ++n;
     return n;
 }
 

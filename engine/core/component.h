@@ -155,6 +155,9 @@ class Component {
     Unshared<bool> started_;
     Unshared<bool> destroyed_;
     Unshared<size_t> updateIndex_;
+    // Set once this component owns a routine or has a frame on one: a teardown of thousands
+    // of components that never did skips the scheduler's list.
+    Unshared<bool> inRoutines_;
     MessageTable messages_;
     mutable Unshared<std::shared_ptr<const char>> life_;  // a copy has a life of its own
 };

@@ -43,7 +43,10 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noe
     cp.continuation = parent;
     if (cp.entry) {
         cp.entry->leaf = child.handle_;
-        if (cp.creator && cp.creator != cp.entry->owner) cp.entry->ties.push_back(cp.creator);
+        if (cp.creator && cp.creator != cp.entry->owner) {
+            cp.entry->ties.push_back(cp.creator);
+            World::tieToRoutine(*cp.creator);
+        }
     }
     return child.handle_;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/core/block_pool.h"
 #include "engine/core/component.h"
+#include "engine/core/component_list.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/shared_name.h"
@@ -19,11 +20,9 @@ namespace engine {
 class SceneObject;
 class UiRect;
 
-// Children and components, in lists whose storage comes from the block pool.
+// Children, in a list whose storage comes from the block pool.
 using ObjectList =
     std::vector<std::unique_ptr<SceneObject>, pool::Allocator<std::unique_ptr<SceneObject>>>;
-using ComponentList =
-    std::vector<std::unique_ptr<Component>, pool::Allocator<std::unique_ptr<Component>>>;
 
 // Position, rotation (Euler degrees) and scale relative to the parent.
 class Transform {
@@ -70,8 +69,8 @@ class SceneObject {
         name_.set(std::move(n));
         cloneName_ = {};
     }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    const std::string& tag() const { return tag_.str(); }
+    void setTag(std::string t) { tag_.set(std::move(t)); }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -144,7 +143,7 @@ class SceneObject {
 
     SharedName name_;
     mutable SharedName cloneName_;  // "Name(Clone)", made by the first instantiate of this object
-    std::string tag_;
+    SharedName tag_;                // shared with the copies, like the name
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;

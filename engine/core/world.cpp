@@ -397,7 +397,7 @@ void World::destroyComponentNow(Component& c) {
     if (c.awoken_) c.onDestroy();
     retire(c);
     auto& list = c.object().components_;
-    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    list.eraseIf([&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
 // --- Routines ----------------------------------------------------------------------------
@@ -420,7 +420,11 @@ void World::startRoutine(Component& owner, const std::string& name, Routine r) {
     auto entry = std::make_unique<RoutineEntry>();
     RoutineEntry* e = entry.get();
     e->owner = &owner;
-    if (creator && creator != &owner) e->ties.push_back(creator);
+    owner.inRoutines_ = true;
+    if (creator && creator != &owner) {
+        e->ties.push_back(creator);
+        creator->inRoutines_ = true;
+    }
     e->name = name;
     e->routine = std::move(r);
     e->routine.handle().promise().entry = e;
@@ -441,7 +445,7 @@ void World::resumeEntry(RoutineEntry& e) {
 }
 
 void World::endRoutinesOf(Component& c) {
-    stopRoutines(c, nullptr, true);
+    if (c.inRoutines_) stopRoutines(c, nullptr, true);
 }
 
 void World::stopRoutines(Component& owner, const std::string* name, bool tied) {

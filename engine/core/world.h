@@ -145,6 +145,8 @@ class World {
     void stopRoutines(Component& owner, const std::string* name, bool tied = false);
     bool isRoutineRunning(const Component& owner, const std::string& name) const;
     size_t liveRoutineCount() const;
+    // Internal: `c` has a frame on a running routine (the routine plumbing calls it).
+    static void tieToRoutine(Component& c) { c.inRoutines_ = true; }
 
     // Internal: lifecycle bookkeeping called by SceneObject and Component.
     void componentAttached(Component& c);

@@ -412,10 +412,10 @@ void PhysicsSystem::prefetchCollider(const Collider& c) {
 }
 
 void PhysicsSystem::prefetchObject(const Collider& c) {
-    // The transform, and the link to the parent just before it.
-    const char* t = reinterpret_cast<const char*>(&c.object().transform());
-    __builtin_prefetch(t);
-    __builtin_prefetch(t - 64);
+    // The object up to its transform's end: the link to the parent and the local values.
+    const SceneObject& o = c.object();
+    const char* end = reinterpret_cast<const char*>(&o.transform() + 1);
+    for (const char* p = reinterpret_cast<const char*>(&o); p < end; p += 64) __builtin_prefetch(p);
 }
 
 bool PhysicsSystem::sameSettings(const Collider& c) {

@@ -183,7 +183,9 @@ TEST_F(FilesTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewValues) {
     }
     std::printf("kill -9 test: %d writes, %d kills, %d files checked\n", shared->finished.load(),
                 kills, checks);
-    EXPECT_GE(shared->finished.load(), 1000);
+    // The loop aims at 1000 writes but stops after 20 s; a slow machine (sanitizers, other
+    // builds) gets fewer, which still kills writers mid-write many times over.
+    EXPECT_GE(shared->finished.load(), 100);
     EXPECT_GT(kills, 20);
     // Temporaries of killed writers are swept by the next owner; at most the last one is left.
     {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "engine/core/block_pool.h"
 #include "engine/core/world.h"
@@ -72,6 +73,28 @@ TEST(ObjectStorageTest, AReusedSlotDoesNotReviveAnOldRef) {
     EXPECT_EQ(fresh->value, 5);
 }
 
+TEST(ObjectStorageTest, ComponentsKeepTheirOrderAsTheListGrowsAndLosesOne) {
+    World w(World::Options{});
+    SceneObject* o = w.createObject("Holder");
+    std::vector<Piece*> pieces;
+    for (int i = 0; i < 5; ++i) {
+        pieces.push_back(o->addComponent<Piece>());
+        pieces.back()->value = i;
+    }
+    Ref<Piece> third = pieces[2];
+    w.destroy(pieces[0]);
+    w.destroy(pieces[2]);
+    w.frame(0);
+    EXPECT_FALSE(third);
+    std::vector<int> values;
+    for (const auto& c : o->components()) values.push_back(static_cast<Piece&>(*c).value);
+    EXPECT_EQ(values, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(o->getComponent<Piece>()->value, 1);
+    SceneObject* copy = w.instantiate(*o);
+    ASSERT_EQ(copy->components().size(), 3u);
+    EXPECT_EQ(static_cast<Piece&>(*copy->components()[2]).value, 4);
+}
+
 // The pool steps aside in sanitizer builds so that a use after a destroy is still reported.
 TEST(ObjectStorageDeathTest, ASanitizerBuildStillReportsAUseOfADestroyedObject) {
     if (pool::enabled()) GTEST_SKIP() << "only an AddressSanitizer build checks this";
@@ -88,10 +111,10 @@ TEST(ObjectStorageDeathTest, ASanitizerBuildStillReportsAUseOfADestroyedObject) 
         "heap-use-after-free");
 }
 
-TEST(ObjectStorageTest, CopiesShareANameUntilOneIsRenamed) {
+TEST(ObjectStorageTest, CopiesShareANameAndTagUntilOneIsChanged) {
     World w(World::Options{});
     SceneObject* wall = w.createObject("Wall");
-    w.createObject("Brick", wall);
+    w.createObject("Brick", wall)->setTag("Solid");
     wall->setActive(false);
     SceneObject* a = w.instantiate(*wall);
     SceneObject* b = w.instantiate(*wall);
@@ -99,8 +122,13 @@ TEST(ObjectStorageTest, CopiesShareANameUntilOneIsRenamed) {
     EXPECT_EQ(b->name(), "Wall(Clone)");
     EXPECT_EQ(a->child(0)->name(), "Brick");
 
+    EXPECT_EQ(a->child(0)->tag(), "Solid");
     a->setName("Left");
     a->child(0)->setName("Stone");
+    a->child(0)->setTag("Loose");
+    EXPECT_EQ(b->child(0)->tag(), "Solid");
+    EXPECT_EQ(wall->child(0)->tag(), "Solid");
+    EXPECT_EQ(wall->tag(), "");
     EXPECT_EQ(b->name(), "Wall(Clone)");
     EXPECT_EQ(b->child(0)->name(), "Brick");
     EXPECT_EQ(wall->name(), "Wall");
