@@ -12,14 +12,17 @@ uint32_t Rng::next() {
 
 int Rng::range(int a, int b) {
     if (b <= a) return a;
-    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
-    // Rejection keeps the draw unbiased; the limit is the largest multiple of span that fits.
-    const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
+    // At most 2^32 - 1 (INT_MIN to INT_MAX), so 32-bit division serves: it is several times
+    // quicker than 64-bit, and generators draw once per cell.
+    const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(b) - a);
+    // Rejection keeps the draw unbiased; the limit is the largest multiple of span that fits
+    // in 2^32 (2^32 mod span is (2^32 - span) mod span, which 32 bits hold).
+    const uint64_t limit = (uint64_t{1} << 32) - ((0u - span) % span);
     uint64_t r;
     do {
         r = next();
     } while (r >= limit);
-    return static_cast<int>(a + static_cast<int64_t>(r % span));
+    return static_cast<int>(a + static_cast<int64_t>(static_cast<uint32_t>(r) % span));
 }
 
 float Rng::unitFromRaw(uint32_t raw) {

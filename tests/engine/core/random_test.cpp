@@ -24,6 +24,29 @@ TEST(RandomTest, IntegerRangeExcludesTheUpperBoundAndCoversTheRest) {
     EXPECT_LT(big, INT32_MAX);
 }
 
+// Saved games and generated boards depend on the exact draws: every span maps a raw draw as
+// the plain 64-bit rejection-and-remainder formula does.
+TEST(RandomTest, IntegerRangeMatchesTheWideFormulaForEverySpan) {
+    const struct {
+        int a, b;
+    } spans[] = {{0, 1},         {0, 2},         {0, 3},          {-1, 3},
+                 {0, 4},         {0, 7},         {1, 1000},       {-5, 1 << 20},
+                 {0, INT32_MAX}, {INT32_MIN, 0}, {-3, INT32_MAX}, {INT32_MIN, INT32_MAX}};
+    for (const auto& s : spans) {
+        SCOPED_TRACE(::testing::Message() << s.a << ".." << s.b);
+        Rng rng(99), raw(99);
+        const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(s.b) - s.a);
+        const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
+        for (int i = 0; i < 500; ++i) {
+            uint64_t r;
+            do {
+                r = raw.next();
+            } while (r >= limit);
+            ASSERT_EQ(rng.range(s.a, s.b), static_cast<int>(s.a + static_cast<int64_t>(r % span)));
+        }
+    }
+}
+
 TEST(RandomTest, FloatRangeStaysInsideAndReachesBothEnds) {
     Rng rng(11);
     for (int i = 0; i < 100000; ++i) {
