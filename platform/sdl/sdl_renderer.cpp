@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/assets/texture_library.h"
 #include "engine/core/log.h"
@@ -25,6 +28,55 @@ Uint8 channel(float v) {
 
 SDL_Color toSdl(engine::Color c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+// x / 255 rounded down, exact for every product of two bytes, in 16 bits.
+inline unsigned div255(unsigned x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// SDL's generic blitter for a tinted, blended copy: source channels times the tint, the colour
+// times its alpha, then over the destination; all divisions by 255 rounded down. A tint of 255
+// changes nothing, so every channel takes the same steps.
+void blendTintedRow(const uint8_t* s, uint8_t* d, int n, SDL_Color tint) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Two pixels a register, 16 bits a channel.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i mod =
+        _mm_setr_epi16(tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a);
+    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    auto div = [&](__m128i v) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; x + 2 <= n; x += 2, s += 8, d += 8) {
+        const __m128i src =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), zero);
+        const __m128i dst =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)), zero);
+        const __m128i v = div(_mm_mullo_epi16(src, mod));
+        // Each pixel's alpha in its four lanes; 255 in the alpha lane keeps the alpha itself.
+        __m128i a = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i times =
+            _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, full));
+        const __m128i colour = div(_mm_mullo_epi16(v, times));
+        const __m128i under = div(_mm_mullo_epi16(_mm_sub_epi16(full, a), dst));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d),
+                         _mm_packus_epi16(_mm_add_epi16(colour, under), zero));
+    }
+#endif
+    for (; x < n; ++x, s += 4, d += 4) {
+        const unsigned a = div255(s[3] * unsigned{tint.a}), k = 255 - a;
+        const unsigned r = div255(div255(s[0] * unsigned{tint.r}) * a);
+        const unsigned g = div255(div255(s[1] * unsigned{tint.g}) * a);
+        const unsigned b = div255(div255(s[2] * unsigned{tint.b}) * a);
+        d[0] = static_cast<uint8_t>(r + div255(k * d[0]));
+        d[1] = static_cast<uint8_t>(g + div255(k * d[1]));
+        d[2] = static_cast<uint8_t>(b + div255(k * d[2]));
+        d[3] = static_cast<uint8_t>(a + div255(k * d[3]));
+    }
 }
 
 }  // namespace
@@ -56,6 +108,8 @@ void SdlRenderer::beginFrame(engine::Color clear) {
 
 void SdlRenderer::endFrame() {
     if (presentAtEnd_) SDL_RenderPresent(renderer_);
+    if (target_) SDL_RenderFlush(renderer_);  // the surface is read after the frame
+    std::vector<uint8_t>().swap(stretched_);  // a large screen's copy is megabytes
     if (frame_ % 60 == 0) evictUnused();
 }
 
@@ -148,12 +202,55 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, const engine::Texture& texture,
         dst = visible;
     }
     const SDL_Color col = toSdl(a.color);
+    if (target_ && (col.r & col.g & col.b & col.a) != 255 && dst.x >= 0 && dst.y >= 0 &&
+        dst.x + dst.w <= target_->w && dst.y + dst.h <= target_->h &&
+        tintedCopy(texture.image, src, dst, col))
+        return true;
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
     const bool ok = SDL_RenderCopy(renderer_, tex, &src, &dst) == 0;
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return ok;
+}
+
+// A tinted copy wholly on the surface, as SDL's software renderer draws it (scaled by its
+// linear stretch, then blended by the arithmetic of its generic tinting blitter), in a loop the
+// compiler can make fast: SDL's own blitter for tints works a pixel at a time, several times
+// slower than its plain one, and the jigsaw's shadows and guide are large tinted copies.
+bool SdlRenderer::tintedCopy(const engine::Image& image, const SDL_Rect& src, const SDL_Rect& dst,
+                             SDL_Color tint) {
+    // SDL clips a rectangle reaching past the texture in ways of its own: it keeps those.
+    if (src.x < 0 || src.y < 0 || src.x + src.w > image.width() || src.y + src.h > image.height())
+        return false;
+    const uint8_t* from = nullptr;
+    size_t fromPitch = 0;
+    if (src.w == dst.w && src.h == dst.h) {
+        from = image.data() + (static_cast<size_t>(src.y) * image.width() + src.x) * 4;
+        fromPitch = static_cast<size_t>(image.width()) * 4;
+    } else {
+        stretched_.resize(static_cast<size_t>(dst.w) * dst.h * 4);
+        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(image.data()), image.width(), image.height(), 32,
+            image.width() * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormatFrom(
+            stretched_.data(), dst.w, dst.h, 32, dst.w * 4, SDL_PIXELFORMAT_RGBA32);
+        const bool ok = whole && scaled && SDL_SoftStretchLinear(whole, &src, scaled, nullptr) == 0;
+        SDL_FreeSurface(whole);
+        SDL_FreeSurface(scaled);
+        if (!ok) return false;  // SDL's own copy then
+        from = stretched_.data();
+        fromPitch = static_cast<size_t>(dst.w) * 4;
+    }
+    // What is queued lands first: this writes the surface itself.
+    SDL_RenderFlush(renderer_);
+    for (int y = 0; y < dst.h; ++y)
+        blendTintedRow(from + static_cast<size_t>(y) * fromPitch,
+                       static_cast<uint8_t*>(target_->pixels) +
+                           static_cast<size_t>(dst.y + y) * target_->pitch +
+                           static_cast<size_t>(dst.x) * 4,
+                       dst.w, tint);
+    return true;
 }
 
 // How many screen pixels the whole texture spans along its longer side, as these vertices
@@ -294,6 +391,7 @@ SdlOffscreenRenderer::SdlOffscreenRenderer(int width, int height) {
         return;
     }
     inner_ = std::make_unique<SdlRenderer>(renderer_, fonts_, false);
+    inner_->drawsInto(surface_);
 }
 
 SdlOffscreenRenderer::~SdlOffscreenRenderer() {

@@ -36,6 +36,9 @@ class SdlRenderer : public engine::Renderer {
     engine::TextMeasurer& textMeasurer() override { return fonts_; }
 
     size_t cachedTextures() const { return textures_.size(); }
+    // The surface SDL's software renderer draws into, when this renderer owns one: tinted
+    // copies are then blended into it here.
+    void drawsInto(SDL_Surface* surface) { target_ = surface; }
     size_t cachedTexts() const { return texts_.size(); }
 
   private:
@@ -62,6 +65,10 @@ class SdlRenderer : public engine::Renderer {
     bool software_ = false;  // SDL's software renderer: quads go through its scaled copy
     bool copyQuad(SDL_Texture* tex, const engine::Texture& texture, const engine::Vertex* q,
                   float outputHeight);
+    bool tintedCopy(const engine::Image& image, const SDL_Rect& src, const SDL_Rect& dst,
+                    SDL_Color tint);
+    SDL_Surface* target_ = nullptr;
+    std::vector<uint8_t> stretched_;  // a scaled copy's pixels before they are blended
 };
 
 // Software rendering into an RGBA surface, for screenshots without a window.

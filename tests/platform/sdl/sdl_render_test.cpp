@@ -1,6 +1,7 @@
 // The SDL platform headlessly: y flip, colours, texture orientation, text, PNGs, touch input.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "engine/assets/texture_library.h"
@@ -141,6 +142,94 @@ TEST(SdlRender, AOneColourShadeFarLargerThanTheScreenDrawsLikeAScreenSizedOne) {
     const Image corner = draw({32, 20, 400, 300});
     EXPECT_EQ(at(corner, 40, 5), at(fitted, 40, 5));
     EXPECT_NE(at(corner, 10, 30), at(fitted, 10, 30));
+}
+
+// Tinted copies are blended into the screenshot's surface by the renderer itself; they must
+// come out byte for byte as SDL's software renderer draws them, scaled up, down or not at all,
+// whole textures or parts, tinted in colour, alpha or both, over a background of every shade.
+TEST(SdlRender, TintedCopiesAreByteForByteWhatSdlDraws) {
+    constexpr int W = 97, H = 61;
+    auto noise = [](int w, int h, uint32_t seed) {
+        Image img(w, h);
+        uint32_t v = seed;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                v = v * 1664525u + 1013904223u;
+                const uint8_t a = (x + y) % 5 == 0 ? 0 : (x * y) % 3 == 0 ? 255 : (v >> 24);
+                img.set(x, y,
+                        {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                         static_cast<uint8_t>(v >> 4), a});
+            }
+        return img;
+    };
+    Texture back, tex;
+    back.name = "back", back.id = 0x5eed0004, back.image = noise(W, H, 1);
+    tex.name = "noise", tex.id = 0x5eed0005, tex.image = noise(40, 30, 2);
+    struct Case {
+        Rect where;  // screen pixels, y up
+        Rect uv;
+        Color tint;
+    };
+    const Case cases[] = {
+        {{3, 4, 77, 51}, {0, 0, 1, 1}, Color{0.1f, 0.4f, 0.9f, 0.35f}},  // up, colour and alpha
+        {{10, 7, 23, 17}, {0, 0, 1, 1}, Color{1, 1, 1, 0.6f}},           // down, alpha alone
+        {{0, 0, 40, 30}, {0, 0, 1, 1}, Color{0.5f, 0.2f, 0.7f, 1}},      // same size, colour
+        {{5, 9, 31, 22}, {0.25f, 0.2f, 0.75f, 0.8f}, Color{0.8f, 0.6f, 0.3f, 0.9f}},  // a part
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where.x);
+        SdlOffscreenRenderer r(W, H);
+        ASSERT_TRUE(r.ok());
+        r.beginFrame(Color::black());
+        Mesh m;
+        mesh::addRect(m, {0, 0, W, H}, {0, 0, 1, 1}, Color::white());
+        r.drawTriangles(&back, m.vertices, m.indices);
+        m.clear();
+        mesh::addRect(m, c.where, c.uv, c.tint);
+        r.drawTriangles(&tex, m.vertices, m.indices);
+        r.endFrame();
+        const Image ours = r.pixels();
+
+        // The same two copies through SDL alone.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(sdl, nullptr);
+        auto upload = [&](const Image& img) {
+            SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32,
+                                               SDL_TEXTUREACCESS_STATIC, img.width(), img.height());
+            SDL_UpdateTexture(t, nullptr, img.data(), img.width() * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            return t;
+        };
+        SDL_Texture* b = upload(back.image);
+        SDL_Texture* t = upload(tex.image);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        SDL_RenderCopy(sdl, b, nullptr, nullptr);
+        auto byte = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
+        SDL_SetTextureColorMod(t, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
+        SDL_SetTextureAlphaMod(t, byte(c.tint.a));
+        const SDL_Rect src{static_cast<int>(c.uv.x * 40),
+                           static_cast<int>((1 - c.uv.y - c.uv.height) * 30),
+                           static_cast<int>(c.uv.width * 40), static_cast<int>(c.uv.height * 30)};
+        const SDL_Rect dst{static_cast<int>(c.where.x),
+                           static_cast<int>(H - c.where.y - c.where.height),
+                           static_cast<int>(c.where.width), static_cast<int>(c.where.height)};
+        SDL_RenderCopy(sdl, t, &src, &dst);
+        SDL_RenderFlush(sdl);
+        int differing = 0;
+        for (int y = 0; y < H; ++y)
+            differing += std::memcmp(ours.data() + static_cast<size_t>(y) * W * 4,
+                                     static_cast<const uint8_t*>(surface->pixels) +
+                                         static_cast<size_t>(y) * surface->pitch,
+                                     static_cast<size_t>(W) * 4) != 0;
+        EXPECT_EQ(differing, 0) << "rows differ";
+        SDL_DestroyTexture(b);
+        SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
 }
 
 TEST(SdlRender, TextIsMeasuredAndDrawnWithAndika) {
