@@ -427,6 +427,19 @@ std::vector<const Texture*> TextureLibrary::scenePictures() {
     return out;
 }
 
+const Texture* TextureLibrary::scenePicture(std::string_view name) {
+    return ensureScene(name);
+}
+
+const std::vector<std::string>& TextureLibrary::scenePictureNames() const {
+    return engine::scenePictureNames();
+}
+
+bool TextureLibrary::isLoaded(std::string_view name) const {
+    auto it = textures_.find(name);
+    return it != textures_.end() && it->second->kind != TextureKind::Missing;
+}
+
 std::vector<std::string> TextureLibrary::artNames() const {
     std::vector<std::string> out;
     for (const ArtPiece& piece : artPieces()) out.emplace_back(piece.name);

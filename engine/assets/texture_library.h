@@ -108,8 +108,14 @@ class TextureLibrary {
     // The pictures whose black silhouettes tell apart (no plain discs), for silhouette games.
     std::vector<const Texture*> silhouettePictures(std::string_view category = {});
     std::vector<std::string> pictureCategories() const;
-    // The composed 1024 × 1024 scene pictures (the jigsaw pool).
+    // The composed 1024 × 1024 scene pictures (the jigsaw pool), all made at once.
     std::vector<const Texture*> scenePictures();
+    // One scene picture by name, composed on first use; nullptr for a name that is none.
+    const Texture* scenePicture(std::string_view name);
+    // Their names in pool order; nothing is composed.
+    const std::vector<std::string>& scenePictureNames() const;
+    // Whether the named texture's pixels are made already (nothing is loaded to answer).
+    bool isLoaded(std::string_view name) const;
     std::vector<std::string> artNames() const;
 
     // Bytes of pixel data held by the textures loaded so far.

@@ -94,14 +94,15 @@ void Game8_Puzzle::start() {
         engine::Log::error("Game8_Puzzle: the scene has no board or tray");
         return;
     }
-    const int pool = static_cast<int>(texturasCartas.size());
+    const int pool = static_cast<int>(puzzleNames.size());
     const int stored = world().settings().getInt(kPuzzleSetting, 0);
     NUM_PUZZLE_ACTUAL = wrapPuzzle(stored, pool);
     if (pool > 0 && stored != NUM_PUZZLE_ACTUAL)
         engine::Log::warning("Game8_Puzzle: stored puzzle ", stored, " is outside the pool of ",
                              pool, "; playing ", NUM_PUZZLE_ACTUAL);
     const engine::Texture* picture =
-        pool > 0 ? texturasCartas[static_cast<size_t>(NUM_PUZZLE_ACTUAL)] : nullptr;
+        pool > 0 && pictureNamed ? pictureNamed(puzzleNames[static_cast<size_t>(NUM_PUZZLE_ACTUAL)])
+                                 : nullptr;
     if (!picture) engine::Log::error("Game8_Puzzle: no pictures");
     if (auto* img = boardImage()) img->texture = picture;
     if (auto* grid = splitZone->getComponent<jigsaw::TrayGrid>())
@@ -221,7 +222,7 @@ void Game8_Puzzle::OnTouchEnd(SendObject& args) {
         _STOP_GAME = true;
         play(soundComplete);
         if (auto* img = boardImage()) img->setColor(engine::Color::white());
-        const int pool = static_cast<int>(texturasCartas.size());
+        const int pool = static_cast<int>(puzzleNames.size());
         if (pool > 0) {
             NUM_PUZZLE_ACTUAL = (NUM_PUZZLE_ACTUAL + 1) % pool;
             world().settings().setInt(kPuzzleSetting, NUM_PUZZLE_ACTUAL);

@@ -50,7 +50,10 @@ class Game8_Puzzle : public engine::Component {
     engine::SceneObject* boardMedio = nullptr;
     engine::SceneObject* boardDificil = nullptr;
     engine::SceneObject* splitZone = nullptr;
-    std::vector<const engine::Texture*> texturasCartas;
+    // The picture pool by name, in the order the stored counter walks it. Only the picture a
+    // round shows is made, by `pictureNamed` (given by the scene) when the round starts.
+    std::vector<std::string> puzzleNames;
+    std::function<const engine::Texture*(const std::string& name)> pictureNamed;
     engine::SceneObject* WinLayer = nullptr;
     engine::SceneObject* btnHelp = nullptr;
     float factorAdjust512pxTo400 = 400.0f / 512.0f;

@@ -135,7 +135,11 @@ void buildGame8Puzzle(game_kit::Frame& f) {
     game->boardMedio = medio;
     game->boardDificil = dificil;
     game->splitZone = tray;
-    game->texturasCartas = TextureLibrary::global().scenePictures();
+    // The pool's names are enough to pick the round's picture; only that one is composed.
+    game->puzzleNames = TextureLibrary::global().scenePictureNames();
+    game->pictureNamed = [](const std::string& name) {
+        return TextureLibrary::global().scenePicture(name);
+    };
     game->cutPiece = [g](const Texture* picture, int n) {
         return jigsaw::pieceTexture(picture, g, n);
     };

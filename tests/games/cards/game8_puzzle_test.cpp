@@ -2,10 +2,12 @@
 // timeline, one-finger drags with the snapping square, the help, the win and the stored picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/assets/texture_library.h"
 #include "engine/ui/image_widget.h"
 #include "engine/ui/ui_rect.h"
 #include "games/cards/game8_puzzle.h"
@@ -35,6 +37,9 @@ class Game8PuzzleTest : public ::testing::Test {
     void toPlay() {
         run.runUntil(t0 + 5.5 + run.dt());
         ASSERT_FALSE(game->stopGame());
+    }
+    const Texture* poolPicture(int i) const {
+        return TextureLibrary::global().scenePicture(game->puzzleNames.at(static_cast<size_t>(i)));
     }
     SceneObject* piece(int i) const { return game->cartes().at(static_cast<size_t>(i)); }
     int number(int i) const { return std::stoi(piece(i)->name()); }
@@ -95,8 +100,7 @@ TEST_F(Game8PuzzleTest, BoardPiecesRadiusAndTrayCellsByDifficultyAndScreenShape)
         EXPECT_FLOAT_EQ(game->radio(), c.radio);
         EXPECT_FLOAT_EQ(game->spriteSize().x, c.w);
         EXPECT_FLOAT_EQ(game->spriteSize().y, c.h);
-        EXPECT_EQ(game->currentBoard()->getComponent<RawImageWidget>()->texture,
-                  game->texturasCartas.at(0));
+        EXPECT_EQ(game->currentBoard()->getComponent<RawImageWidget>()->texture, poolPicture(0));
         // One loose piece per place, named after it, in the tray at 400/512 of the place.
         ASSERT_EQ(static_cast<int>(game->cartes().size()), c.pieces);
         std::set<int> names;
@@ -110,7 +114,7 @@ TEST_F(Game8PuzzleTest, BoardPiecesRadiusAndTrayCellsByDifficultyAndScreenShape)
                                      ->find("forma/fondo")
                                      ->getComponent<RawImageWidget>()
                                      ->texture;
-            EXPECT_EQ(cut, game->cutPiece(game->texturasCartas.at(0), number(i)));
+            EXPECT_EQ(cut, game->cutPiece(poolPicture(0), number(i)));
             EXPECT_EQ(piece(i)->find("forma/fondo")->getComponent<RawImageWidget>()->texture, cut);
             EXPECT_EQ(piece(i)->find("sombra")->getComponent<RawImageWidget>()->texture, cut);
         }
@@ -329,7 +333,7 @@ TEST_F(Game8PuzzleTest, TheLastPieceCompletesPulsesTheBoardAndOpensTheWinFourSec
 
 TEST_F(Game8PuzzleTest, TheStoredPictureWrapsIntoThePoolAndIsSharedByEveryDifficulty) {
     start(1);
-    const int pool = static_cast<int>(game->texturasCartas.size());
+    const int pool = static_cast<int>(game->puzzleNames.size());
     ASSERT_EQ(pool, 8);
     struct Case {
         int stored, shown;
@@ -340,7 +344,7 @@ TEST_F(Game8PuzzleTest, TheStoredPictureWrapsIntoThePoolAndIsSharedByEveryDiffic
         reload();
         EXPECT_EQ(game->puzzle(), c.shown);
         EXPECT_EQ(game->currentBoard()->getComponent<RawImageWidget>()->texture,
-                  game->texturasCartas.at(static_cast<size_t>(c.shown)));
+                  poolPicture(c.shown));
     }
     // Completing the last picture of the pool goes back to the first.
     run.world().settings().setInt("GAME8_PUZZLES", 7);
@@ -361,6 +365,34 @@ TEST_F(Game8PuzzleTest, TheStoredPictureWrapsIntoThePoolAndIsSharedByEveryDiffic
 
 // The puzzle stays on screen beside or below the home button, the help button clear of it, at
 // every shape and after a resize mid-drag; pieces stay big enough for a finger.
+// A round makes the one picture it shows; the pool's others wait until a round asks for them,
+// and the picture is the same as when the whole pool is composed together.
+TEST_F(Game8PuzzleTest, ARoundComposesOnlyThePictureItShows) {
+    start(1);
+    TextureLibrary& lib = TextureLibrary::global();
+    const std::vector<std::string> names = game->puzzleNames;
+    ASSERT_EQ(names, lib.scenePictureNames());
+    auto loaded = [&] {
+        std::vector<int> out;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (lib.isLoaded(names[i])) out.push_back(static_cast<int>(i));
+        return out;
+    };
+    EXPECT_EQ(loaded(), std::vector<int>{0});
+    run.world().settings().setInt("GAME8_PUZZLES", 5);
+    reload();
+    EXPECT_EQ(loaded(), (std::vector<int>{0, 5}));
+
+    const Texture* shown = game->currentBoard()->getComponent<RawImageWidget>()->texture;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->name, names[5]);
+    TextureLibrary whole;  // same pictures (no decoder), the pool composed all at once
+    const Texture* all = whole.scenePictures().at(5);
+    ASSERT_EQ(all->image.byteSize(), shown->image.byteSize());
+    EXPECT_TRUE(std::equal(all->image.data(), all->image.data() + all->image.byteSize(),
+                           shown->image.data()));
+}
+
 TEST_F(Game8PuzzleTest, PuzzleFitsEveryScreenShapeAndFollowsAResize) {
     struct Case {
         int dificultad;

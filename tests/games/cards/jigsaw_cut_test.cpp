@@ -1,8 +1,12 @@
 // Jigsaw cuts: neighbours interlock exactly (each point near an edge belongs to one of the two
-// pieces), the board's border stays straight, and a cut piece carries its picture and margin.
+// pieces), the board's border stays straight, a cut piece carries its picture and margin, and
+// the cuts skip no pixel their distances reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "games/cards/jigsaw_cut.h"
 
@@ -85,6 +89,81 @@ TEST(JigsawCut, APieceCarriesItsPartOfThePictureInsideItsMargin) {
     EXPECT_GT(piece.at(26, 35).r, 200);  // the straight parts of the cut are drawn white
     EXPECT_TRUE(jigsaw::cutPiece(picture, 2, 5).empty());
     EXPECT_TRUE(jigsaw::cutPiece(Image(), 2, 1).empty());
+}
+
+uint8_t byteOf(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// The cuts worked out at every pixel from pieceDistance alone, for the quick cuts to match.
+Image pieceByEveryPixel(const Image& picture, int g, int n) {
+    const int size = static_cast<int>(std::lround(picture.width() / static_cast<float>(g) * 1.5f));
+    const float px = static_cast<float>(size) / 1.5f,
+                cell = picture.width() / static_cast<float>(g);
+    const float cellY = picture.height() / static_cast<float>(g);
+    const int col = (n - 1) % g, row = (n - 1) / g;
+    Image out(size, size);
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i) {
+            const float x = (i + 0.5f) / px - 0.25f, yDown = (j + 0.5f) / px - 0.25f;
+            const float d = jigsaw::pieceDistance(jigsaw::edgesOf(g, n), {x, 1 - yDown}) * px;
+            if (0.5f - d <= 0) continue;
+            const Rgba8 c = picture.at(
+                std::clamp(static_cast<int>((col + x) * cell), 0, picture.width() - 1),
+                std::clamp(static_cast<int>((row + yDown) * cellY), 0, picture.height() - 1));
+            const float w = std::clamp(d + 2.5f + 0.5f, 0.0f, 1.0f) * 0.9f;
+            auto mix = [w](uint8_t v) { return byteOf(v / 255.0f * (1 - w) + w); };
+            out.set(i, j, {mix(c.r), mix(c.g), mix(c.b), byteOf(0.5f - d)});
+        }
+    return out;
+}
+
+Image outlineByEveryPixel(int g, int size) {
+    Image out(size, size);
+    const float px = static_cast<float>(size) / g, half = std::max(1.5f, px * 0.02f);
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i) {
+            const float x = (i + 0.5f) / px, yDown = (j + 0.5f) / px;
+            const int r = std::min(g - 1, static_cast<int>(yDown));
+            const int c = std::min(g - 1, static_cast<int>(x));
+            float d = 1e9f;  // knobs reach into the orthogonal neighbours only
+            for (const auto& [dr, dc] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int rr = r + dr, cc = c + dc;
+                if (rr < 0 || cc < 0 || rr >= g || cc >= g) continue;
+                const float dp = jigsaw::pieceDistance(jigsaw::edgesOf(g, rr * g + cc + 1),
+                                                       {x - cc, 1 - (yDown - rr)});
+                d = std::min(d, std::fabs(dp) * px);
+            }
+            const float line = std::clamp(half + 0.5f - d, 0.0f, 1.0f);
+            const float halo = std::clamp(half * 2.2f + 0.5f - d, 0.0f, 1.0f) * 0.45f;
+            const float a = line + halo * (1 - line);
+            if (a > 0)
+                out.set(i, j, {byteOf(line / a), byteOf(line / a), byteOf(line / a), byteOf(a)});
+        }
+    return out;
+}
+
+bool samePixels(const Image& a, const Image& b) {
+    return a.width() == b.width() && a.height() == b.height() &&
+           std::memcmp(a.data(), b.data(), a.byteSize()) == 0;
+}
+
+TEST(JigsawCut, CutsMatchTheirDistancesWorkedOutAtEveryPixel) {
+    Image picture(360, 330);  // not square, nor a multiple of the board
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.set(x, y,
+                        {static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 3),
+                         static_cast<uint8_t>(x ^ y), static_cast<uint8_t>(128 + (x + y) % 128)});
+    for (const int g : {2, 3, 5})
+        for (int n = 1; n <= g * g; ++n)
+            EXPECT_TRUE(
+                samePixels(jigsaw::cutPiece(picture, g, n), pieceByEveryPixel(picture, g, n)))
+                << g << " piece " << n;
+    for (const int g : {3, 4})
+        for (const int size : {90, 257})
+            EXPECT_TRUE(samePixels(jigsaw::cutOutline(g, size), outlineByEveryPixel(g, size)))
+                << g << " outline " << size;
 }
 
 }  // namespace
