@@ -147,7 +147,8 @@ class SceneObject {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
-    bool removed_ = false;  // taken out of the world; its Refs read empty
+    bool removed_ = false;        // taken out of the world; its Refs read empty
+    bool destroyListed_ = false;  // has been put on the world's list of destroys to come
     World* world_;
     SceneObject* parent_ = nullptr;
     ObjectList children_;

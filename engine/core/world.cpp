@@ -138,6 +138,7 @@ SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent, 
 
 void World::destroy(SceneObject* object, double delaySeconds) {
     if (!object) return;
+    object->destroyListed_ = true;
     if (delaySeconds <= 0) {
         object->destroyPending_ = true;
         pendingDestroy_.push_back({object, -1});
@@ -307,7 +308,11 @@ void World::activateComponents(SceneObject& o) {
 void World::objectRemoved(SceneObject& object) {
     object.removed_ = true;
     object.life_.reset();
-    std::erase_if(pendingDestroy_, [&](const PendingDestroy& p) { return p.object == &object; });
+    // Only an object once listed can still be on the list: a tree's thousands of others skip
+    // the search, however many delayed destroys wait.
+    if (object.destroyListed_)
+        std::erase_if(pendingDestroy_,
+                      [&](const PendingDestroy& p) { return p.object == &object; });
     std::erase(survivors_, &object);
 }
 

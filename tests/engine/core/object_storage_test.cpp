@@ -111,6 +111,26 @@ TEST(ObjectStorageDeathTest, ASanitizerBuildStillReportsAUseOfADestroyedObject) 
         "heap-use-after-free");
 }
 
+// A delayed destroy of an object that dies earlier with its parent is dropped with it, so it
+// cannot later reach whatever new object took over its slot.
+TEST(ObjectStorageTest, ADelayedDestroyDiesWithItsTargetAndSparesTheSlotsNextOwner) {
+    World w(World::Options{});
+    SceneObject* parent = w.createObject("Parent");
+    SceneObject* child = w.createObject("Child", parent);
+    w.destroy(w.createObject("Elsewhere"), 1.0);  // another delayed destroy stays listed
+    w.destroy(child, 0.5);
+    w.destroy(parent);
+    w.frame(0.1);
+    // In pool builds these two take over the parent's and the child's slots.
+    Ref<SceneObject> first = w.createObject("First");
+    Ref<SceneObject> second = w.createObject("Second");
+    for (int i = 0; i < 10; ++i) w.frame(0.2);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    ASSERT_EQ(w.roots().size(), 2u);
+    EXPECT_EQ(w.roots()[1]->name(), "Second");
+}
+
 TEST(ObjectStorageTest, CopiesShareANameAndTagUntilOneIsChanged) {
     World w(World::Options{});
     SceneObject* wall = w.createObject("Wall");
