@@ -153,19 +153,23 @@ TEST(BoardReplayTest, TheSessionSeedDecidesTheBoardAndQuitJoinsTheWorker) {
     EXPECT_EQ(*a, *b);
     EXPECT_NE(a->boardCharacters, c->boardCharacters);
 
-    // A board that never completes (a word longer than the board) with a long budget: the
-    // world ends while the worker is in its attempts.
+    // A board that never completes with a long budget: the world ends while the worker is in
+    // its attempts. Each word fits on its own, but five words of three different letters
+    // cannot share nine cells. (A word longer than the board would not do: it is left out
+    // before the attempts, and the board is complete at once.)
     std::shared_ptr<TaskInfo> info;
     {
         engine::World world(engine::World::Options{});
         BoardConfig cfg;
         cfg.rowSize = 3;
         cfg.columnSize = 3;
-        cfg.words = {u"abc", u"toolongforthisboard"};
+        cfg.words = {u"abc", u"def", u"ghi", u"jkl", u"mno"};
         cfg.algoTimeoutInMilliseconds = 60000;
         BoardCreator::CreateBoard(cfg, [](std::optional<Board>) { FAIL() << "no delivery"; });
         world.frame(1.0 / 60.0);
-        info = world.findObjectOfType<AsyncTask>()->taskInfo;
+        auto* task = world.findObjectOfType<AsyncTask>();
+        ASSERT_NE(task, nullptr) << "the board was delivered at once";
+        info = task->taskInfo;
         ASSERT_NE(info, nullptr);
     }
     EXPECT_TRUE(info->IsDone()) << "the worker was stopped and joined when the world ended";
