@@ -21,6 +21,22 @@ struct Start {
     int language = 1;
 };
 
+// The screen shapes a board is laid out for (16:9, 4:3, 20:9 at two sizes), and resizes from
+// one to another in the middle of a run: `from` is the screen a game starts on, `to` the one
+// it is resized to (the same for no resize).
+struct ScreenChange {
+    engine::Vec2 from, to;
+};
+inline constexpr ScreenChange kScreenChanges[] = {
+    {{1280, 720}, {1280, 720}},   {{1024, 768}, {1024, 768}}, {{1600, 720}, {1600, 720}},
+    {{2400, 1080}, {2400, 1080}}, {{1280, 720}, {1024, 768}}, {{1024, 768}, {1600, 720}}};
+inline std::string describe(const ScreenChange& c) {
+    auto size = [](engine::Vec2 v) {
+        return std::to_string(static_cast<int>(v.x)) + "x" + std::to_string(static_cast<int>(v.y));
+    };
+    return size(c.from) + " -> " + size(c.to);
+}
+
 // One game run. start() may be called again for a fresh run (the previous one ends first).
 class GameRun {
   public:

@@ -295,15 +295,8 @@ TEST_F(Game12CupTest, TwoCupsAlwaysExchangeAndOneCupDoesNotHang) {
 }
 
 TEST_F(Game12CupTest, BoardFitsEveryScreenShapeAndFollowsAResize) {
-    struct Case {
-        Vec2 from, to;
-    };
-    const Case cases[] = {{{1280, 720}, {1280, 720}}, {{1024, 768}, {1024, 768}},
-                          {{1600, 720}, {1600, 720}}, {{2400, 1080}, {2400, 1080}},
-                          {{1280, 720}, {1024, 768}}, {{1024, 768}, {1600, 720}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.from.x << "x" << c.from.y << " -> " << c.to.x << "x" << c.to.y);
+    for (const game_test::ScreenChange& c : game_test::kScreenChanges) {
+        SCOPED_TRACE(game_test::describe(c));
         start(1, 3, c.from);
         untilPlay();
         run.runner().resize(c.to);
