@@ -48,6 +48,11 @@ void Game3_Concentration::start() {
     startRoutine("moveBall", moveBall());
 }
 
+// The routine starts its own successor and returns; clang reads the call as endless recursion.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winfinite-recursion"
+#endif
 engine::Routine Game3_Concentration::moveBall() {
     const float d = engine::Random::range(3.0f, 10.0f);
     passSeconds_ = d;
@@ -56,6 +61,9 @@ engine::Routine Game3_Concentration::moveBall() {
     co_await wait(std::trunc(d) + 1);
     startRoutine("moveBall", moveBall());
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 void Game3_Concentration::update() {
     if (!helpLayer || helpLayer->activeSelf()) return;

@@ -28,8 +28,9 @@ class JsonMap {
     void set(std::string key, JsonValue value);
     const JsonValue* find(std::string_view key) const;
     const std::vector<Entry>& entries() const { return entries_; }
-    bool empty() const { return entries_.empty(); }
-    size_t size() const { return entries_.size(); }
+    // Defined below JsonValue: the vector's members need the complete entry type.
+    bool empty() const;
+    size_t size() const;
 
   private:
     std::vector<Entry> entries_;
@@ -65,6 +66,9 @@ class JsonValue {
   private:
     Data data_;
 };
+
+inline bool JsonMap::empty() const { return entries_.empty(); }
+inline size_t JsonMap::size() const { return entries_.size(); }
 
 class Utilities {
   public:
