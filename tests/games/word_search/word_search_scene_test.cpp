@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/ui/ui.h"
+#include "games/word_search/async_task.h"
 #include "games/word_search/character_grid.h"
 #include "games/word_search/ui_screens.h"
 #include "games/word_search/utilities.h"
@@ -25,6 +26,11 @@ constexpr const char* kLetters = "Canvas/PlayArea/Pages/GameScreen/Content/Grid/
 
 class WordSearchSceneTest : public ::testing::Test {
   protected:
+    // The board worker is a real thread: each poll waits for it, as the headless app does, so
+    // a board asked for arrives the next frame however fast or busy the build is.
+    void SetUp() override { AsyncTask::waitForResult = true; }
+    void TearDown() override { AsyncTask::waitForResult = false; }
+
     void start(int difficulty = 2, Vec2 screen = {1280, 720}) {
         ASSERT_TRUE(run.start({kScene, difficulty, 3, screen}));
         c = run.component<WordSearchController>(kScene);
@@ -32,14 +38,18 @@ class WordSearchSceneTest : public ::testing::Test {
         screens = UIScreenController::Instance();
         ASSERT_TRUE(c && grid && screens);
     }
-    // Taps category k on the list and waits for its board.
+    // Taps category k on the list and waits for its board. Callers wrap it in
+    // ASSERT_NO_FATAL_FAILURE, so a board that never came stops the test.
     void play(int k) {
         run.runFor(1);
         ASSERT_TRUE(run.tap(std::string(kCategories) + "/CategoryItem(Clone)[" + std::to_string(k) +
                             "]/Item"));
-        ASSERT_TRUE(
-            run.runUntil([&] { return c->ActiveBoardState() == BoardState::BoardActive; }, 3));
+        ASSERT_TRUE(boardArrives());
         run.runFor(0.5);  // the page slide
+    }
+    bool boardArrives() {
+        return run.runUntil([&] { return c->ActiveBoardState() == BoardState::BoardActive; }, 3) &&
+               c->ActiveBoard().has_value();
     }
     Vec2 cellCentre(Position p) {
         CharacterGridItem* cell = grid->item(p.row, p.col);
@@ -63,8 +73,8 @@ class WordSearchSceneTest : public ::testing::Test {
 };
 
 TEST_F(WordSearchSceneTest, DragsSnapToTheEightDirectionsAndStayOnTheBoard) {
-    start(2);
-    play(0);
+    ASSERT_NO_FATAL_FAILURE(start(2));
+    ASSERT_NO_FATAL_FAILURE(play(0));
     struct Case {
         Position from, to, end;
     };
@@ -89,8 +99,8 @@ TEST_F(WordSearchSceneTest, DragsSnapToTheEightDirectionsAndStayOnTheBoard) {
 }
 
 TEST_F(WordSearchSceneTest, EveryWordDraggedCompletesTheBoardWithOneSoundAndThePopup) {
-    start(1);
-    play(1);
+    ASSERT_NO_FATAL_FAILURE(start(1));
+    ASSERT_NO_FATAL_FAILURE(play(1));
     const Board board = *c->ActiveBoard();
     ASSERT_FALSE(board.wordPlacements.empty());
     for (size_t i = 0; i < board.wordPlacements.size(); ++i) {
@@ -126,16 +136,17 @@ TEST_F(WordSearchSceneTest, EveryWordDraggedCompletesTheBoardWithOneSoundAndTheP
     // New game: a fresh board of the same category, the popup zooms away.
     ASSERT_TRUE(run.tap(
         "Canvas/PlayArea/Pages/GameScreen/Content/CompletePopup/UIContainer/NewGameButton"));
-    ASSERT_TRUE(run.runUntil([&] { return c->ActiveBoardState() == BoardState::BoardActive; }, 3));
+    ASSERT_TRUE(boardArrives());
     EXPECT_FALSE(popup->IsDisplayed());
     EXPECT_EQ(c->ActiveCategoryIndex(), 1);
     EXPECT_TRUE(c->FoundWords().empty());
 }
 
 TEST_F(WordSearchSceneTest, TheMainPageShowsItsItemsInTurnAndOffersTheBoardInProgress) {
-    start(2);
-    play(3);
+    ASSERT_NO_FATAL_FAILURE(start(2));
+    ASSERT_NO_FATAL_FAILURE(play(3));
     const Board board = *c->ActiveBoard();
+    ASSERT_GE(board.wordPlacements.size(), 4u);
     for (int i = 0; i < 3; ++i) dragWord(board.wordPlacements[static_cast<size_t>(i)]);
     ASSERT_TRUE(run.tap("Canvas/PlayArea/TopBar/BackButton"));
     const double shown = run.now();
@@ -166,12 +177,37 @@ TEST_F(WordSearchSceneTest, TheMainPageShowsItsItemsInTurnAndOffersTheBoardInPro
     EXPECT_EQ(c->FoundWords().size(), 3u);
 }
 
+// A board the generator cannot make (no fill letter) is logged and leaves the scene without a
+// board rather than on a half-made one; the game page shows no loading sign and the next
+// category asked for still plays.
+TEST_F(WordSearchSceneTest, AFailedBoardLeavesNoBoardAndTheNextCategoryStillPlays) {
+    ASSERT_NO_FATAL_FAILURE(start(2));
+    run.runFor(1);
+    c->randomCharacters = u"";
+    Log::clearCaptured();
+    ASSERT_TRUE(run.tap(std::string(kCategories) + "/CategoryItem(Clone)[0]/Item"));
+    ASSERT_TRUE(run.runUntil([&] { return c->ActiveBoardState() != BoardState::Generating; }, 3));
+    EXPECT_EQ(c->ActiveBoardState(), BoardState::None);
+    EXPECT_FALSE(c->ActiveBoard().has_value());
+    EXPECT_TRUE(Log::contains("[WordSearchController] Failed to create board."));
+    run.runFor(1);
+    EXPECT_NE(run.component<TextLabel>("Canvas/PlayArea/TopBar/GameContent/Inner/Found")->text,
+              "Loading Board");
+    EXPECT_TRUE(grid->highlights().empty());
+
+    c->randomCharacters = u"abcdefghijklmnopqrstuvwxyz";
+    ASSERT_TRUE(run.tap("Canvas/PlayArea/TopBar/BackButton"));
+    ASSERT_NO_FATAL_FAILURE(play(1));
+    EXPECT_EQ(c->ActiveCategoryIndex(), 1);
+    EXPECT_FALSE(c->ActiveBoard()->wordPlacements.empty());
+}
+
 TEST_F(WordSearchSceneTest, SequentialModeShowsOneWordAndSlidesTheNextIn) {
-    start(1);
+    ASSERT_NO_FATAL_FAILURE(start(1));
     run.runFor(1);
     c->SetSelectedMode(2);
     c->StartCategory(2);
-    ASSERT_TRUE(run.runUntil([&] { return c->ActiveBoardState() == BoardState::BoardActive; }, 3));
+    ASSERT_TRUE(boardArrives());
     auto* list = run.component<WordList>("Canvas/PlayArea/Pages/GameScreen/Content/WordListPanel");
     ASSERT_NE(list, nullptr);
     const Board board = *c->ActiveBoard();
@@ -226,8 +262,9 @@ TEST(WordListLayout, TwelveWordsFlowIntoThreeRowsAndTheClockReadsMinutes) {
 }
 
 TEST_F(WordSearchSceneTest, TheGridFollowsAResizeAndKeepsItsBars) {
-    start(3, {1600, 720});
-    play(0);
+    ASSERT_NO_FATAL_FAILURE(start(3, {1600, 720}));
+    ASSERT_NO_FATAL_FAILURE(play(0));
+    ASSERT_FALSE(c->ActiveBoard()->wordPlacements.empty());
     dragWord(c->ActiveBoard()->wordPlacements[0]);
     ASSERT_EQ(grid->highlights().size(), 1u);
     run.runner().resize({1024, 768});
@@ -254,7 +291,7 @@ TEST_F(WordSearchSceneTest, TheGridFollowsAResizeAndKeepsItsBars) {
 }
 
 TEST_F(WordSearchSceneTest, AHiddenPageStaysOutOfSightWhenTheScreenWidens) {
-    start(2, {1280, 720});
+    ASSERT_NO_FATAL_FAILURE(start(2, {1280, 720}));
     run.runFor(1);
     for (Vec2 screen : {Vec2{1600, 720}, Vec2{2400, 1000}}) {
         run.runner().resize(screen);
@@ -265,7 +302,7 @@ TEST_F(WordSearchSceneTest, AHiddenPageStaysOutOfSightWhenTheScreenWidens) {
         EXPECT_LE(page[2].x, 0.5f) << "the game page shows at " << screen.x << "x" << screen.y;
     }
     // The page still slides in when asked for.
-    play(0);
+    ASSERT_NO_FATAL_FAILURE(play(0));
     EXPECT_NEAR(run.world().find("Canvas/PlayArea/Pages/GameScreen")->rect()->worldCorners()[0].x,
                 0, 1);
 }
