@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the dev build, the address+undefined sanitizer build, and the
-# thread sanitizer build of the tests that use threads.
+# Builds and runs every test: the dev build, the release build with its tests, the
+# address+undefined sanitizer build, and the thread sanitizer build of the tests that use threads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -11,6 +11,11 @@ echo "== dev build"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+
+echo "== release build with tests (the optimised build we ship)"
+cmake --preset release-tests >/dev/null
+cmake --build --preset release-tests -j "$jobs"
+ctest --preset release-tests -j "$jobs"
 
 echo "== address+undefined sanitizer build"
 cmake --preset asan >/dev/null
