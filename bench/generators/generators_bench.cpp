@@ -1,6 +1,8 @@
 // Generator throughput: sudoku grids and puzzles, maze generation by size, word-search boards
-// from easy to crowded.
+// from easy to crowded, and how closely a board generation keeps to its time budget.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -132,6 +134,55 @@ void BM_BoardCrowded8x8_20Words(benchmark::State& state) {
                                  u"camel",    u"horse",    u"tiger",    u"sheep",   u"goose"}));
 }
 BENCHMARK(BM_BoardCrowded8x8_20Words)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// How closely a generation keeps to its budget on boards that once ran minutes past it: the
+// placement time, and how far it went past the budget (overrun_ms, 0 when it ended first).
+void runBudgeted(benchmark::State& state, const BoardConfig& base) {
+    engine::Log::setQuiet(true);
+    uint32_t seed = 1;
+    double placement = 0, overrun = 0;
+    for (auto _ : state) {
+        BoardConfig cfg = base;
+        cfg.seed = seed++;
+        BoardCreator::Stats stats;
+        auto board = BoardCreator::GenerateBoard(cfg, &stats);
+        benchmark::DoNotOptimize(board);
+        placement += stats.placementMilliseconds;
+        overrun += std::max(
+            0.0, stats.placementMilliseconds - static_cast<double>(base.algoTimeoutInMilliseconds));
+    }
+    state.counters["budget_ms"] = static_cast<double>(base.algoTimeoutInMilliseconds);
+    state.counters["placement_ms"] =
+        benchmark::Counter(placement, benchmark::Counter::kAvgIterations);
+    state.counters["overrun_ms"] = benchmark::Counter(overrun, benchmark::Counter::kAvgIterations);
+}
+
+// The crowded 5 x 5 board of the generator's tests, on a 30 ms budget.
+void BM_BoardBudget5x5Crowded(benchmark::State& state) {
+    BoardConfig cfg = boardConfig(5, 5,
+                                  {u"abcde", u"fghij", u"klmno", u"pqrst", u"uvwxy", u"zabcd",
+                                   u"efghi", u"jklmn", u"opqrs", u"tuvwx", u"yzabc", u"defgh"});
+    cfg.algoTimeoutInMilliseconds = 30;
+    runBudgeted(state, cfg);
+}
+BENCHMARK(BM_BoardBudget5x5Crowded)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A word longer than the board (left out before the attempts) on 1000 x 1000, budget 1 s.
+void BM_BoardBudget1000UnplaceableWord(benchmark::State& state) {
+    BoardConfig cfg = boardConfig(1000, 1000, {std::u16string(1001, u'a')});
+    cfg.algoTimeoutInMilliseconds = 1000;
+    runBudgeted(state, cfg);
+}
+BENCHMARK(BM_BoardBudget1000UnplaceableWord)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Filter words every fill letter runs into, with a word holding one, on 1000 x 1000, budget 5 s.
+void BM_BoardBudget1000Filtered(benchmark::State& state) {
+    BoardConfig cfg = boardConfig(1000, 1000, {u"rabbit", std::u16string(1001, u'a'), u"cat"});
+    cfg.filterWords = {u"aa", u"bb", u"cc"};
+    cfg.algoTimeoutInMilliseconds = 5000;
+    runBudgeted(state, cfg);
+}
+BENCHMARK(BM_BoardBudget1000Filtered)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

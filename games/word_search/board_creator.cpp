@@ -44,7 +44,7 @@ Board BoardCreator::MakeBlankBoard(int rowSize, int columnSize) {
 }
 
 std::optional<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Stats* stats,
-                                                 std::stop_token stop) {
+                                                 std::stop_token stop, const BudgetClock& clock) {
     Stats local;
     Stats& st = stats ? *stats : local;
     st = Stats{};
@@ -75,12 +75,12 @@ std::optional<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Stats
     engine::Rng rng(boardConfig.seed ? *boardConfig.seed : clockSeed());
 
     // The budget is real elapsed time on this thread, not the frame clock: it bounds work.
-    const auto started = std::chrono::steady_clock::now();
-    auto elapsedMs = [&] {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-            .count();
-    };
     Budget budget;
+    budget.clock = clock;
+    const auto started = budget.now();
+    auto elapsedMs = [&] {
+        return std::chrono::duration<double, std::milli>(budget.now() - started).count();
+    };
     // Clamped to a day, so the deadline cannot overflow the clock's nanoseconds.
     budget.deadline = started + std::chrono::milliseconds(std::clamp<int64_t>(
                                     boardConfig.algoTimeoutInMilliseconds, 0, 86'400'000));

@@ -13,14 +13,20 @@
 
 namespace WordSearch {
 
-// When an attempt must give up: a deadline on the steady clock, or a stop request. Checked
+// The clock a generation's budget is measured on; empty means the steady clock. Tests hand in
+// a clock of their own, so how many attempts fit does not depend on the machine's speed.
+using BudgetClock = std::function<std::chrono::steady_clock::time_point()>;
+
+// When an attempt must give up: a deadline on the budget's clock, or a stop request. Checked
 // inside the scan of start cells, so one unplaceable word on a big board cannot overrun it.
 struct PlacementBudget {
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     std::stop_token stop;
-    bool over() const {
-        return stop.stop_requested() || std::chrono::steady_clock::now() >= deadline;
+    BudgetClock clock;
+    std::chrono::steady_clock::time_point now() const {
+        return clock ? clock() : std::chrono::steady_clock::now();
     }
+    bool over() const { return stop.stop_requested() || now() >= deadline; }
 };
 
 class BoardCreator {
@@ -48,9 +54,10 @@ class BoardCreator {
     static void CreateBoard(BoardConfig boardConfig, BoardCompleted OnBoardCompleted);
 
     // The worker's whole job, on the calling thread. A stop request ends the attempts early
-    // with nothing.
+    // with nothing. The budget runs on `clock` (the steady clock when empty).
     static std::optional<Board> GenerateBoard(BoardConfig& boardConfig, Stats* stats = nullptr,
-                                              std::stop_token stop = {});
+                                              std::stop_token stop = {},
+                                              const BudgetClock& clock = {});
 
     // One attempt: every word in order, each placed or left out (the rest are left out once
     // the budget is over).

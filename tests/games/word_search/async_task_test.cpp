@@ -108,6 +108,9 @@ TEST_F(AsyncTaskTest, NoCallbackWhenTheSceneIsGoneAndTheWorkerIsStopped) {
         },
         [&calls](std::any) { ++calls; });
     ASSERT_TRUE(polite && stubborn);
+    // The polite worker ends once asked, however slow the machine; the stubborn one never does
+    // on its own, so its short budget always runs out.
+    polite->stopBudget = 60s;
     stubborn->stopBudget = 20ms;
     std::shared_ptr<TaskInfo> politeInfo = polite->taskInfo;
     std::shared_ptr<TaskInfo> stubbornInfo = stubborn->taskInfo;
@@ -205,7 +208,9 @@ TEST_F(AsyncTaskTest, BoardGenerationsHandOffCleanly) {
         // Every tenth board cannot be filled: each letter is a filter word of its own.
         cfg.randomCharacters = n % 10 == 9 ? Word(u"xy") : Word(u"abcdefghijklmnopqrstuvwxyz");
         if (n % 10 == 9) cfg.filterWords = {u"x", u"y"};
-        cfg.algoTimeoutInMilliseconds = 50;
+        // A budget no machine's first attempts come near: the five words fit, so the attempts
+        // end as soon as they are placed, and a busy machine only takes longer.
+        cfg.algoTimeoutInMilliseconds = 60000;
         const std::vector<Word> filters = cfg.filterWords;
         BoardCreator::CreateBoard(std::move(cfg), [&, n, filters](std::optional<Board> board) {
             ++finished;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/log.h"
 #include "games/word_search/board_creator.h"
@@ -33,6 +34,19 @@ Board boardOf(std::initializer_list<Word> rows) {
     return b;
 }
 
+// A budget clock that moves on by `tick` at each reading: the budget is then a count of the
+// generator's budget checks, the same on every machine however fast or busy.
+BudgetClock countingClock(std::chrono::steady_clock::duration tick = std::chrono::microseconds(1)) {
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+    return [now, tick] { return *now += tick; };
+}
+
+// A generation on the counting clock: the default 2000 ms budget is two million checks, far
+// more than the attempts these boards need.
+std::optional<Board> generate(BoardConfig& cfg, BoardCreator::Stats* stats = nullptr) {
+    return BoardCreator::GenerateBoard(cfg, stats, {}, countingClock());
+}
+
 std::vector<Word> sorted(std::vector<Word> w) {
     std::sort(w.begin(), w.end());
     return w;
@@ -61,7 +75,7 @@ TEST(BoardCreator, PlacesEveryWordWhenTheyFit) {
             BoardConfig cfg = tc.cfg;
             cfg.seed = seed;
             BoardCreator::Stats stats;
-            const auto board = BoardCreator::GenerateBoard(cfg, &stats);
+            const auto board = generate(cfg, &stats);
             ASSERT_TRUE(board) << tc.name;
             EXPECT_TRUE(isValidBoard(*board, cfg.filterWords)) << tc.name << " seed " << seed;
             EXPECT_EQ(sorted(board->usedWords), sorted(tc.cfg.words)) << tc.name;
@@ -78,10 +92,13 @@ TEST(BoardCreator, SameSeedSameBoard) {
     BoardConfig a = config(10, 10, {u"alpha", u"beta", u"gamma", u"delta"}, {u"xx"});
     a.seed = 99;
     BoardConfig b = a;
-    EXPECT_EQ(BoardCreator::GenerateBoard(a), BoardCreator::GenerateBoard(b));
+    EXPECT_EQ(generate(a), generate(b));
 }
 
-// When not every word fits, the attempts run for the whole budget and the fullest board wins.
+// When not every word fits, the attempts run for the whole budget and the fullest board wins;
+// once the budget is spent the generation stops within a few checks. On the counting clock
+// (10 us a check) the 30 ms budget is 3000 checks, so the number of attempts is the same on
+// every machine.
 TEST(BoardCreator, CrowdedBoardKeepsTheWordsThatFit) {
     BoardConfig cfg = config(5, 5,
                              {u"abcde", u"fghij", u"klmno", u"pqrst", u"uvwxy", u"zabcd", u"efghi",
@@ -89,12 +106,22 @@ TEST(BoardCreator, CrowdedBoardKeepsTheWordsThatFit) {
                              {u"bad"}, u"abcdefghijklmnopqrstuvwxyz", 30);
     cfg.seed = 5;
     BoardCreator::Stats stats;
-    const auto board = BoardCreator::GenerateBoard(cfg, &stats);
+    const auto board =
+        BoardCreator::GenerateBoard(cfg, &stats, {}, countingClock(std::chrono::microseconds(10)));
     ASSERT_TRUE(board);
     EXPECT_TRUE(isValidBoard(*board, cfg.filterWords));
     EXPECT_LT(board->usedWords.size(), cfg.words.size());
     EXPECT_GE(board->usedWords.size(), 2u);
     EXPECT_GT(stats.attempts, 1);
+    EXPECT_GE(stats.placementMilliseconds, 30.0);
+    EXPECT_LE(stats.placementMilliseconds, 30.0 + 10 * 0.01) << "ten checks past the budget";
+    // With the budget on the real clock the result is as well formed, however many attempts
+    // the machine's speed allowed.
+    BoardConfig real = cfg;
+    const auto fast = BoardCreator::GenerateBoard(real, &stats);
+    ASSERT_TRUE(fast);
+    EXPECT_TRUE(isValidBoard(*fast, cfg.filterWords));
+    EXPECT_GE(stats.attempts, 1);
     EXPECT_GE(stats.placementMilliseconds, 30.0);
 }
 
@@ -104,7 +131,7 @@ TEST(BoardCreator, WordLongerThanBothSidesIsNeverPlaced) {
         // attempt places the rest, however busy the machine.
         BoardConfig cfg = config(4, 5, {u"abcdef", u"cat", u"dog"}, {}, u"xyz");
         cfg.seed = seed;
-        const auto board = BoardCreator::GenerateBoard(cfg);
+        const auto board = generate(cfg);
         ASSERT_TRUE(board);
         EXPECT_TRUE(isValidBoard(*board, {}));
         EXPECT_EQ(sorted(board->usedWords), (std::vector<Word>{u"cat", u"dog"}));
@@ -119,7 +146,7 @@ TEST(BoardCreator, ImpossibleWordsAreLeftOutBeforeAnyScan) {
     BoardConfig cfg = config(6, 6, {u"abcdefg", u"rabbit", u"tibbar", u"cat"}, {u"bb"});
     cfg.seed = 3;
     BoardCreator::Stats st;
-    const auto board = BoardCreator::GenerateBoard(cfg, &st);
+    const auto board = generate(cfg, &st);
     ASSERT_TRUE(board);
     EXPECT_EQ(board->usedWords, (std::vector<Word>{u"cat"}));
     EXPECT_EQ(st.attempts, 1) << "the possible words all fit: no attempt waits for the others";
@@ -160,7 +187,7 @@ TEST(BoardCreator, OneLetterFilterWordNeverAppears) {
         // attempt places the other two, however busy the machine.
         BoardConfig cfg = config(6, 6, {u"box", u"cat", u"hen"}, {u"x"}, u"xyz");
         cfg.seed = seed;
-        const auto board = BoardCreator::GenerateBoard(cfg);
+        const auto board = generate(cfg);
         ASSERT_TRUE(board);
         EXPECT_TRUE(isValidBoard(*board, cfg.filterWords));
         EXPECT_EQ(sorted(board->usedWords), (std::vector<Word>{u"cat", u"hen"}));
@@ -174,7 +201,7 @@ TEST(BoardCreator, NoFilterWordReadableAnywhere) {
         BoardConfig cfg = config(7, 7, {u"acbd", u"cadb", u"dacb", u"bdac"},
                                  {u"aa", u"bb", u"abc", u"dd"}, u"abcde");
         cfg.seed = seed;
-        const auto board = BoardCreator::GenerateBoard(cfg);
+        const auto board = generate(cfg);
         ASSERT_TRUE(board) << "seed " << seed;
         EXPECT_TRUE(isValidBoard(*board, cfg.filterWords)) << "seed " << seed;
         EXPECT_EQ(board->usedWords.size(), 4u) << "seed " << seed;
@@ -201,7 +228,7 @@ TEST(BoardCreator, FillFailsWhenEveryLetterCompletesAFilterWord) {
         BoardConfig cfg = tc.cfg;
         cfg.seed = 1;
         BoardCreator::Stats stats;
-        EXPECT_FALSE(BoardCreator::GenerateBoard(cfg, &stats)) << tc.name;
+        EXPECT_FALSE(generate(cfg, &stats)) << tc.name;
         EXPECT_TRUE(stats.fillFailed) << tc.name;
         EXPECT_TRUE(engine::Log::contains(kError)) << tc.name;
     }
@@ -213,7 +240,7 @@ TEST(BoardCreator, EmptyWordIsSkippedWithOneWarning) {
     BoardConfig cfg = config(5, 5, {u"", u"cat", u""});
     cfg.seed = 3;
     BoardCreator::Stats stats;
-    const auto board = BoardCreator::GenerateBoard(cfg, &stats);
+    const auto board = generate(cfg, &stats);
     ASSERT_TRUE(board);
     EXPECT_EQ(board->usedWords, (std::vector<Word>{u"cat"}));
     EXPECT_EQ(stats.attempts, 1);  // the skipped words do not keep the loop going
