@@ -119,8 +119,10 @@ TEST_F(FilesTest, AFailedWriteClosesItsDescriptorAndRemovesItsTemporary) {
     EXPECT_EQ(names(), std::vector<std::string>{"events.jsonl"}) << "no temporary left";
 }
 
-// Writers are killed with SIGKILL at random moments until 1,000 writes have completed; after
-// every kill the file must parse and hold either the last completed write or the one in flight.
+// Writers are killed with SIGKILL at random moments, 300 times; after every kill the file must
+// parse and hold either the last completed write or the one in flight. Every fourth writer is
+// first left to complete a write of its own, so the file moves on however slow the machine is
+// (no kill count or write count depends on its speed).
 TEST_F(FilesTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewValues) {
     struct Shared {
         std::atomic<int> started{0};
@@ -143,10 +145,10 @@ TEST_F(FilesTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewValues) {
     std::mt19937 rng(12345);
     // A writer starts in about 0.1 ms and writes in a few hundredths: these pauses land anywhere.
     std::uniform_int_distribution<int> pause(0, 1500);
-    int kills = 0, checks = 0;
-    const auto began = std::chrono::steady_clock::now();
-    while (shared->finished.load() < 1000 &&
-           std::chrono::steady_clock::now() - began < std::chrono::seconds(20)) {
+    constexpr int kKills = 300;
+    int checks = 0, waited = 0;
+    for (int kill = 1; kill <= kKills; ++kill) {
+        const int before = shared->finished.load();
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -163,17 +165,21 @@ TEST_F(FilesTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewValues) {
                 shared->finished.store(n);
             }
         }
+        if (kill % 4 == 0) {
+            while (shared->finished.load() == before)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            ++waited;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        ++kills;
         const int done = shared->finished.load(), inFlight = shared->started.load();
         const std::optional<std::string> text = readTextFile(file);
         if (!text && done == 0) continue;  // killed before the first write
-        ASSERT_TRUE(text) << "after kill " << kills;
+        ASSERT_TRUE(text) << "after kill " << kill;
         const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-        ASSERT_TRUE(doc.is_object()) << "torn file after kill " << kills << ":\n" << *text;
+        ASSERT_TRUE(doc.is_object()) << "torn file after kill " << kill << ":\n" << *text;
         const int a = doc["A"];
         EXPECT_TRUE(a == done || a == inFlight) << a << " not " << done << " or " << inFlight;
         EXPECT_EQ(doc["B"], a);
@@ -182,11 +188,9 @@ TEST_F(FilesTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewValues) {
         ++checks;
     }
     std::printf("kill -9 test: %d writes, %d kills, %d files checked\n", shared->finished.load(),
-                kills, checks);
-    // The loop aims at 1000 writes but stops after 20 s; a slow machine (sanitizers, other
-    // builds) gets fewer, which still kills writers mid-write many times over.
-    EXPECT_GE(shared->finished.load(), 100);
-    EXPECT_GT(kills, 20);
+                kKills, checks);
+    EXPECT_GE(shared->finished.load(), waited) << "each waited-for writer completed a write";
+    EXPECT_GE(checks, kKills - 3) << "only writers killed before the first write are skipped";
     // Temporaries of killed writers are swept by the next owner; at most the last one is left.
     {
         SettingsStore sweeper(file);
