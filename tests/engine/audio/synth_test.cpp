@@ -45,14 +45,40 @@ TEST(Synth, ToneHasItsPitchLengthAndEnvelope) {
     EXPECT_NEAR(zeroCrossings(sweep, 15435, 19845) / 0.4, 766, 15);
 }
 
+// Stacked notes past full scale are rounded off by the limiter: still loud, never held at full
+// scale while the mix is only somewhat too loud, and never wrapped round to the other sign
+// however loud the stack.
 TEST(Synth, LoudStacksAreLimitedAndNoiseIsRepeatable) {
-    Recipe r{"noisy", {}};
-    Tone loud;
-    loud.volume = 1;
-    loud.duration = 0.2f;
-    for (int i = 0; i < 4; ++i) r.tones.push_back(loud);  // four full-scale tones at once
-    const auto s = synthesize(r, 22050);
-    for (int16_t v : s) ASSERT_LE(std::abs(static_cast<int>(v)), 32767);
+    Tone tone;
+    tone.freq = 440;
+    tone.duration = 0.2f;
+    auto stack = [&](int n, float volume) {
+        Recipe r{"stack", {}};
+        tone.volume = volume;
+        for (int i = 0; i < n; ++i) r.tones.push_back(tone);  // in phase: the volumes add
+        return synthesize(r, 22050);
+    };
+    auto peakOf = [](const std::vector<int16_t>& s) {
+        int peak = 0;
+        for (int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        return peak;
+    };
+    // Three half-scale tones peak at 1.5 times full scale: the knee brings them to just under
+    // full scale (a clamp would sit at 32767), and above the loudest plain half-scale sample.
+    const auto half = stack(1, 0.5f);
+    const auto loud = stack(3, 0.5f);
+    ASSERT_EQ(loud.size(), half.size());
+    EXPECT_NEAR(peakOf(half), 0.5 * 32767, 200);
+    EXPECT_GT(peakOf(loud), 0.95 * 32767);
+    EXPECT_LT(peakOf(loud), 32767) << "clipped flat at full scale";
+    // Louder in, never quieter out, and never the other sign: four full-scale tones against one.
+    const auto one = stack(1, 1);
+    const auto four = stack(4, 1);
+    ASSERT_EQ(four.size(), one.size());
+    for (size_t i = 0; i < one.size(); ++i) {
+        ASSERT_GE(std::abs(static_cast<int>(four[i])), std::abs(static_cast<int>(one[i])) - 1) << i;
+        ASSERT_FALSE((four[i] < 0 && one[i] > 0) || (four[i] > 0 && one[i] < 0)) << i;
+    }
 
     Recipe n{"hiss", {}};
     Tone t;
