@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <set>
+#include <string>
 
 #include "engine/testing/scene_runner.h"
 #include "shell/game_helper.h"
@@ -31,14 +33,40 @@ TEST(ShuffleTest, RandomizeArrayDrawsForEveryIndexAndShuffleSkipsTheLast) {
     }
 }
 
-TEST(ShuffleTest, ShuffleMatchesItsDrawsExactly) {
-    // Replaying the same generator by hand gives the same permutation.
-    std::vector<char> a = {'a', 'b', 'c', 'd', 'e'};
-    Rng g(123), replay(123);
+// A shuffle is a permutation of what it was given, repeats included, and draws only from the
+// caller's generator; a seed gives one permutation every time, so a seeded run replays.
+TEST(ShuffleTest, ShuffleIsASeededPermutationOfItsInput) {
+    engine::SceneRunner runner;
+    const Rng& shared = runner.world().random();
+    for (const std::string input : {"", "a", "ab", "abcde", "aabbbc", "zzzzzz", "hgfedcba"}) {
+        SCOPED_TRACE(input);
+        std::vector<char> a(input.begin(), input.end());
+        const auto sharedBefore = shared.draws();
+        Rng g(123), again(123);
+        GameHelper::Shuffle(a, g);
+        EXPECT_EQ(shared.draws(), sharedBefore) << "the shared generator is left alone";
+        std::vector<char> sortedIn(input.begin(), input.end()), sortedOut = a;
+        std::sort(sortedIn.begin(), sortedIn.end());
+        std::sort(sortedOut.begin(), sortedOut.end());
+        EXPECT_EQ(sortedOut, sortedIn);
+        std::vector<char> b(input.begin(), input.end());
+        GameHelper::Shuffle(b, again);
+        EXPECT_EQ(a, b);
+    }
+    // Recorded once: a different permutation for this seed changes the boards and decks that
+    // every recorded script and seeded run replays.
+    std::vector<char> a = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
+    Rng g(123);
     GameHelper::Shuffle(a, g);
-    std::vector<char> b = {'a', 'b', 'c', 'd', 'e'};
-    for (int i = 0; i < 4; ++i) std::swap(b[i], b[replay.range(i, 5)]);
-    EXPECT_EQ(a, b);
+    EXPECT_EQ(std::string(a.begin(), a.end()), "gcbdehaf");
+    // Other seeds give other orders: of ten seeds, no two agree on eight letters.
+    std::set<std::vector<char>> orders;
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        std::vector<char> c = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
+        Rng r(seed);
+        orders.insert(GameHelper::Shuffle(c, r));
+    }
+    EXPECT_EQ(orders.size(), 10u);
 }
 
 TEST(ShuffleTest, EveryPermutationIsAboutEquallyLikely) {
