@@ -52,8 +52,20 @@ void checkMaze(const Maze& maze) {
             EXPECT_EQ(cell->object().name(),
                       "Maze Cell " + std::to_string(x) + ", " + std::to_string(z));
             EXPECT_EQ(cell->object().parent(), &maze.object());
-            EXPECT_EQ(cell->transform().localPosition,
-                      engine::Vec3(x - size.x * 0.5f + 0.5f, 0, z - size.z * 0.5f + 0.5f));
+            // One unit from each neighbour, and the grid centred on the maze: a cell and its
+            // mirror cell through the centre lie opposite each other.
+            const engine::Vec3 at = cell->transform().localPosition;
+            EXPECT_EQ(at.y, 0);
+            if (x > 0) {
+                EXPECT_EQ(at - maze.GetCell({x - 1, z})->transform().localPosition,
+                          engine::Vec3(1, 0, 0));
+            }
+            if (z > 0) {
+                EXPECT_EQ(at - maze.GetCell({x, z - 1})->transform().localPosition,
+                          engine::Vec3(0, 0, 1));
+            }
+            EXPECT_EQ(at + maze.GetCell({size.x - 1 - x, size.z - 1 - z})->transform().localPosition,
+                      engine::Vec3(0, 0, 0));
             EXPECT_TRUE(cell->IsFullyInitialized());
             EXPECT_EQ(cell->object().childCount(), 4u);
             ++cellChildren;
@@ -128,6 +140,8 @@ TEST_F(MazeTest, OneByNIsACorridor) {
         EXPECT_EQ(isPassage(cell->GetEdge(MazeDirection::South)), z > 0);
         EXPECT_FALSE(isPassage(cell->GetEdge(MazeDirection::East)));
         EXPECT_FALSE(isPassage(cell->GetEdge(MazeDirection::West)));
+        // Six unit cells centred on the maze: from -2.5 to 2.5 along z.
+        EXPECT_EQ(cell->transform().localPosition, engine::Vec3(0, 0, z - 2.5f));
     }
 }
 
