@@ -60,4 +60,24 @@ TEST(GameRegistry, EveryRegisteredGameGetsTheFrameAndItsController) {
     }
 }
 
+// The home button in the corner leaves any game for the menu in the middle of a round, at
+// every difficulty: the next frame shows the menu and the game's scene is gone.
+TEST(GameRegistry, TheHomeButtonLeavesEveryGameMidGame) {
+    registerShellScenes();
+    for (const game_kit::GameDefinition* d : game_kit::definitions()) {
+        for (int difficulty : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << d->sceneName << " difficulty " << difficulty);
+            game_test::GameRun run;
+            ASSERT_TRUE(run.start({std::string(d->sceneName), difficulty}));
+            run.runFor(2.5);  // past the deal and the first instructions: the round is on
+            ASSERT_EQ(run.world().activeSceneName(), d->sceneName);
+            ASSERT_TRUE(run.tap("Canvas/Home"));
+            run.runner().frame();
+            EXPECT_EQ(run.world().activeSceneName(), "MainMenu");
+            EXPECT_EQ(run.find(d->sceneName), nullptr);
+            EXPECT_NE(run.find("Canvas/Games"), nullptr) << "the menu's game tiles";
+        }
+    }
+}
+
 }  // namespace
