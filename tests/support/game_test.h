@@ -19,6 +19,8 @@ struct Start {
     uint32_t seed = 1;
     engine::Vec2 screen{1280, 720};
     int language = 1;
+    // Runs after the scene is built and before its first frame (so before any start()).
+    std::function<void(engine::SceneRunner&)> beforeFirstFrame;
 };
 
 // The screen shapes a board is laid out for (16:9, 4:3, 20:9 at two sizes), and resizes from
@@ -52,6 +54,7 @@ class GameRun {
         runner_ = std::make_unique<engine::SceneRunner>(o);
         sounds_ = engine::AudioSystem::installRecorder(runner_->world());
         if (!runner_->load(s.scene)) return false;
+        if (s.beforeFirstFrame) s.beforeFirstFrame(*runner_);
         runner_->frame();
         return true;
     }
