@@ -1,11 +1,18 @@
 // Helpers for game scene tests: start a scene at a difficulty and language, run to a time or
-// until something holds, tap an object by path, and read the sounds played and what is shown.
+// until something holds, tap an object by path, read the sounds played and what is shown, and
+// check a board against the screen shapes it is laid out for.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_object.h"
@@ -38,6 +45,27 @@ inline std::string describe(const ScreenChange& c) {
     };
     return size(c.from) + " -> " + size(c.to);
 }
+
+// Every change of kScreenChanges, then a game's own, with no change listed twice.
+inline std::vector<ScreenChange> screenChangesWith(std::initializer_list<ScreenChange> own) {
+    std::vector<ScreenChange> all(std::begin(kScreenChanges), std::end(kScreenChanges));
+    for (const ScreenChange& c : own) {
+        bool seen = false;
+        for (const ScreenChange& a : all)
+            seen = seen || (a.from.x == c.from.x && a.from.y == c.from.y && a.to.x == c.to.x &&
+                            a.to.y == c.to.y);
+        if (!seen) all.push_back(c);
+    }
+    return all;
+}
+
+// What a laid-out board keeps to on a screen of `screen` pixels (720 canvas units high).
+struct Fit {
+    std::string area;                    // the board's box: on screen, every target inside it
+    std::vector<std::string> keepClear;  // boxes the area must not overlap (home button, HUD)
+    float minUnits = 0;                  // the targets' smallest side, in canvas units
+    float slack = 0;                     // pixels a target may pass the area's edge by
+};
 
 // One game run. start() may be called again for a fresh run (the previous one ends first).
 class GameRun {
@@ -113,5 +141,36 @@ class GameRun {
     std::unique_ptr<engine::SceneRunner> runner_;
     engine::RecordingAudioBackend* sounds_ = nullptr;
 };
+
+// Checks the board against `fit`; call it through ASSERT_NO_FATAL_FAILURE or
+// EXPECT_NO_FATAL_FAILURE.
+inline void expectBoardFits(GameRun& run, engine::Vec2 screen,
+                            const std::vector<engine::SceneObject*>& targets, const Fit& fit) {
+    engine::SceneObject* areaObject = run.find(fit.area);
+    ASSERT_NE(areaObject, nullptr) << fit.area;
+    const auto area = areaObject->rect()->worldCorners();
+    EXPECT_GE(area[0].x, 0) << fit.area;
+    EXPECT_GE(area[0].y, 0) << fit.area;
+    EXPECT_LE(area[2].x, screen.x + 1e-3f) << fit.area;
+    EXPECT_LE(area[2].y, screen.y + 1e-3f) << fit.area;
+    for (const std::string& path : fit.keepClear) {
+        engine::SceneObject* o = run.find(path);
+        ASSERT_NE(o, nullptr) << path;
+        const auto r = o->rect()->worldCorners();
+        EXPECT_TRUE(area[2].x <= r[0].x || area[0].x >= r[2].x || area[2].y <= r[0].y ||
+                    area[0].y >= r[2].y)
+            << fit.area << " overlaps " << path;
+    }
+    EXPECT_FALSE(targets.empty()) << "nothing laid out";
+    const float unit = screen.y / 720;  // pixels per canvas unit
+    const float e = fit.slack;
+    for (engine::SceneObject* t : targets) {
+        const auto r = t->rect()->worldCorners();
+        EXPECT_TRUE(r[0].x >= area[0].x - e && r[2].x <= area[2].x + e && r[0].y >= area[0].y - e &&
+                    r[2].y <= area[2].y + e)
+            << t->name() << " leaves " << fit.area;
+        EXPECT_GE(std::min(r[2].x - r[0].x, r[2].y - r[0].y) / unit, fit.minUnits) << t->name();
+    }
+}
 
 }  // namespace game_test

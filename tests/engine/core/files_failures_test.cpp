@@ -1,8 +1,8 @@
 // The atomic file writer when the disk refuses the last two steps: the flush of the temporary
 // and the rename over the target. This program stands in for the C library's fsync and rename
 // (a definition in the program wins over the library's), failing them on request.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 

@@ -22,7 +22,14 @@ TEST(CardGridLayoutTest, GridsOfTheThreeDifficultiesOnAWideBoard) {
         // Hard 9x6: S = min(100, 600/7) = 600/7, G = min(60/7, 600/49) = 60/7, D = 660/7,
         // X0 = 60/7 + (7000 - 5400 - 600) / 14 = 560/7 = 80,
         // Y0 = 60/7 + (4200 - 3600 - 420) / 14 = 150/7.
-        {9, 6, 600.0f / 7, 60.0f / 7, 660.0f / 7, 80.0f, 150.0f / 7, {80 + 8 * 660.0f / 7, 3450.0f / 7}},
+        {9,
+         6,
+         600.0f / 7,
+         60.0f / 7,
+         660.0f / 7,
+         80.0f,
+         150.0f / 7,
+         {80 + 8 * 660.0f / 7, 3450.0f / 7}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << k.c << "x" << k.r);

@@ -104,32 +104,19 @@ TEST_F(Game5MemoryTest, DealsEachOfTheFirstPairsManyShuffledPicturesOnExactlyTwo
     }
 }
 
+// The table (and so every card on it) is on screen and clear of the home button on every
+// screen shape and after a resize, with cards a small finger can hit: at least a tenth of the
+// screen height (72 canvas units), even on hard.
 TEST_F(Game5MemoryTest, BoardFitsEveryScreenShapeClearOfTheHomeButton) {
-    struct Screen {
-        float w, h;
-    };
-    for (const Screen screen : {Screen{1024, 768}, Screen{1280, 720}, Screen{2400, 1080}}) {
+    const game_test::Fit fit{"Canvas/PlayArea/Mesa", {"Canvas/Home"}, 72};
+    for (const game_test::ScreenChange& c : game_test::screenChangesWith({})) {
         for (const int dificultad : {1, 2, 3}) {
             SCOPED_TRACE(testing::Message()
-                         << screen.w << "x" << screen.h << " DIFICULTAD " << dificultad);
-            start(dificultad, 7, {screen.w, screen.h});
-            const auto home = runner->find("Canvas/Home")->rect()->worldCorners();
-            const auto table = runner->find("Canvas/PlayArea/Mesa")->rect()->worldCorners();
-            // The table (and so every card on it) is on screen and beside or below the button.
-            EXPECT_GE(table[0].x, 0);
-            EXPECT_GE(table[0].y, 0);
-            EXPECT_LE(table[2].x, screen.w);
-            EXPECT_LE(table[2].y, screen.h);
-            EXPECT_TRUE(table[0].x >= home[2].x || table[2].y <= home[0].y);
-            float smallest = 1e9f;
-            for (SceneObject* c : game->cartas()) {
-                const auto k = c->rect()->worldCorners();
-                EXPECT_TRUE(k[0].x >= table[0].x && k[2].x <= table[2].x && k[0].y >= table[0].y &&
-                            k[2].y <= table[2].y);
-                smallest = std::min(smallest, k[2].x - k[0].x);
-            }
-            // Cards a small finger can hit: at least a tenth of the screen height, even on hard.
-            EXPECT_GE(smallest, screen.h / 10);
+                         << game_test::describe(c) << " DIFICULTAD " << dificultad);
+            start(dificultad, 7, c.from);
+            runner->resize(c.to);
+            runner->frame();
+            ASSERT_NO_FATAL_FAILURE(game_test::expectBoardFits(run, c.to, game->cartas(), fit));
         }
     }
 }
@@ -153,19 +140,8 @@ TEST_F(Game5MemoryTest, BoardFollowsAResizeMidGame) {
         tap(p.a);
         runner->resize(c.to);
         runner->frame();
-        const auto home = runner->find("Canvas/Home")->rect()->worldCorners();
-        const auto table = runner->find("Canvas/PlayArea/Mesa")->rect()->worldCorners();
-        EXPECT_GE(table[0].x, 0);
-        EXPECT_GE(table[0].y, 0);
-        EXPECT_LE(table[2].x, c.to.x);
-        EXPECT_LE(table[2].y, c.to.y);
-        EXPECT_TRUE(table[0].x >= home[2].x || table[2].y <= home[0].y);
-        for (SceneObject* k : game->cartas()) {
-            const auto r = k->rect()->worldCorners();
-            EXPECT_TRUE(r[0].x >= table[0].x && r[2].x <= table[2].x && r[0].y >= table[0].y &&
-                        r[2].y <= table[2].y);
-            EXPECT_GE(r[2].x - r[0].x, c.to.y / 10);
-        }
+        ASSERT_NO_FATAL_FAILURE(game_test::expectBoardFits(
+            run, c.to, game->cartas(), {"Canvas/PlayArea/Mesa", {"Canvas/Home"}, 72}));
         // The game goes on: the turn's second card still makes the pair.
         tap(p.b);
         EXPECT_EQ(game->aciertos(), 1);

@@ -239,38 +239,30 @@ TEST_F(Game7ShapesTest, FiveQuickRightPicksWinThreeSecondsAfterTheLastStep) {
     EXPECT_TRUE(game->stopGame());
 }
 
+// The table and every card stay on screen, left of the side column and clear of the home
+// button, on every screen shape and after a resize, with cards a finger can hit.
 TEST_F(Game7ShapesTest, BoardFitsEveryScreenShapeAndAResizeWithFingerSizedCards) {
-    struct Case {
-        Vec2 from, to;
-    };
-    const Case cases[] = {
-        {{1280, 720}, {1024, 768}}, {{1024, 768}, {2400, 1080}}, {{1600, 720}, {800, 600}}};
-    for (const Case& c : cases) {
+    const game_test::Fit fit{
+        "Canvas/PlayArea/Campo/Mesa", {"Canvas/Home", "Canvas/PlayArea/Hud"}, 64, 1};
+    for (const game_test::ScreenChange& c :
+         game_test::screenChangesWith({{{1280, 720}, {1024, 768}},
+                                       {{1024, 768}, {2400, 1080}},
+                                       {{1600, 720}, {800, 600}}})) {
         for (const int dificultad : {1, 3}) {
-            SCOPED_TRACE(testing::Message() << c.from.x << "x" << c.from.y << " -> " << c.to.x
-                                            << "x" << c.to.y << " DIFICULTAD " << dificultad);
+            SCOPED_TRACE(testing::Message()
+                         << game_test::describe(c) << " DIFICULTAD " << dificultad);
             start(dificultad, 7, c.from);
             for (const Vec2 screen : {c.from, c.to}) {
                 if (screen.x != c.from.x || screen.y != c.from.y) {
                     run.runner().resize(screen);
                     run.runner().frame();
                 }
-                const float unit = screen.y / 720;
-                const auto home = run.find("Canvas/Home")->rect()->worldCorners();
+                ASSERT_NO_FATAL_FAILURE(
+                    game_test::expectBoardFits(run, screen, game->cartas(), fit));
                 const auto table = run.find("Canvas/PlayArea/Campo/Mesa")->rect()->worldCorners();
                 const auto hud = run.find("Canvas/PlayArea/Hud")->rect()->worldCorners();
-                EXPECT_GE(table[0].x, 0);
-                EXPECT_GE(table[0].y, 0);
-                EXPECT_LE(table[2].x, hud[0].x);
+                EXPECT_LE(table[2].x, hud[0].x) << "the table stays left of the side column";
                 EXPECT_LE(hud[2].x, screen.x);
-                EXPECT_LE(table[2].y, screen.y);
-                EXPECT_TRUE(table[0].x >= home[2].x || table[2].y <= home[0].y);
-                for (SceneObject* k : game->cartas()) {
-                    const auto r = k->rect()->worldCorners();
-                    EXPECT_GE((r[2].x - r[0].x) / unit, 64) << "canvas units";
-                    EXPECT_TRUE(r[0].x >= table[0].x - 1 && r[2].x <= table[2].x + 1 &&
-                                r[0].y >= table[0].y - 1 && r[2].y <= table[2].y + 1);
-                }
             }
         }
     }

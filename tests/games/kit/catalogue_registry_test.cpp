@@ -48,8 +48,8 @@ TEST(GameRegistry, EveryRegisteredGameGetsTheFrameAndItsController) {
             SCOPED_TRACE(testing::Message() << d->sceneName << " difficulty " << difficulty);
             game_test::GameRun run;
             ASSERT_TRUE(run.start({std::string(d->sceneName), difficulty}));
-            for (const char* path : {"Canvas", "Canvas/Fondo", "Canvas/PlayArea", "Canvas/Home",
-                                     "Overlays/WinLayer"})
+            for (const char* path :
+                 {"Canvas", "Canvas/Fondo", "Canvas/PlayArea", "Canvas/Home", "Overlays/WinLayer"})
                 EXPECT_NE(run.find(path), nullptr) << path;
             EXPECT_EQ(run.find("Overlays/LoseLayer") != nullptr, d->loseOverlay);
             SceneObject* controller = run.find(d->sceneName);

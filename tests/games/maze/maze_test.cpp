@@ -64,8 +64,9 @@ void checkMaze(const Maze& maze) {
                 EXPECT_EQ(at - maze.GetCell({x, z - 1})->transform().localPosition,
                           engine::Vec3(0, 0, 1));
             }
-            EXPECT_EQ(at + maze.GetCell({size.x - 1 - x, size.z - 1 - z})->transform().localPosition,
-                      engine::Vec3(0, 0, 0));
+            EXPECT_EQ(
+                at + maze.GetCell({size.x - 1 - x, size.z - 1 - z})->transform().localPosition,
+                engine::Vec3(0, 0, 0));
             EXPECT_TRUE(cell->IsFullyInitialized());
             EXPECT_EQ(cell->object().childCount(), 4u);
             ++cellChildren;
