@@ -17,6 +17,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_object.h"
 #include "engine/testing/scene_runner.h"
+#include "engine/ui/ui_rect.h"
 
 namespace game_test {
 
