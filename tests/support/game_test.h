@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_system.h"
@@ -62,8 +64,9 @@ inline std::vector<ScreenChange> screenChangesWith(std::initializer_list<ScreenC
 
 // What a laid-out board keeps to on a screen of `screen` pixels (720 canvas units high).
 struct Fit {
-    std::string area;                    // the board's box: on screen, every target inside it
-    std::vector<std::string> keepClear;  // boxes the area must not overlap (home button, HUD)
+    std::string area;                    // the board's box, on screen, holding every target
+                                         // (empty: the screen itself)
+    std::vector<std::string> keepClear;  // boxes the area and the targets must not overlap
     float minUnits = 0;                  // the targets' smallest side, in canvas units
     float slack = 0;                     // pixels a target may pass the area's edge by
 };
@@ -143,33 +146,40 @@ class GameRun {
     engine::RecordingAudioBackend* sounds_ = nullptr;
 };
 
-// Checks the board against `fit`; call it through ASSERT_NO_FATAL_FAILURE or
-// EXPECT_NO_FATAL_FAILURE.
+// Checks the board against `fit`; call it through ASSERT_NO_FATAL_FAILURE.
 inline void expectBoardFits(GameRun& run, engine::Vec2 screen,
                             const std::vector<engine::SceneObject*>& targets, const Fit& fit) {
-    engine::SceneObject* areaObject = run.find(fit.area);
-    ASSERT_NE(areaObject, nullptr) << fit.area;
-    const auto area = areaObject->rect()->worldCorners();
-    EXPECT_GE(area[0].x, 0) << fit.area;
-    EXPECT_GE(area[0].y, 0) << fit.area;
-    EXPECT_LE(area[2].x, screen.x + 1e-3f) << fit.area;
-    EXPECT_LE(area[2].y, screen.y + 1e-3f) << fit.area;
+    using Box = std::array<engine::Vec2, 4>;
+    auto apart = [](const Box& a, const Box& b) {
+        return a[2].x <= b[0].x || a[0].x >= b[2].x || a[2].y <= b[0].y || a[0].y >= b[2].y;
+    };
+    std::vector<std::pair<std::string, Box>> keepClear;
     for (const std::string& path : fit.keepClear) {
         engine::SceneObject* o = run.find(path);
         ASSERT_NE(o, nullptr) << path;
-        const auto r = o->rect()->worldCorners();
-        EXPECT_TRUE(area[2].x <= r[0].x || area[0].x >= r[2].x || area[2].y <= r[0].y ||
-                    area[0].y >= r[2].y)
-            << fit.area << " overlaps " << path;
+        keepClear.emplace_back(path, o->rect()->worldCorners());
     }
-    EXPECT_FALSE(targets.empty()) << "nothing laid out";
+    Box area{engine::Vec2{0, 0}, engine::Vec2{0, screen.y}, screen, engine::Vec2{screen.x, 0}};
+    if (!fit.area.empty()) {
+        engine::SceneObject* o = run.find(fit.area);
+        ASSERT_NE(o, nullptr) << fit.area;
+        area = o->rect()->worldCorners();
+        EXPECT_GE(area[0].x, 0) << fit.area;
+        EXPECT_GE(area[0].y, 0) << fit.area;
+        EXPECT_LE(area[2].x, screen.x + 1e-3f) << fit.area;
+        EXPECT_LE(area[2].y, screen.y + 1e-3f) << fit.area;
+        for (const auto& [path, box] : keepClear)
+            EXPECT_TRUE(apart(area, box)) << fit.area << " overlaps " << path;
+    }
     const float unit = screen.y / 720;  // pixels per canvas unit
     const float e = fit.slack;
     for (engine::SceneObject* t : targets) {
-        const auto r = t->rect()->worldCorners();
+        const Box r = t->rect()->worldCorners();
         EXPECT_TRUE(r[0].x >= area[0].x - e && r[2].x <= area[2].x + e && r[0].y >= area[0].y - e &&
                     r[2].y <= area[2].y + e)
-            << t->name() << " leaves " << fit.area;
+            << t->name() << " leaves " << (fit.area.empty() ? "the screen" : fit.area);
+        for (const auto& [path, box] : keepClear)
+            EXPECT_TRUE(apart(r, box)) << t->name() << " overlaps " << path;
         EXPECT_GE(std::min(r[2].x - r[0].x, r[2].y - r[0].y) / unit, fit.minUnits) << t->name();
     }
 }

@@ -350,7 +350,16 @@ TEST_F(Game11MinesTest, BoardFitsEveryScreenShapeAndFollowsAResize) {
         {2, {1280, 720}, {1280, 720}, 57},    {1, {1024, 768}, {1024, 768}, 90},
         {3, {1280, 720}, {1024, 768}, 36.4f}, {2, {1024, 768}, {2400, 1080}, 58},
     };
-    for (const Case& c : cases) {
+    // The shared screen changes not listed above, on the hardest grid: the smallest cells
+    // reached on any of the shapes they end on.
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const game_test::ScreenChange& c : game_test::kScreenChanges) {
+        bool listed = false;
+        for (const Case& k : cases)
+            listed = listed || (k.dificultad == 3 && k.from == c.from && k.to == c.to);
+        if (!listed) all.push_back({3, c.from, c.to, 36.4f});
+    }
+    for (const Case& c : all) {
         SCOPED_TRACE(testing::Message() << c.from.x << "x" << c.from.y << " -> " << c.to.x << "x"
                                         << c.to.y << " DIFICULTAD " << c.dificultad);
         start(c.dificultad, 3, c.from);
@@ -358,24 +367,12 @@ TEST_F(Game11MinesTest, BoardFitsEveryScreenShapeAndFollowsAResize) {
             run.runner().resize(c.to);
             run.runner().frame();
         }
-        const float unitsPerPixel = 720.0f / c.to.y;
-        std::vector<std::array<Vec2, 4>> keepOut;
-        for (const char* p : {"Canvas/Home", "Canvas/Mesa/BtnSelectMine", "Canvas/Mesa/BtnHelp"})
-            keepOut.push_back(run.find(p)->rect()->worldCorners());
-        float smallest = 1e9f;
-        for (SceneObject* o : game->cartas()) {
-            const auto k = o->rect()->worldCorners();
-            EXPECT_GE(k[0].x, 0);
-            EXPECT_GE(k[0].y, 0);
-            EXPECT_LE(k[2].x, c.to.x + 1e-3);
-            EXPECT_LE(k[2].y, c.to.y + 1e-3);
-            for (const auto& r : keepOut)
-                EXPECT_TRUE(k[2].x <= r[0].x || k[0].x >= r[2].x || k[2].y <= r[0].y ||
-                            k[0].y >= r[2].y)
-                    << o->name();
-            smallest = std::min({smallest, k[2].x - k[0].x, k[2].y - k[0].y});
-        }
-        EXPECT_GE(smallest * unitsPerPixel, c.minCell);
+        ASSERT_NO_FATAL_FAILURE(game_test::expectBoardFits(
+            run, c.to, game->cartas(),
+            {"",
+             {"Canvas/Home", "Canvas/Mesa/BtnSelectMine", "Canvas/Mesa/BtnHelp"},
+             c.minCell,
+             1e-3f}));
         // The press lands on the cell that was laid out there.
         run.runUntil(0.2);
         const bool covered = cell(2, 1)->isCovered();

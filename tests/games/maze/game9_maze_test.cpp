@@ -433,10 +433,13 @@ TEST_F(Game9MazeTest, BoardFitsEveryScreenShapeAndFollowsAResize) {
         int dificultad;
         Vec2 from, to;
     };
-    const Case cases[] = {{3, {1280, 720}, {1024, 768}},
-                          {1, {1024, 768}, {1600, 720}},
-                          {2, {2400, 1080}, {1280, 720}},
-                          {3, {1600, 720}, {2400, 1080}}};
+    // The shared screen changes on the hardest maze (the smallest cells), then this game's own.
+    std::vector<Case> cases;
+    for (const game_test::ScreenChange& c : game_test::kScreenChanges)
+        cases.push_back({3, c.from, c.to});
+    for (const Case& own : {Case{3, {1280, 720}, {1024, 768}}, Case{1, {1024, 768}, {1600, 720}},
+                            Case{2, {2400, 1080}, {1280, 720}}, Case{3, {1600, 720}, {2400, 1080}}})
+        cases.push_back(own);
     for (const Case& k : cases) {
         start(k.dificultad, 8, k.from);
         const std::vector<CellId> way = path(startCell(), exitCell());
@@ -451,14 +454,11 @@ TEST_F(Game9MazeTest, BoardFitsEveryScreenShapeAndFollowsAResize) {
                 run.runFor(0.5);
             }
             const float unit = screen.y / 720;
-            const auto home = run.find("Canvas/Home")->rect()->worldCorners();
             const auto board = game->board->rect()->worldCorners();
             const auto out = game->OUT->rect()->worldCorners();
-            EXPECT_GE(board[0].x, 0);
-            EXPECT_GE(board[0].y, 0);
+            ASSERT_NO_FATAL_FAILURE(game_test::expectBoardFits(
+                run, screen, {}, {game->board->path(), {"Canvas/Home"}}));
             EXPECT_LE(out[2].x, screen.x);
-            EXPECT_LE(board[2].y, screen.y);
-            EXPECT_TRUE(board[0].x >= home[2].x || board[2].y <= home[0].y);
             EXPECT_NEAR((board[2].y - board[0].y) / unit, 570, 0.5f);
             // The ball stays in the cell it was dragged to; the triggers sit on the board.
             EXPECT_NEAR(ballAt().x, centre(way[1]).x, 2 * unit);
