@@ -93,14 +93,9 @@ TEST_F(Game12CupAcceptance, TheThirdCorrectTapFillsTheMeterAndTheOverlayOpens) {
 }
 
 TEST_F(Game12CupAcceptance, ContinueStartsAFreshGame) {
-    for (const char* name : {"new-game.json", "end.json"}) {
-        SCOPED_TRACE(name);
-        const json d = dump(name);
-        EXPECT_EQ(d["scene"], "Game12_Cup");
-        EXPECT_EQ(brain(d), 0.0);
-        EXPECT_EQ(object(d, "Overlays/WinLayer")["active"], false);
-        EXPECT_EQ(object(d, "Game12_Cup")["STOP_GAME"], true);
-    }
+    test_support::expectFreshGame(
+        dir, {"new-game.json", "end.json"}, "Game12_Cup",
+        {{"Canvas/PlayArea/BrainMeter/Fill", "fillAmount", 0}, {"Game12_Cup", "STOP_GAME", true}});
 }
 
 }  // namespace

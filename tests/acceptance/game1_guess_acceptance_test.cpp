@@ -93,14 +93,9 @@ TEST_F(Game1GuessAcceptance, TheLastPickFillsTheMeterAndTheOverlayOpensThreeSeco
 }
 
 TEST_F(Game1GuessAcceptance, ContinueStartsAFreshGame) {
-    for (const char* name : {"new-game.json", "end.json"}) {
-        SCOPED_TRACE(name);
-        const json d = dump(name);
-        EXPECT_EQ(d["scene"], "Game1_Guess");
-        EXPECT_EQ(brain(d), 0.0);
-        EXPECT_EQ(object(d, "Overlays/WinLayer")["active"], false);
-        EXPECT_EQ(object(d, "Game1_Guess")["_STOP_GAME"], false);
-    }
+    test_support::expectFreshGame(dir, {"new-game.json", "end.json"}, "Game1_Guess",
+                                  {{"Canvas/PlayArea/BrainMeter/Fill", "fillAmount", 0},
+                                   {"Game1_Guess", "_STOP_GAME", false}});
 }
 
 }  // namespace

@@ -117,14 +117,9 @@ TEST_F(Game3ConcentrationAcceptance, TheMeterFillsAndTheOverlayOpensFiveSecondsA
 }
 
 TEST_F(Game3ConcentrationAcceptance, ContinueStartsAFreshGame) {
-    for (const char* name : {"new-game.json", "end.json"}) {
-        SCOPED_TRACE(name);
-        const json d = dump(name);
-        EXPECT_EQ(d["scene"], kGame);
-        EXPECT_EQ(brain(d), 0.0);
-        EXPECT_EQ(object(d, "Overlays/WinLayer")["active"], false);
-        EXPECT_EQ(object(d, kGame)["_STOP_GAME"], false);
-    }
+    test_support::expectFreshGame(
+        dir, {"new-game.json", "end.json"}, kGame,
+        {{"Canvas/PlayArea/BrainMeter/Fill", "fillAmount", 0}, {kGame, "_STOP_GAME", false}});
 }
 
 }  // namespace

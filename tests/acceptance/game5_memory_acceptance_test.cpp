@@ -94,15 +94,10 @@ TEST_F(Game5MemoryAcceptance, TheLastPairOpensTheWinOverlayASecondLater) {
 }
 
 TEST_F(Game5MemoryAcceptance, ContinueDealsAFreshGame) {
-    for (const char* name : {"new-deal.json", "end.json"}) {
-        SCOPED_TRACE(name);
-        const json d = dump(name);
-        EXPECT_EQ(d["scene"], "Game5_Memory");
-        EXPECT_EQ(object(d, "Game5_Memory")["ACIERTOS"], 0);
-        EXPECT_EQ(object(d, "Overlays/WinLayer")["active"], false);
-        for (int k = 0; k < 8; ++k)
-            EXPECT_EQ(object(d, card(k) + "/Tapa/Dors")["activeInHierarchy"], true) << k;
-    }
+    std::vector<test_support::Shown> fresh{{"Game5_Memory", "ACIERTOS", 0}};
+    for (int k = 0; k < 8; ++k)
+        fresh.push_back({card(k) + "/Tapa/Dors", "activeInHierarchy", true});
+    test_support::expectFreshGame(dir, {"new-deal.json", "end.json"}, "Game5_Memory", fresh);
 }
 
 }  // namespace

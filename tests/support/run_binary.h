@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -49,6 +51,29 @@ inline int sounds(const nlohmann::json& dump, const std::string& clip) {
     int n = 0;
     for (const nlohmann::json& s : dump["sounds"]) n += s["clip"] == clip;
     return n;
+}
+
+// One value a dump must show: the field `field` of the object at `path`.
+struct Shown {
+    std::string path, field;
+    nlohmann::json value;
+};
+
+// A game the win overlay's "continue" started afresh, in the dumps `names` of `dir` (the one
+// right after the click and the one at the end): still the game's scene, the overlay closed,
+// and every value in `fresh` back at its start.
+inline void expectFreshGame(const std::filesystem::path& dir,
+                            std::initializer_list<const char*> names, const std::string& scene,
+                            const std::vector<Shown>& fresh) {
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const nlohmann::json d = readJson(dir / name);
+        ASSERT_FALSE(d.is_discarded()) << "no dump " << name;
+        EXPECT_EQ(d["scene"], scene);
+        EXPECT_EQ(object(d, "Overlays/WinLayer")["active"], false);
+        for (const Shown& s : fresh)
+            EXPECT_EQ(object(d, s.path)[s.field], s.value) << s.path << " " << s.field;
+    }
 }
 
 }  // namespace test_support
