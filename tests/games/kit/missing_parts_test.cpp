@@ -1,6 +1,6 @@
 // A game scene built without its board or its templates (a scene edited by hand, a part
-// renamed): the game says what is missing in one error line and does not deal, and the scene
-// still runs and leaves by its home button.
+// renamed): the game says what is missing in one error line and does not deal or lay out, and
+// the scene still runs and leaves by its home button.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +13,7 @@
 #include "games/cards/game5_memory.h"
 #include "games/cards/game7_shapes.h"
 #include "games/cards/game8_puzzle.h"
+#include "games/hidden_objects/hog_game_controller.h"
 #include "games/maze/game9_maze.h"
 #include "shell/shell_scenes.h"
 #include "tests/support/game_test.h"
@@ -57,6 +58,14 @@ TEST(MissingParts, AGameWithoutItsBoardOrTemplateLogsItAndStillLeaves) {
              game->mazePrefab = nullptr;
          },
          "Game9_Maze: the scene is missing its board, templates or markers"},
+        {"Game6_Find",
+         [](SceneRunner& r) {
+             auto* game = r.component<HiddenObjectGame::HOGGameController>("Game6_Find");
+             ASSERT_NE(game, nullptr);
+             ASSERT_FALSE(game->objectList.empty());
+             game->objectList.resize(1);  // nothing to hide the picture among
+         },
+         "HOGGameController: the object list needs at least two templates"},
         {"Game10_Memory2", without("Game10_Memory2", &Game10_Memory2::board),
          "Game10_Memory2: the scene has no board or card template"},
         {"Game10_Memory2", without("Game10_Memory2", &Game10_Memory2::prefabCarta),
