@@ -1,8 +1,10 @@
 // The SDL platform headlessly: y flip, colours, texture orientation, text, PNGs, touch input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
+#include <string>
 
 #include "engine/assets/texture_library.h"
 #include "engine/core/files.h"
@@ -262,7 +264,8 @@ TEST(SdlRender, RunnerScreenshotsNeedTheOffscreenRendererAndWriteAPng) {
         o->rect()->stretchToParent();
         o->addComponent<ImageWidget>()->setColor(Color{0, 1, 0, 1});
     });
-    const auto dir = std::filesystem::temp_directory_path() / "mindora-shot-test";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("mindora-shot-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto png = dir / "shot.png";
     std::filesystem::remove(png);
