@@ -63,7 +63,8 @@ TEST(MissingParts, AGameWithoutItsBoardOrTemplateLogsItAndStillLeaves) {
              auto* game = r.component<HiddenObjectGame::HOGGameController>("Game6_Find");
              ASSERT_NE(game, nullptr);
              ASSERT_FALSE(game->objectList.empty());
-             game->objectList.resize(1);  // nothing to hide the picture among
+             // One picture and nothing to hide it among.
+             game->objectList.erase(game->objectList.begin() + 1, game->objectList.end());
          },
          "HOGGameController: the object list needs at least two templates"},
         {"Game10_Memory2", without("Game10_Memory2", &Game10_Memory2::board),
