@@ -134,6 +134,7 @@ void buildPlayPage(World& w, SceneObject* canvas, SceneObject* buttons, GameHelp
                          Alignment::MiddleCenter);
     }
     SceneObject* facts = box(w, "Facts", week, {0.62f, 0}, {1, 1}, {16, 24}, {-28, -24});
+    facts->addComponent<SameTextSize>();
     playPage->total = fitLabel(w, "Total", facts, {0, 0.68f}, {1, 1}, 34);
     playPage->mostUsed = fitLabel(w, "MostUsed", facts, {0, 0.34f}, {1, 0.66f}, 30);
     playPage->longest = fitLabel(w, "Longest", facts, {0, 0}, {1, 0.32f}, 30);
@@ -167,19 +168,29 @@ void buildPlayPage(World& w, SceneObject* canvas, SceneObject* buttons, GameHelp
     for (const CatalogueEntry& game : kGameCatalogue) {
         SceneObject* tile = createUiObject(w, "Game" + std::to_string(game.number), games);
         image(tile, &pillSprite(), tileColor(game.number), true);
-        SceneObject* picture = box(w, "Picture", tile, {0.03f, 0.1f}, {0.36f, 0.9f});
+        SceneObject* picture = box(w, "Picture", tile, {0.03f, 0.1f}, {0.32f, 0.9f});
         image(picture, &lib.get(game.menuPicture));
         picture->addComponent<KeepSquare>();
         std::array<std::string, 3> names;
         for (size_t i = 0; i < 3; ++i) names[i] = std::string(game.menuTitle[i]);
-        SceneObject* name = box(w, "Title", tile, {0.38f, 0.56f}, {0.95f, 0.92f});
-        localized(name, std::move(names), 30)->alignment = Alignment::MiddleLeft;
+        SceneObject* name = box(w, "Title", tile, {0.34f, 0.64f}, {0.96f, 0.93f});
+        TextLabel* nameLabel = localized(name, std::move(names), 30);
+        nameLabel->alignment = Alignment::MiddleLeft;
+        nameLabel->wrap = false;
         name->addComponent<FitText>()->maxFontSize = 30;
         PlayPage::Tile& t = playPage->tiles[static_cast<size_t>(game.number - 1)];
-        SceneObject* counts = box(w, "Counts", tile, {0.38f, 0.3f}, {0.95f, 0.56f});
-        t.counts = label(counts, "", 24, kInk, Alignment::MiddleLeft);
-        counts->addComponent<FitText>()->maxFontSize = 24;
-        SceneObject* track = box(w, "TimeTrack", tile, {0.38f, 0.11f}, {0.92f, 0.24f});
+        const auto countLine = [&](const char* n, float y0, float y1) {
+            SceneObject* o = box(w, n, tile, {0.34f, y0}, {0.96f, y1});
+            TextLabel* l = label(o, "", 24, kInk, Alignment::MiddleLeft);
+            l->wrap = false;
+            auto* fit = o->addComponent<FitText>();
+            fit->maxFontSize = 24;
+            fit->heightShare = 0.8f;
+            return l;
+        };
+        t.counts = countLine("Played", 0.44f, 0.64f);
+        t.won = countLine("Won", 0.25f, 0.44f);
+        SceneObject* track = box(w, "TimeTrack", tile, {0.34f, 0.1f}, {0.92f, 0.21f});
         image(track, nullptr, Color{1, 1, 1, 0.7f});
         SceneObject* time = box(w, "Time", track, {0, 0}, {1, 1});
         t.time = image(time, nullptr, kInk);
@@ -281,16 +292,19 @@ void buildStoredPage(World& w, SceneObject* canvas, SceneObject* buttons) {
          &stored->statisticsText},
         {"Where", {"Where", "Dónde", "Onde"}, &stored->whereText},
     };
-    const float rowHeight = 1.0f / 4;
+    // The settings take two lines, the rest one or two.
+    const float heights[4] = {0.31f, 0.19f, 0.19f, 0.31f};
+    float top = 1;
     for (size_t i = 0; i < 4; ++i) {
-        const float top = 1 - rowHeight * static_cast<float>(i);
-        SceneObject* row = box(w, rows[i].name, list, {0, top - rowHeight}, {1, top}, {28, 4},
-                               {-28, -4});
+        const float rowHeight = heights[i];
+        SceneObject* row = box(w, rows[i].name, list, {0, top - rowHeight}, {1, top}, {28, 6},
+                               {-28, -6});
+        top -= rowHeight;
         SceneObject* heading = box(w, "Heading", row, {0, 0}, {0.26f, 1});
         localized(heading, rows[i].heading, 30)->alignment = Alignment::MiddleLeft;
         heading->addComponent<FitText>()->maxFontSize = 30;
         SceneObject* text = box(w, "Text", row, {0.27f, 0}, {1, 1});
-        *rows[i].text = label(text, "", 24, kInk, Alignment::MiddleLeft);
+        *rows[i].text = label(text, "", 22, kInk, Alignment::MiddleLeft);
     }
     SceneObject* bottom = box(w, "Bottom", body, {0, 0}, {1, 0}, {0, 0}, {0, 104});
     SceneObject* del = deleteButton(w, bottom, stored);
@@ -404,11 +418,21 @@ void PlayPage::refresh() {
         const Tile& t = tiles[i];
         if (t.fade) t.fade->alpha = g.opened ? 1.0f : 0.35f;
         if (t.counts)
-            t.counts->text =
-                fill(inSessionLanguage({"{n} played", "{n} jugadas", "{n} jogadas"}),
-                     std::to_string(g.played)) +
-                " · " +
-                fill(inSessionLanguage({"{n} won", "{n} ganadas", "{n} ganhas"}),
+            t.counts->text = fill(inSessionLanguage(g.played == 1
+                                           ? std::array<std::string, 3>{"{n} played",
+                                                                        "{n} jugada",
+                                                                        "{n} jogada"}
+                                           : std::array<std::string, 3>{"{n} played",
+                                                                        "{n} jugadas",
+                                                                        "{n} jogadas"}),
+                     std::to_string(g.played));
+        if (t.won)
+            t.won->text = fill(inSessionLanguage(g.won == 1 ? std::array<std::string, 3>{"{n} won",
+                                                                                "{n} ganada",
+                                                                                "{n} ganha"}
+                                                  : std::array<std::string, 3>{"{n} won",
+                                                                                "{n} ganadas",
+                                                                                "{n} ganhas"}),
                      std::to_string(g.won));
         if (t.time) t.time->setFillAmount(busiest > 0 ? static_cast<float>(g.seconds / busiest) : 0);
     }

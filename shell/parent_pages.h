@@ -41,7 +41,8 @@ class PlayPage : public engine::Component {
     };
     struct Tile {
         engine::TransparencyGroup* fade = nullptr;
-        engine::TextLabel* counts = nullptr;
+        engine::TextLabel* counts = nullptr;  // rounds played
+        engine::TextLabel* won = nullptr;
         engine::ImageWidget* time = nullptr;  // filled by the share of the week's busiest game
     };
     std::array<Bar, 7> bars;
