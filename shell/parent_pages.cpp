@@ -202,7 +202,7 @@ void buildPlayPage(World& w, SceneObject* canvas, SceneObject* buttons, GameHelp
     }
 
     // Statistics off: what that means, and the consent question again.
-    SceneObject* off = whitePanel(w, "Off", body, {0.08f, 0.12f}, {0.92f, 0.92f});
+    SceneObject* off = whitePanel(w, "Off", body, {0.06f, 0.06f}, {0.94f, 0.94f});
     playPage->off = off;
     SceneObject* offTitle = box(w, "Title", off, {0.05f, 0.68f}, {0.95f, 0.9f});
     localized(offTitle, {"Play statistics are off", "Las estadísticas de juego están apagadas",
@@ -252,7 +252,7 @@ SceneObject* deleteButton(World& w, SceneObject* parent, StoredPage* page) {
     SceneObject* icon = fixed(w, "Icon", fillObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {34, 34});
     image(icon, &lib.art("erase", 68, 68));
 
-    SceneObject* bubble = fixed(w, "HoldHint", parent, {1, 0}, {1, 0}, {320, 70}, {0, 104});
+    SceneObject* bubble = fixed(w, "HoldHint", parent, {1, 0}, {1, 0}, {320, 70}, {-440, 18});
     image(bubble, &lib.get("panel"), Color::hex(0xFFF3BF), true)->pixelsPerUnitMultiplier = 3;
     SceneObject* hintText = box(w, "Text", bubble, {0, 0}, {1, 1}, {14, 6}, {-14, -6});
     localized(hintText, {"Hold to delete", "Mantén pulsado", "Segure para apagar"}, 30);
@@ -528,7 +528,7 @@ void StoredPage::refresh() {
             (dir.empty() ? inSessionLanguage({"nowhere: this run keeps nothing",
                                               "en ningún sitio: esta sesión no guarda nada",
                                               "em nenhum lugar: esta sessão não guarda nada"})
-                         : dir.string()) +
+                         : std::filesystem::absolute(dir, ec).string()) +
             inSessionLanguage({". Nothing else is kept and nothing leaves this device.",
                                ". No se guarda nada más y nada sale de este dispositivo.",
                                ". Nada mais é guardado e nada sai deste dispositivo."});
