@@ -17,7 +17,6 @@
 #include "engine/world2d/world_graphics.h"
 #include "games/hidden_objects/hog_effects.h"
 #include "games/hidden_objects/hog_rounding.h"
-#include "shell/play_tracker.h"
 
 using engine::Log;
 using engine::Random;
@@ -278,7 +277,6 @@ void HOGGameController::UpdateTimer() {
 
     Log::info(" Timeout ");
     _STOP_GAME = true;
-    PlayTracker::ended(world(), play_stats::Outcome::TimeOut);
     ClearObjects();
     timeLeft = 0;
     isPaused = true;
