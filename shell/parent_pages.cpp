@@ -88,7 +88,8 @@ SceneObject* pageFrame(World& w, SceneObject* page, std::array<std::string, 3> t
 
 // A wide button of the parent area's grid, as the others: an icon and its label.
 void areaButton(World& w, SceneObject* buttons, const std::string& name, Color color,
-                const Texture& icon, std::array<std::string, 3> texts, std::function<void()> onClick) {
+                const Texture& icon, std::array<std::string, 3> texts,
+                std::function<void()> onClick) {
     SceneObject* b = createUiObject(w, name, buttons);
     image(b, &pillSprite(), color, true)->raycastTarget = true;
     b->addComponent<Button>()->addListener(std::move(onClick));
@@ -110,9 +111,9 @@ void buildPlayPage(World& w, SceneObject* canvas, SceneObject* buttons, GameHelp
     TextureLibrary& lib = TextureLibrary::global();
     SceneObject* page = box(w, "PlayPage", canvas, {0, 0}, {1, 1});
     auto* playPage = page->addComponent<PlayPage>();
-    SceneObject* body = pageFrame(w, page, {"Play this week", "El juego de esta semana",
-                                            "O jogo desta semana"},
-                                  [playPage] { playPage->close(); });
+    SceneObject* body =
+        pageFrame(w, page, {"Play this week", "El juego de esta semana", "O jogo desta semana"},
+                  [playPage] { playPage->close(); });
 
     // The week: minutes a day on the left, three facts on the right.
     SceneObject* week = whitePanel(w, "Week", body, {0, 0.48f}, {1, 1});
@@ -150,9 +151,9 @@ void buildPlayPage(World& w, SceneObject* canvas, SceneObject* buttons, GameHelp
     title->getComponent<TextLabel>()->alignment = Alignment::MiddleLeft;
     title->addComponent<FitText>()->maxFontSize = 48;
     SceneObject* line = box(w, "Text", empty, {0.32f, 0.15f}, {0.96f, 0.5f});
-    localized(line, {"The games played this week show here.",
-                     "Aquí verá los juegos de esta semana.",
-                     "Aqui verá os jogos desta semana."},
+    localized(line,
+              {"The games played this week show here.", "Aquí verá los juegos de esta semana.",
+               "Aqui verá os jogos desta semana."},
               30);
     line->getComponent<TextLabel>()->alignment = Alignment::MiddleLeft;
     line->addComponent<FitText>()->maxFontSize = 30;
@@ -205,8 +206,9 @@ void buildPlayPage(World& w, SceneObject* canvas, SceneObject* buttons, GameHelp
     SceneObject* off = whitePanel(w, "Off", body, {0.06f, 0.06f}, {0.94f, 0.94f});
     playPage->off = off;
     SceneObject* offTitle = box(w, "Title", off, {0.05f, 0.68f}, {0.95f, 0.9f});
-    localized(offTitle, {"Play statistics are off", "Las estadísticas de juego están apagadas",
-                         "As estatísticas de jogo estão desligadas"},
+    localized(offTitle,
+              {"Play statistics are off", "Las estadísticas de juego están apagadas",
+               "As estatísticas de jogo estão desligadas"},
               46);
     offTitle->addComponent<FitText>()->maxFontSize = 46;
     SceneObject* offText = box(w, "Text", off, {0.08f, 0.36f}, {0.92f, 0.68f});
@@ -218,8 +220,8 @@ void buildPlayPage(World& w, SceneObject* canvas, SceneObject* buttons, GameHelp
                "Nada do jogo é registrado. Ative-as para ver o que a criança jogou esta "
                "semana; elas ficam neste dispositivo."},
               30);
-    SceneObject* on = pillButton(w, "SwitchOn", off, kEasy, "", 36,
-                                 [helper] { helper->openGDPRdialog(); });
+    SceneObject* on =
+        pillButton(w, "SwitchOn", off, kEasy, "", 36, [helper] { helper->openGDPRdialog(); });
     localized(on->find("Text"), {"Switch on", "Activar", "Ativar"}, 36);
     on->rect()->setAnchors({0.5f, 0.08f}, {0.5f, 0.08f});
     on->rect()->pivot = {0.5f, 0};
@@ -276,9 +278,8 @@ void buildStoredPage(World& w, SceneObject* canvas, SceneObject* buttons) {
     TextureLibrary& lib = TextureLibrary::global();
     SceneObject* page = box(w, "StoredPage", canvas, {0, 0}, {1, 1});
     auto* stored = page->addComponent<StoredPage>();
-    SceneObject* body =
-        pageFrame(w, page, {"What we keep", "Lo que guardamos", "O que guardamos"},
-                  [stored] { stored->close(); });
+    SceneObject* body = pageFrame(w, page, {"What we keep", "Lo que guardamos", "O que guardamos"},
+                                  [stored] { stored->close(); });
     SceneObject* list = whitePanel(w, "List", body, {0, 0}, {1, 1}, {0, 120}, {0, 0});
     struct Row {
         const char* name;
@@ -288,7 +289,8 @@ void buildStoredPage(World& w, SceneObject* canvas, SceneObject* buttons) {
     const Row rows[] = {
         {"Settings", {"Settings", "Ajustes", "Configurações"}, &stored->settingsText},
         {"Board", {"Word search", "Sopa de letras", "Caça-palavras"}, &stored->boardText},
-        {"Statistics", {"Play statistics", "Estadísticas de juego", "Estatísticas de jogo"},
+        {"Statistics",
+         {"Play statistics", "Estadísticas de juego", "Estatísticas de jogo"},
          &stored->statisticsText},
         {"Where", {"Where", "Dónde", "Onde"}, &stored->whereText},
     };
@@ -297,8 +299,8 @@ void buildStoredPage(World& w, SceneObject* canvas, SceneObject* buttons) {
     float top = 1;
     for (size_t i = 0; i < 4; ++i) {
         const float rowHeight = heights[i];
-        SceneObject* row = box(w, rows[i].name, list, {0, top - rowHeight}, {1, top}, {28, 6},
-                               {-28, -6});
+        SceneObject* row =
+            box(w, rows[i].name, list, {0, top - rowHeight}, {1, top}, {28, 6}, {-28, -6});
         top -= rowHeight;
         SceneObject* heading = box(w, "Heading", row, {0, 0}, {0.26f, 1});
         localized(heading, rows[i].heading, 30)->alignment = Alignment::MiddleLeft;
@@ -418,32 +420,30 @@ void PlayPage::refresh() {
         const Tile& t = tiles[i];
         if (t.fade) t.fade->alpha = g.opened ? 1.0f : 0.35f;
         if (t.counts)
-            t.counts->text = fill(inSessionLanguage(g.played == 1
-                                           ? std::array<std::string, 3>{"{n} played",
-                                                                        "{n} jugada",
-                                                                        "{n} jogada"}
-                                           : std::array<std::string, 3>{"{n} played",
-                                                                        "{n} jugadas",
-                                                                        "{n} jogadas"}),
-                     std::to_string(g.played));
+            t.counts->text = fill(
+                inSessionLanguage(
+                    g.played == 1
+                        ? std::array<std::string, 3>{"{n} played", "{n} jugada", "{n} jogada"}
+                        : std::array<std::string, 3>{"{n} played", "{n} jugadas", "{n} jogadas"}),
+                std::to_string(g.played));
         if (t.won)
-            t.won->text = fill(inSessionLanguage(g.won == 1 ? std::array<std::string, 3>{"{n} won",
-                                                                                "{n} ganada",
-                                                                                "{n} ganha"}
-                                                  : std::array<std::string, 3>{"{n} won",
-                                                                                "{n} ganadas",
-                                                                                "{n} ganhas"}),
+            t.won->text =
+                fill(inSessionLanguage(
+                         g.won == 1
+                             ? std::array<std::string, 3>{"{n} won", "{n} ganada", "{n} ganha"}
+                             : std::array<std::string, 3>{"{n} won", "{n} ganadas", "{n} ganhas"}),
                      std::to_string(g.won));
-        if (t.time) t.time->setFillAmount(busiest > 0 ? static_cast<float>(g.seconds / busiest) : 0);
+        if (t.time)
+            t.time->setFillAmount(busiest > 0 ? static_cast<float>(g.seconds / busiest) : 0);
     }
     if (total)
-        total->text = fill(inSessionLanguage({"This week: {n}", "Esta semana: {n}",
-                                              "Esta semana: {n}"}),
-                           minutesText(totalSeconds));
+        total->text =
+            fill(inSessionLanguage({"This week: {n}", "Esta semana: {n}", "Esta semana: {n}"}),
+                 minutesText(totalSeconds));
     if (mostUsed)
-        mostUsed->text = fill(inSessionLanguage({"Most used: {n}", "Más usada: {n}",
-                                                 "Mais usada: {n}"}),
-                              difficultyName(week_.mostUsedDifficulty));
+        mostUsed->text =
+            fill(inSessionLanguage({"Most used: {n}", "Más usada: {n}", "Mais usada: {n}"}),
+                 difficultyName(week_.mostUsedDifficulty));
     if (longest)
         longest->text = fill(inSessionLanguage({"Longest session: {n}", "Sesión más larga: {n}",
                                                 "Sessão mais longa: {n}"}),
@@ -484,30 +484,34 @@ void StoredPage::refresh() {
     const int consent = s.getInt("GDPR_ACCEPTED", 2);
     const std::string yes = inSessionLanguage({"on", "activadas", "ligadas"});
     const std::string no = inSessionLanguage({"off", "apagadas", "desligadas"});
-    const std::string unasked = inSessionLanguage({"not asked yet", "sin responder", "sem resposta"});
+    const std::string unasked =
+        inSessionLanguage({"not asked yet", "sin responder", "sem resposta"});
     const std::array<std::string, 3> languages = {"English", "Español", "Português"};
     const int lan = s.getInt("LANGUAGE", 1);
-    const std::string language = lan >= 1 && lan <= 3 ? languages[static_cast<size_t>(lan - 1)]
-                                                      : languages[0];
+    const std::string language =
+        lan >= 1 && lan <= 3 ? languages[static_cast<size_t>(lan - 1)] : languages[0];
     const int volume = static_cast<int>(std::lround(s.getFloat("SoundVolume", 1) * 100));
     if (settingsText) {
-        std::string t = inSessionLanguage({"language ", "idioma ", "idioma "}) + language + " · " +
-                        inSessionLanguage({"difficulty ", "dificultad ", "dificuldade "}) +
-                        difficultyName(s.getInt("DIFICULTAD", 1)) + " · " +
-                        inSessionLanguage({"music ", "música ", "música "}) +
-                        std::to_string(volume) + "% · " +
-                        inSessionLanguage({"statistics ", "estadísticas ", "estatísticas "}) +
-                        (consent == 1 ? yes : consent == 0 ? no : unasked) + " · " +
-                        inSessionLanguage({"starts ", "inicios ", "inícios "}) +
-                        std::to_string(s.getInt("RATE_COUNT", 0)) + " · " +
-                        inSessionLanguage({"next jigsaw ", "próximo puzle ", "próximo quebra-cabeça "}) +
-                        std::to_string(s.getInt("GAME8_PUZZLES", 0) + 1) + " (settings.json)";
+        std::string t =
+            inSessionLanguage({"language ", "idioma ", "idioma "}) + language + " · " +
+            inSessionLanguage({"difficulty ", "dificultad ", "dificuldade "}) +
+            difficultyName(s.getInt("DIFICULTAD", 1)) + " · " +
+            inSessionLanguage({"music ", "música ", "música "}) + std::to_string(volume) + "% · " +
+            inSessionLanguage({"statistics ", "estadísticas ", "estatísticas "}) +
+            (consent == 1   ? yes
+             : consent == 0 ? no
+                            : unasked) +
+            " · " + inSessionLanguage({"starts ", "inicios ", "inícios "}) +
+            std::to_string(s.getInt("RATE_COUNT", 0)) + " · " +
+            inSessionLanguage({"next jigsaw ", "próximo puzle ", "próximo quebra-cabeça "}) +
+            std::to_string(s.getInt("GAME8_PUZZLES", 0) + 1) + " (settings.json)";
         settingsText->text = t;
     }
     std::error_code ec;
     const std::filesystem::path dir = w.dataDir();
     if (boardText) {
-        const bool saved = !dir.empty() && std::filesystem::is_regular_file(dir / "save_data.json", ec);
+        const bool saved =
+            !dir.empty() && std::filesystem::is_regular_file(dir / "save_data.json", ec);
         boardText->text = saved ? inSessionLanguage({"a board in progress (save_data.json)",
                                                      "un tablero a medias (save_data.json)",
                                                      "um tabuleiro em andamento (save_data.json)"})
@@ -515,13 +519,15 @@ void StoredPage::refresh() {
                                                      "nenhum tabuleiro salvo"});
     }
     if (statisticsText) {
-        const play_stats::Contents c =
-            dir.empty() ? play_stats::Contents{} : play_stats::readFile(dir / play_stats::kFileName);
+        const play_stats::Contents c = dir.empty()
+                                           ? play_stats::Contents{}
+                                           : play_stats::readFile(dir / play_stats::kFileName);
         statisticsText->text =
-            c.exists ? fill(inSessionLanguage({"{n} events", "{n} eventos", "{n} eventos"}),
-                            std::to_string(c.lines)) +
-                           ", " + sizeText(c.bytes) + " (" + std::string(play_stats::kFileName) + ")"
-                     : inSessionLanguage({"none", "ninguna", "nenhuma"});
+            c.exists
+                ? fill(inSessionLanguage({"{n} events", "{n} eventos", "{n} eventos"}),
+                       std::to_string(c.lines)) +
+                      ", " + sizeText(c.bytes) + " (" + std::string(play_stats::kFileName) + ")"
+                : inSessionLanguage({"none", "ninguna", "nenhuma"});
     }
     if (whereText)
         whereText->text =
@@ -545,8 +551,8 @@ void StoredPage::deleteEverything() {
     std::string names;
     for (const std::string& n : failed) names += (names.empty() ? "" : ", ") + n;
     if (failure) {
-        failure->text = inSessionLanguage({"Not deleted: ", "No se pudo borrar: ",
-                                           "Não foi possível apagar: "}) +
+        failure->text = inSessionLanguage(
+                            {"Not deleted: ", "No se pudo borrar: ", "Não foi possível apagar: "}) +
                         names;
         failure->object().setActive(true);
     }

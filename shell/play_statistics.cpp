@@ -49,8 +49,7 @@ int intField(const nlohmann::json& j, const char* key, int lo, int hi) {
     return static_cast<int>(v);
 }
 
-const std::array<std::string_view, 3> kDataFiles = {"settings.json", "save_data.json",
-                                                    kFileName};
+const std::array<std::string_view, 3> kDataFiles = {"settings.json", "save_data.json", kFileName};
 
 bool isOurName(const std::string& name) {
     for (std::string_view f : kDataFiles) {
@@ -202,12 +201,9 @@ Week summarize(const std::vector<Round>& rounds, double nowMs) {
 std::string startLine(double wallMs, int game, int difficulty) {
     const CatalogueEntry* entry = findGame(game);
     std::string scene = entry ? std::string(entry->sceneName) : std::string();
-    nlohmann::json j = {{"time", std::llround(wallMs)},
-                        {"event", "play_start"},
-                        {"parameter", "game"},
-                        {"value", std::move(scene)},
-                        {"game", game},
-                        {"difficulty", difficulty}};
+    nlohmann::json j = {
+        {"time", std::llround(wallMs)}, {"event", "play_start"}, {"parameter", "game"},
+        {"value", std::move(scene)},    {"game", game},          {"difficulty", difficulty}};
     return j.dump();
 }
 
@@ -303,9 +299,9 @@ std::vector<std::string> deleteEverything(engine::World& world) {
         }
     }
     world.settings().forgetAll();
-    engine::Log::info("delete everything: ",
-                      failed.empty() ? std::string("done")
-                                     : std::to_string(failed.size()) + " files left");
+    engine::Log::info("delete everything: ", failed.empty()
+                                                 ? std::string("done")
+                                                 : std::to_string(failed.size()) + " files left");
     return failed;
 }
 

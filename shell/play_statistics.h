@@ -44,7 +44,7 @@ struct Round {
 // What the file holds: the rounds (in file order) and how many lines it has in all.
 struct Contents {
     std::vector<Round> rounds;
-    int lines = 0;       // every non-empty line, old menu events and torn lines included
+    int lines = 0;        // every non-empty line, old menu events and torn lines included
     uintmax_t bytes = 0;  // the file's size
     bool exists = false;
 };

@@ -12,8 +12,8 @@ void PlayTracker::begin() {
     running_ = true;
     startedAt_ = world().time();
     difficulty_ = engine::session().difficulty;
-    play_stats::append(world(), play_stats::startLine(world().clock().nowMilliseconds(), game,
-                                                      difficulty_));
+    play_stats::append(world(),
+                       play_stats::startLine(world().clock().nowMilliseconds(), game, difficulty_));
 }
 
 void PlayTracker::end(play_stats::Outcome outcome) {

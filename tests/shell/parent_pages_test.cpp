@@ -54,7 +54,7 @@ TEST(PlayStatisticsTest, AWeekOfLinesGivesItsBarsCountsDifficultyAndLongestSitti
     round(today + 20 * 60'000, 11, 2, Outcome::TimeOut, 90);  // 19 minutes later: a new sitting
     text += play_stats::startLine(today + kDay / 8, 12, 1) + "\n";  // killed before its end
     text += R"({"time": 1700000000000, "event": "MD_Game5_Memory", "parameter": "level"})"
-            "\n";                                     // an older line
+            "\n";                                      // an older line
     text += R"({"time": 17000000, "event": "play_e)";  // torn
 
     const play_stats::Contents c = play_stats::parse(text);
@@ -66,8 +66,11 @@ TEST(PlayStatisticsTest, AWeekOfLinesGivesItsBarsCountsDifficultyAndLongestSitti
         int game, played, won;
         double seconds;
         bool opened;
-    } games[] = {{5, 3, 2, 210, true}, {11, 2, 0, 390, true}, {9, 0, 0, 0, false},
-                 {12, 0, 0, 0, true},  {1, 0, 0, 0, false}};
+    } games[] = {{5, 3, 2, 210, true},
+                 {11, 2, 0, 390, true},
+                 {9, 0, 0, 0, false},
+                 {12, 0, 0, 0, true},
+                 {1, 0, 0, 0, false}};
     for (const Expect& e : games) {
         SCOPED_TRACE(e.game);
         const auto& g = w.games[static_cast<size_t>(e.game - 1)];
@@ -106,8 +109,8 @@ TEST(PlayStatisticsTest, TrimmingKeepsNinetyDaysAndTheFutureAndDropsUnreadableLi
     auto line = [](double t) {
         return R"({"time": )" + std::to_string(static_cast<long long>(t)) + R"(, "event": "x"})";
     };
-    const std::string kept = line(now - 90 * kDay + 1000) + "\n" + line(now - 1) + "\n" +
-                             line(now + 2 * kDay) + "\n";
+    const std::string kept =
+        line(now - 90 * kDay + 1000) + "\n" + line(now - 1) + "\n" + line(now + 2 * kDay) + "\n";
     EXPECT_EQ(play_stats::keepRecent(kept, now), std::nullopt) << "nothing to drop: no rewrite";
     const std::string text = line(now - 91 * kDay) + "\n" + kept + "{\"time\": 12\n" + "\n";
     EXPECT_EQ(play_stats::keepRecent(text, now), kept);
@@ -195,7 +198,8 @@ TEST_F(ParentPagesTest, AScriptedWeekOfPlayGivesTheExpectedBarsAndTiles) {
     EXPECT_LT(runner->component<TransparencyGroup>(games + "Game9")->alpha, 0.5f)
         << "never opened: faded";
     EXPECT_FLOAT_EQ(runner->component<ImageWidget>(games + "Game11/TimeTrack/Time")->fillAmount(),
-                    1) << "the busiest game's bar is full";
+                    1)
+        << "the busiest game's bar is full";
     EXPECT_NEAR(runner->component<ImageWidget>(games + "Game5/TimeTrack/Time")->fillAmount(),
                 210.0 / 300, 0.01);
     const std::string chart = "Canvas/PlayPage/Body/Week/Chart/";
@@ -212,8 +216,8 @@ TEST_F(ParentPagesTest, AScriptedWeekOfPlayGivesTheExpectedBarsAndTiles) {
     ASSERT_TRUE(lines);
     std::vector<std::string> events;
     for (const auto& r : play_stats::parse(*lines).rounds)
-        events.push_back(std::to_string(r.game) + (r.ended ? play_stats::toString(r.outcome)
-                                                           : std::string(" start")));
+        events.push_back(std::to_string(r.game) +
+                         (r.ended ? play_stats::toString(r.outcome) : std::string(" start")));
     EXPECT_EQ(events, (std::vector<std::string>{"5 start", "5win", "5 start", "5left", "11 start",
                                                 "11loss", "5 start", "5win"}));
 
@@ -299,12 +303,11 @@ TEST_F(ParentPagesTest, ANoRemovesWhatWasKeptAndAStartWithANoOnRecordToo) {
 TEST_F(ParentPagesTest, AStartDropsLinesOlderThanNinetyDays) {
     makeRunner(1);
     const double now = runner->clock().nowMilliseconds();
-    const std::string recent = play_stats::endLine(now - 2 * kDay, 5, 1,
-                                                   play_stats::Outcome::Win, 30) +
-                               "\n";
+    const std::string recent =
+        play_stats::endLine(now - 2 * kDay, 5, 1, play_stats::Outcome::Win, 30) + "\n";
     ASSERT_TRUE(writeFileAtomically(
-        file(), play_stats::endLine(now - 120 * kDay, 5, 1, play_stats::Outcome::Win, 30) +
-                    "\n" + recent));
+        file(),
+        play_stats::endLine(now - 120 * kDay, 5, 1, play_stats::Outcome::Win, 30) + "\n" + recent));
     play_stats::tidyOnStart(runner->world());
     EXPECT_EQ(readTextFile(file()), recent);
     EXPECT_TRUE(runner->logged("dropped 1 of 2 lines"));
@@ -322,9 +325,9 @@ class DeleteEverythingTest : public ParentPagesTest {
         ASSERT_TRUE(runner->world().settings().flush());
         play("Game5_Memory", 1, 10, End::Win);
         const fs::path dir = runner->dataDir();
-        for (const char* name : {"save_data.json", "settings.json.bad", "save_data.json.bad",
-                                 ".save_data.json.Ab12Cd", ".settings.json.xYz789",
-                                 "notes.txt", "settings.json.old"})
+        for (const char* name :
+             {"save_data.json", "settings.json.bad", "save_data.json.bad", ".save_data.json.Ab12Cd",
+              ".settings.json.xYz789", "notes.txt", "settings.json.old"})
             std::ofstream(dir / name) << "x";
         ASSERT_TRUE(runner->load("ParentalScreen"));
         runner->frame();
