@@ -9,8 +9,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/core/clock.h"
-#include "engine/core/log.h"
-#include "engine/core/session.h"
 #include "engine/core/settings_store.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
