@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/texture_library.h"
 #include "engine/audio/audio_source.h"
@@ -322,6 +325,10 @@ void buildStoredPage(World& w, SceneObject* canvas, SceneObject* buttons) {
                [stored] { stored->open(); });
 }
 
+const std::set<std::string> kKnownSettings = {"LANGUAGE",   "DIFICULTAD",    "FIRST_TIME",
+                                              "RATE_COUNT", "GDPR_ACCEPTED", "GAME8_PUZZLES",
+                                              "SoundVolume"};
+
 std::string sizeText(uintmax_t bytes) {
     char buffer[32];
     if (bytes < 1024) {
@@ -502,8 +509,13 @@ void StoredPage::refresh() {
             " · " + inSessionLanguage({"starts ", "inicios ", "inícios "}) +
             std::to_string(s.getInt("RATE_COUNT", 0)) + " · " +
             inSessionLanguage({"next jigsaw ", "próximo puzle ", "próximo quebra-cabeça "}) +
-            std::to_string(s.getInt("GAME8_PUZZLES", 0) + 1) + " (settings.json)";
-        settingsText->text = t;
+            std::to_string(s.getInt("GAME8_PUZZLES", 0) + 1);
+        // Any other stored setting by its own name, so the list never hides one.
+        const nlohmann::json all = nlohmann::json::parse(s.toJson(), nullptr, false);
+        if (all.is_object())
+            for (const auto& [key, value] : all.items())
+                if (!kKnownSettings.contains(key)) t += " · " + key + " " + value.dump();
+        settingsText->text = t + " (settings.json)";
     }
     std::error_code ec;
     const std::filesystem::path dir = w.dataDir();

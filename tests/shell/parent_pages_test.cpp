@@ -354,6 +354,10 @@ TEST_F(DeleteEverythingTest, ThePageListsWhatIsStoredInPlainWords) {
     EXPECT_NE(text(list + "Settings/Text").find("difficulty +10 years"), std::string::npos)
         << text(list + "Settings/Text");
     EXPECT_NE(text(list + "Settings/Text").find("statistics on"), std::string::npos);
+    runner->world().settings().setInt("VoiceOn", 0);
+    runner->component<StoredPage>("Canvas/StoredPage")->refresh();
+    EXPECT_NE(text(list + "Settings/Text").find("VoiceOn 0"), std::string::npos)
+        << "a setting the page has no words for is still listed";
     EXPECT_EQ(text(list + "Board/Text"), "a board in progress (save_data.json)");
     const auto size = fs::file_size(file());
     EXPECT_EQ(text(list + "Statistics/Text"),
