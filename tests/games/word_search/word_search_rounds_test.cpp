@@ -7,6 +7,7 @@
 #include "games/word_search/character_grid.h"
 #include "games/word_search/word_search_controller.h"
 #include "shell/play_statistics.h"
+#include "tests/games/word_search/scene_support.h"
 #include "tests/support/game_test.h"
 
 using namespace engine;
@@ -15,7 +16,6 @@ using namespace WordSearch;
 namespace {
 
 constexpr const char* kScene = "Game2_WordSearch";
-constexpr const char* kCategories = "Canvas/PlayArea/Pages/MainScreen/Content/CategoryList";
 constexpr const char* kLetters = "Canvas/PlayArea/Pages/GameScreen/Content/Grid/Letters";
 
 class WordSearchRoundsTest : public ::testing::Test {
@@ -28,14 +28,7 @@ class WordSearchRoundsTest : public ::testing::Test {
         grid = run.component<CharacterGrid>(kLetters);
         ASSERT_TRUE(c && grid);
     }
-    void play(int k) {
-        run.runFor(1);
-        ASSERT_TRUE(run.tap(std::string(kCategories) + "/CategoryItem(Clone)[" + std::to_string(k) +
-                            "]/Item"));
-        ASSERT_TRUE(
-            run.runUntil([&] { return c->ActiveBoardState() == BoardState::BoardActive; }, 3));
-        run.runFor(0.5);
-    }
+    void play(int k) { ASSERT_NO_FATAL_FAILURE(WordSearch::testing::playCategory(run, *c, k)); }
     // The rounds on file as "start" or the outcome, in order.
     std::vector<std::string> rounds() {
         std::vector<std::string> out;
@@ -47,13 +40,14 @@ class WordSearchRoundsTest : public ::testing::Test {
         return out;
     }
 
+    WordSearch::testing::WaitForBoards waitForBoards;  // first: it outlives the run
     game_test::GameRun run;
     WordSearchController* c = nullptr;
     CharacterGrid* grid = nullptr;
 };
 
 TEST_F(WordSearchRoundsTest, ACompletedBoardIsAWinAndANewGameANewRound) {
-    play(1);
+    ASSERT_NO_FATAL_FAILURE(play(1));
     const Board board = *c->ActiveBoard();
     for (const WordPlacement& p : board.wordPlacements)
         c->OnWordSelected(
@@ -66,7 +60,7 @@ TEST_F(WordSearchRoundsTest, ACompletedBoardIsAWinAndANewGameANewRound) {
     run.runFor(0.5);  // the end popup zooms in
     ASSERT_TRUE(run.tap(
         "Canvas/PlayArea/Pages/GameScreen/Content/CompletePopup/UIContainer/NewGameButton"));
-    ASSERT_TRUE(run.runUntil([&] { return c->ActiveBoardState() == BoardState::BoardActive; }, 3));
+    ASSERT_TRUE(WordSearch::testing::boardArrives(run, *c));
     EXPECT_EQ(rounds(), (std::vector<std::string>{"win", "start"}));
     run.world().loadScene("Game2_WordSearch");
     run.runner().frame();
@@ -76,7 +70,7 @@ TEST_F(WordSearchRoundsTest, ACompletedBoardIsAWinAndANewGameANewRound) {
 TEST_F(WordSearchRoundsTest, ATimedBoardThatRunsOutIsATimeOut) {
     for (ModeInfo& m : c->modeInfos) m.isTimed = true;
     for (DifficultyInfo& d : c->difficultyInfos) d.timedModeStartTime = 2;
-    play(0);
+    ASSERT_NO_FATAL_FAILURE(play(0));
     ASSERT_TRUE(run.runUntil([&] { return c->ActiveBoardState() == BoardState::TimesUp; }, 5));
     EXPECT_EQ(rounds(), std::vector<std::string>{"timeout"});
 }

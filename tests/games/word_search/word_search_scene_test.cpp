@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "engine/ui/ui.h"
-#include "games/word_search/async_task.h"
 #include "games/word_search/character_grid.h"
 #include "games/word_search/ui_screens.h"
 #include "games/word_search/utilities.h"
 #include "games/word_search/word_list.h"
 #include "games/word_search/word_search_controller.h"
+#include "tests/games/word_search/scene_support.h"
 #include "tests/support/game_test.h"
 #include "ui/tween/tween.h"
 
@@ -26,11 +26,6 @@ constexpr const char* kLetters = "Canvas/PlayArea/Pages/GameScreen/Content/Grid/
 
 class WordSearchSceneTest : public ::testing::Test {
   protected:
-    // The board worker is a real thread: each poll waits for it, as the headless app does, so
-    // a board asked for arrives the next frame however fast or busy the build is.
-    void SetUp() override { AsyncTask::waitForResult = true; }
-    void TearDown() override { AsyncTask::waitForResult = false; }
-
     void start(int difficulty = 2, Vec2 screen = {1280, 720}) {
         ASSERT_TRUE(run.start({kScene, difficulty, 3, screen}));
         c = run.component<WordSearchController>(kScene);
@@ -38,19 +33,8 @@ class WordSearchSceneTest : public ::testing::Test {
         screens = UIScreenController::Instance();
         ASSERT_TRUE(c && grid && screens);
     }
-    // Taps category k on the list and waits for its board. Callers wrap it in
-    // ASSERT_NO_FATAL_FAILURE, so a board that never came stops the test.
-    void play(int k) {
-        run.runFor(1);
-        ASSERT_TRUE(run.tap(std::string(kCategories) + "/CategoryItem(Clone)[" + std::to_string(k) +
-                            "]/Item"));
-        ASSERT_TRUE(boardArrives());
-        run.runFor(0.5);  // the page slide
-    }
-    bool boardArrives() {
-        return run.runUntil([&] { return c->ActiveBoardState() == BoardState::BoardActive; }, 3) &&
-               c->ActiveBoard().has_value();
-    }
+    void play(int k) { ASSERT_NO_FATAL_FAILURE(WordSearch::testing::playCategory(run, *c, k)); }
+    bool boardArrives() { return WordSearch::testing::boardArrives(run, *c); }
     Vec2 cellCentre(Position p) {
         CharacterGridItem* cell = grid->item(p.row, p.col);
         return cell ? cell->object().rect()->worldCenter() : Vec2{};
@@ -66,6 +50,7 @@ class WordSearchSceneTest : public ::testing::Test {
         run.runner().release(cellCentre(end));
     }
 
+    WordSearch::testing::WaitForBoards waitForBoards;  // first: it outlives the run
     game_test::GameRun run;
     WordSearchController* c = nullptr;
     CharacterGrid* grid = nullptr;
