@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/script_run.h"
+#include "engine/assets/texture_library.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/render/display.h"
@@ -120,6 +121,7 @@ int runWindow(const AppOptions& o) {
     std::unique_ptr<platform::sdl::Window> window =
         platform::sdl::Window::open(o.width, o.height, "Mindora");
     if (!window) return 1;
+    window->setIcon(engine::AssetPaths::defaults().source / "icon" / "com.vantoli.mindora.svg");
     engine::World::Options wo;
     wo.seed = o.seed;
     wo.dataDir = o.dataDir.empty() ? platform::sdl::userDataFolder() : o.dataDir;

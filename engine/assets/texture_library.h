@@ -55,8 +55,13 @@ class ImageCodec {
 struct AssetPaths {
     std::filesystem::path source;     // authored assets (assets/ of the source tree)
     std::filesystem::path generated;  // made at build time (pictures, spoken names)
-    // The build's own folders; MINDORA_ASSETS_DIR and MINDORA_GENERATED_DIR override them.
+    // The folders of this process: those given to setDefaults(), else the build tree's own
+    // with MINDORA_ASSETS_DIR and MINDORA_GENERATED_DIR overriding them.
     static AssetPaths defaults();
+    // The build tree's folders, compiled in.
+    static AssetPaths builtIn();
+    // The app sets the folders it found (see data_folder.h) before the libraries first load.
+    static void setDefaults(AssetPaths paths);
 };
 
 class TextureLibrary {

@@ -1,6 +1,7 @@
 // The desktop window and headless screenshots, without SDL in the header (the app includes it).
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ class Window {
     Window& operator=(const Window&) = delete;
 
     void attach(engine::World& world);
+    // The window's icon from an image file (PNG or SVG); false, after a log line, when it
+    // cannot be read (the window keeps the desktop's default icon).
+    bool setIcon(const std::filesystem::path& image);
     // Whether drawing is accelerated or falls back to the software renderer.
     bool accelerated() const;
 

@@ -1,5 +1,6 @@
 // The desktop window: SDL window and renderer, and SDL events turned into touches and quit.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/core/log.h"
 #include "engine/render/display.h"
@@ -68,6 +69,17 @@ void Window::attach(engine::World& world) {
         d->setRenderer(impl_->drawing.get());
         d->setTextMeasurer(&impl_->fonts);
     }
+}
+
+bool Window::setIcon(const std::filesystem::path& image) {
+    SDL_Surface* icon = IMG_Load(image.string().c_str());
+    if (!icon) {
+        engine::Log::warning("window: no icon from ", image.string(), ": ", IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(impl_->window, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 bool Window::accelerated() const {

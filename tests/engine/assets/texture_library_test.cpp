@@ -120,6 +120,21 @@ TEST_F(TextureLibraryTest, MissingSvgLogsItsFileOnceAndFallsBackAtTheRightSize) 
     EXPECT_EQ(ballLines, 1);
 }
 
+TEST_F(TextureLibraryTest, MissingArtFolderIsOneLineForEveryPiece) {
+    library.setCodec(std::make_shared<FakeCodec>());
+    fs::remove_all(dir / "src" / "art");
+    Log::clearCaptured();
+    for (const std::string& name : library.artNames()) {
+        const Texture* t = library.find(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_TRUE(t->placeholder) << name;
+        EXPECT_EQ(t->width(), findArtPiece(name)->width) << name;
+    }
+    library.art("cup", 300, 300);
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_TRUE(Log::contains((dir / "src" / "art").string()));
+}
+
 TEST_F(TextureLibraryTest, SizedArtScalesItsSliceBordersAndIsCachedPerSize) {
     library.setCodec(std::make_shared<FakeCodec>());
     write(dir / "src" / "art" / "button_green.svg", "<svg/>");
