@@ -27,6 +27,9 @@
 
 namespace {
 
+// The application id of the launcher entry, the metadata and the icon (packaging/linux/).
+constexpr const char* kAppId = "com.vantoli.mindora";
+
 // Creates the --data-dir folder up front, so a folder that cannot be made is a clear error.
 bool makeDataDir(const std::filesystem::path& dir) {
     std::error_code ec;
@@ -119,9 +122,9 @@ int runHeadless(const AppOptions& o) {
 int runWindow(const AppOptions& o) {
     // The window outlives the world: the world's systems draw into it until the world is gone.
     std::unique_ptr<platform::sdl::Window> window =
-        platform::sdl::Window::open(o.width, o.height, "Mindora");
+        platform::sdl::Window::open(o.width, o.height, "Mindora", kAppId);
     if (!window) return 1;
-    window->setIcon(engine::AssetPaths::defaults().source / "icon" / "com.vantoli.mindora.svg");
+    window->setIcon(engine::AssetPaths::defaults().source / "icon" / (std::string(kAppId) + ".svg"));
     engine::World::Options wo;
     wo.seed = o.seed;
     wo.dataDir = o.dataDir.empty() ? platform::sdl::userDataFolder() : o.dataDir;

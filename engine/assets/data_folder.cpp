@@ -3,6 +3,10 @@
 
 #include <system_error>
 
+#ifndef MINDORA_BUILD_DIR
+#define MINDORA_BUILD_DIR ""
+#endif
+
 namespace engine {
 
 namespace {
@@ -19,33 +23,48 @@ std::filesystem::path installedFolder(const std::filesystem::path& programFolder
     return bin.parent_path() / "share" / "mindora";
 }
 
+// Whether `inner` is `outer` or inside it, both taken as absolute paths without links.
+bool isWithin(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    if (outer.empty()) return false;
+    std::error_code ec;
+    const auto in = std::filesystem::weakly_canonical(inner, ec);
+    if (ec) return false;
+    const auto out = std::filesystem::weakly_canonical(outer, ec);
+    if (ec) return false;
+    const auto rel = in.lexically_relative(out);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
 }  // namespace
+
+BuildTree BuildTree::compiledIn() {
+    return {AssetPaths::builtIn(), MINDORA_BUILD_DIR};
+}
 
 AssetPaths assetPathsIn(const std::filesystem::path& dataFolder) {
     return {dataFolder / "assets", dataFolder / "generated"};
 }
 
 DataFolderChoice chooseDataFolders(const std::filesystem::path& programFolder,
-                                   const EnvLookup& env, const AssetPaths& buildTree) {
+                                   const EnvLookup& env, const BuildTree& buildTree) {
     auto var = [&](const char* name) -> const char* {
         const char* v = env ? env(name) : nullptr;
         return v && *v ? v : nullptr;
     };
     DataFolderChoice c;
-    const AssetPaths& built = buildTree;
     if (const char* d = var("MINDORA_DATA_DIR")) {
         c.dataFolder = d;
         c.origin = "MINDORA_DATA_DIR";
     } else if (!programFolder.empty() && isFolder(installedFolder(programFolder))) {
         c.dataFolder = installedFolder(programFolder);
         c.origin = "installed";
-    } else if (isFolder(built.source) || isFolder(built.generated) || programFolder.empty()) {
+    } else if (programFolder.empty() || isWithin(programFolder, buildTree.folder)) {
         c.origin = "build tree";
     } else {
         c.dataFolder = installedFolder(programFolder);
         c.origin = "installed";
     }
-    c.paths = c.dataFolder.empty() ? built : assetPathsIn(c.dataFolder);
+    c.paths = c.dataFolder.empty() ? buildTree.paths : assetPathsIn(c.dataFolder);
     if (const char* s = var("MINDORA_ASSETS_DIR")) c.paths.source = s;
     if (const char* g = var("MINDORA_GENERATED_DIR")) c.paths.generated = g;
     return c;

@@ -1,5 +1,5 @@
 // Where the game's read-only data is: the build tree's folders, or an installed tree's
-// <prefix>/share/mindora beside <prefix>/bin, wherever that tree has been copied or moved.
+// <prefix>/share/mindora beside <prefix>/games (or bin), wherever that tree is copied or moved.
 #pragma once
 
 #include <cstdlib>
@@ -28,19 +28,26 @@ struct DataFolderChoice {
 
 using EnvLookup = std::function<const char*(const char*)>;
 
+// The build tree the program was compiled in: its asset folders and its build folder.
+struct BuildTree {
+    AssetPaths paths;
+    std::filesystem::path folder;
+    static BuildTree compiledIn();
+};
+
 // Picks the data folders of a run, first match wins:
 //  1. MINDORA_DATA_DIR: a folder laid out as an installed tree's share/mindora (tests, or a
 //     data folder kept elsewhere);
 //  2. <programFolder>/../share/mindora when it exists (an installed or unpacked tree);
-//  3. the build tree's folders (`buildTree`) when either exists;
+//  3. the build tree's folders when the program is inside its build folder (or cannot tell
+//     where it is), as a program built and not installed;
 //  4. otherwise <programFolder>/../share/mindora all the same, so the log names the folder an
-//     installed program should have had.
-// MINDORA_ASSETS_DIR and MINDORA_GENERATED_DIR then replace one folder each. `programFolder`
-// may be empty (the platform could not tell); steps 2 and 4 are then skipped.
+//     installed program should have had: an installed copy never reads the build tree.
+// MINDORA_ASSETS_DIR and MINDORA_GENERATED_DIR then replace one folder each.
 DataFolderChoice chooseDataFolders(
     const std::filesystem::path& programFolder,
     const EnvLookup& env = [](const char* n) { return std::getenv(n); },
-    const AssetPaths& buildTree = AssetPaths::builtIn());
+    const BuildTree& buildTree = BuildTree::compiledIn());
 
 // What the game needs of its data folders and does not find there (paths relative to their
 // folder, "assets/art" style for an installed tree's layout); empty when nothing is missing.

@@ -19,8 +19,11 @@ void installOffscreenRendering();
 // when the window is closed.
 class Window {
   public:
-    // nullptr, after an error line, when no window can be opened.
-    static std::unique_ptr<Window> open(int width, int height, const std::string& title);
+    // nullptr, after an error line, when no window can be opened. `appId`, when given, names
+    // the window to the desktop (X11 class, Wayland app id) so it is matched with its launcher
+    // entry and icon; SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS set outside still win.
+    static std::unique_ptr<Window> open(int width, int height, const std::string& title,
+                                        const std::string& appId = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -18,7 +18,7 @@ class DataFolderTest : public ::testing::Test {
         std::string tmpl = (fs::temp_directory_path() / "mindora-data-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         root = tmpl;
-        build = {root / "src" / "assets", root / "build" / "assets"};
+        build = {{root / "src" / "assets", root / "build" / "assets"}, root / "build"};
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -39,7 +39,7 @@ class DataFolderTest : public ::testing::Test {
     }
 
     fs::path root;
-    AssetPaths build;
+    BuildTree build;
     std::map<std::string, std::string> env;
 };
 
@@ -49,7 +49,7 @@ TEST_F(DataFolderTest, PicksTheFirstSourceThatApplies) {
     const fs::path prefix = root / "opt" / "mindora";
     struct Case {
         const char* what;
-        bool installed, buildTree;
+        bool installed;
         std::map<std::string, std::string> env;
         fs::path program;
         fs::path source, generated;
@@ -57,34 +57,38 @@ TEST_F(DataFolderTest, PicksTheFirstSourceThatApplies) {
     };
     const fs::path data = prefix / "share" / "mindora";
     const fs::path other = root / "elsewhere";
+    const fs::path built = root / "build" / "app/";
     const Case cases[] = {
-        {"installed tree beside bin/", true, true, {}, prefix / "bin/", data / "assets",
+        {"installed tree beside its program folder", true, {}, prefix / "games/",
+         data / "assets", data / "generated", "installed"},
+        {"base path without a trailing separator", true, {}, prefix / "games", data / "assets",
          data / "generated", "installed"},
-        {"base path without a trailing separator", true, true, {}, prefix / "bin",
+        {"a program in the build folder uses the build tree", false, {}, built,
+         build.paths.source, build.paths.generated, "build tree"},
+        {"an installed copy never reads the build tree", false, {}, prefix / "games/",
          data / "assets", data / "generated", "installed"},
-        {"build tree when nothing is installed", false, true, {}, prefix / "bin/", build.source,
-         build.generated, "build tree"},
-        {"neither: the installed folder, to be named", false, false, {}, prefix / "bin/",
-         data / "assets", data / "generated", "installed"},
-        {"program folder unknown", true, false, {}, {}, build.source, build.generated,
+        {"a folder named like the build folder is not inside it", false, {},
+         root / "build-copy" / "app/", root / "build-copy" / "share" / "mindora" / "assets",
+         root / "build-copy" / "share" / "mindora" / "generated", "installed"},
+        {"program folder unknown", true, {}, {}, build.paths.source, build.paths.generated,
          "build tree"},
-        {"MINDORA_DATA_DIR wins", true, true, {{"MINDORA_DATA_DIR", other.string()}},
-         prefix / "bin/", other / "assets", other / "generated", "MINDORA_DATA_DIR"},
-        {"an empty variable counts as unset", true, true, {{"MINDORA_DATA_DIR", ""}},
-         prefix / "bin/", data / "assets", data / "generated", "installed"},
-        {"one folder overridden", true, true, {{"MINDORA_GENERATED_DIR", other.string()}},
-         prefix / "bin/", data / "assets", other, "installed"},
-        {"both overridden over the build tree", false, true,
+        {"MINDORA_DATA_DIR wins", true, {{"MINDORA_DATA_DIR", other.string()}},
+         prefix / "games/", other / "assets", other / "generated", "MINDORA_DATA_DIR"},
+        {"an empty variable counts as unset", true, {{"MINDORA_DATA_DIR", ""}},
+         prefix / "games/", data / "assets", data / "generated", "installed"},
+        {"one folder overridden", true, {{"MINDORA_GENERATED_DIR", other.string()}},
+         prefix / "games/", data / "assets", other, "installed"},
+        {"both overridden over the build tree", false,
          {{"MINDORA_ASSETS_DIR", (other / "a").string()},
           {"MINDORA_GENERATED_DIR", (other / "g").string()}},
-         prefix / "bin/", other / "a", other / "g", "build tree"},
+         built, other / "a", other / "g", "build tree"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(root);
-        fs::create_directories(prefix / "bin");
+        fs::create_directories(prefix / "games");
+        fs::create_directories(built);
         if (c.installed) makeData(data);
-        if (c.buildTree) fs::create_directories(build.source);
         env = c.env;
         const DataFolderChoice got = choose(c.program);
         EXPECT_EQ(got.paths.source, c.source);
@@ -95,11 +99,11 @@ TEST_F(DataFolderTest, PicksTheFirstSourceThatApplies) {
 
 TEST_F(DataFolderTest, AMovedTreeFindsItsDataInTheNewPlace) {
     const fs::path first = root / "first", second = root / "second";
-    fs::create_directories(first / "bin");
+    fs::create_directories(first / "games");
     makeData(first / "share" / "mindora");
-    EXPECT_EQ(choose(first / "bin/").paths.source, first / "share" / "mindora" / "assets");
+    EXPECT_EQ(choose(first / "games/").paths.source, first / "share" / "mindora" / "assets");
     fs::rename(first, second);
-    const DataFolderChoice moved = choose(second / "bin/");
+    const DataFolderChoice moved = choose(second / "games/");
     EXPECT_EQ(moved.paths.source, second / "share" / "mindora" / "assets");
     EXPECT_TRUE(missingData(moved.paths).empty());
 }
