@@ -24,7 +24,10 @@ void useDataFolders() {
     engine::TextureLibrary::global().setPaths(choice.paths);
     engine::SoundBank::global().setVoiceFolder(choice.paths.generated / "voice");
     const std::string line = engine::missingDataLine(choice, engine::missingData(choice.paths));
-    if (!line.empty()) engine::Log::warning(line);
+    if (!line.empty()) {
+        engine::Log::warning(line);
+        engine::TextureLibrary::global().missingFoldersReported();
+    }
 }
 
 }  // namespace

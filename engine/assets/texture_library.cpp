@@ -131,6 +131,11 @@ void TextureLibrary::setPaths(AssetPaths paths) {
     dropSharp();
 }
 
+void TextureLibrary::missingFoldersReported() {
+    warned_.insert("pictures");
+    warned_.insert("art");
+}
+
 void TextureLibrary::dropSharp() {
     sharp_.clear();
     noSvg_.clear();

@@ -79,6 +79,9 @@ class TextureLibrary {
     bool hasCodec() const { return codec_ != nullptr; }
     void setPaths(AssetPaths paths);
     const AssetPaths& paths() const { return paths_; }
+    // The caller has logged which data folders are missing (data_folder.h): a missing picture
+    // or art folder is not told again. A file missing from a folder that exists still is.
+    void missingFoldersReported();
 
     // Loads everything now (every picture, the scene pictures, the art at its default sizes)
     // instead of on first use.
