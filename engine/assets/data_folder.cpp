@@ -25,7 +25,6 @@ std::filesystem::path installedFolder(const std::filesystem::path& programFolder
 
 // Whether `inner` is `outer` or inside it, both taken as absolute paths without links.
 bool isWithin(const std::filesystem::path& inner, const std::filesystem::path& outer) {
-    if (outer.empty()) return false;
     std::error_code ec;
     const auto in = std::filesystem::weakly_canonical(inner, ec);
     if (ec) return false;
@@ -58,7 +57,8 @@ DataFolderChoice chooseDataFolders(const std::filesystem::path& programFolder,
     } else if (!programFolder.empty() && isFolder(installedFolder(programFolder))) {
         c.dataFolder = installedFolder(programFolder);
         c.origin = "installed";
-    } else if (programFolder.empty() || isWithin(programFolder, buildTree.folder)) {
+    } else if (programFolder.empty() || buildTree.folder.empty() ||
+               isWithin(programFolder, buildTree.folder)) {
         c.origin = "build tree";
     } else {
         c.dataFolder = installedFolder(programFolder);

@@ -28,7 +28,9 @@ struct DataFolderChoice {
 
 using EnvLookup = std::function<const char*(const char*)>;
 
-// The build tree the program was compiled in: its asset folders and its build folder.
+// The build tree the program was compiled in: its asset folders and its build folder. A build
+// whose data always sits at the compiled-in folders when it runs (the browser's packed files)
+// has no build folder.
 struct BuildTree {
     AssetPaths paths;
     std::filesystem::path folder;
@@ -39,8 +41,8 @@ struct BuildTree {
 //  1. MINDORA_DATA_DIR: a folder laid out as an installed tree's share/mindora (tests, or a
 //     data folder kept elsewhere);
 //  2. <programFolder>/../share/mindora when it exists (an installed or unpacked tree);
-//  3. the build tree's folders when the program is inside its build folder (or cannot tell
-//     where it is), as a program built and not installed;
+//  3. the build tree's folders when the program is inside its build folder, cannot tell where
+//     it is, or was built with no build folder (see BuildTree);
 //  4. otherwise <programFolder>/../share/mindora all the same, so the log names the folder an
 //     installed program should have had: an installed copy never reads the build tree.
 // MINDORA_ASSETS_DIR and MINDORA_GENERATED_DIR then replace one folder each.

@@ -54,6 +54,7 @@ TEST_F(DataFolderTest, PicksTheFirstSourceThatApplies) {
         fs::path program;
         fs::path source, generated;
         const char* origin;
+        bool hasBuildFolder = true;
     };
     const fs::path data = prefix / "share" / "mindora";
     const fs::path other = root / "elsewhere";
@@ -72,6 +73,8 @@ TEST_F(DataFolderTest, PicksTheFirstSourceThatApplies) {
          root / "build-copy" / "share" / "mindora" / "generated", "installed"},
         {"program folder unknown", true, {}, {}, build.paths.source, build.paths.generated,
          "build tree"},
+        {"no build folder: the compiled-in folders wherever the program is", false, {},
+         root / "games/", build.paths.source, build.paths.generated, "build tree", false},
         {"MINDORA_DATA_DIR wins", true, {{"MINDORA_DATA_DIR", other.string()}},
          prefix / "games/", other / "assets", other / "generated", "MINDORA_DATA_DIR"},
         {"an empty variable counts as unset", true, {{"MINDORA_DATA_DIR", ""}},
@@ -90,6 +93,7 @@ TEST_F(DataFolderTest, PicksTheFirstSourceThatApplies) {
         fs::create_directories(built);
         if (c.installed) makeData(data);
         env = c.env;
+        build.folder = c.hasBuildFolder ? root / "build" : fs::path();
         const DataFolderChoice got = choose(c.program);
         EXPECT_EQ(got.paths.source, c.source);
         EXPECT_EQ(got.paths.generated, c.generated);
