@@ -26,7 +26,18 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${datadir}/assets
 install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/ DESTINATION ${datadir}/generated OPTIONAL)
 
 # Launcher entry, software-centre metadata and the icon (SVG, and PNGs drawn from it here).
-install(FILES ${linux}/${MINDORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The entry starts the program by its installed path: some desktop sessions leave <prefix>/games
+# off their PATH. The prefix is the one of the install itself (the package's is /usr).
+install(CODE "
+    file(READ [[${linux}/${MINDORA_APP_ID}.desktop]] entry)
+    string(REPLACE \"\nExec=mindora\n\" \"\nExec=\${CMAKE_INSTALL_PREFIX}/${MINDORA_INSTALL_BINDIR}/mindora\n\"
+           entry \"\${entry}\")
+    set(dest \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+    message(STATUS \"Installing: \${dest}/${MINDORA_APP_ID}.desktop\")
+    file(MAKE_DIRECTORY \"\${dest}\")
+    file(WRITE \"\${dest}/${MINDORA_APP_ID}.desktop\" \"\${entry}\")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/${MINDORA_APP_ID}.desktop\")
+")
 install(FILES ${linux}/${MINDORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 set(icon ${PROJECT_SOURCE_DIR}/assets/icon/${MINDORA_APP_ID}.svg)
 install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -99,6 +99,8 @@ echo "== launcher entry, metadata, package"
 root=$work/moved
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" | tee "$work/desktop.txt"
 ! grep -Eq ': (error|warning): ' "$work/desktop.txt" || fail "desktop-file-validate"
+exec=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app_id.desktop")
+[[ "$exec" == /usr/games/mindora && -x "$root$exec" ]] || fail "the entry starts '$exec'"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
     fail "appstreamcli validate"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
