@@ -68,6 +68,8 @@ bool plainNumber(std::string_view& s, double& out) {
         while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
         if (j > expDigits) i = j;
     }
+    // The reader keeps 63 characters of a number: a longer one it reads as another.
+    if (i > 32) return false;
     out = std::strtod(std::string(s.substr(0, i)).c_str(), nullptr);
     s.remove_prefix(i);
     return true;
@@ -80,7 +82,8 @@ bool plainNumber(std::string_view& s, double& out) {
 // "svg", wherever it is, sets width, height and viewBox again, its last attribute of a name
 // winning. That reader leaks its whole parse when the picture comes out without a positive
 // size, and frees nothing we could reach; so only a size stated in plain numbers (px at most)
-// that is sure to come out positive lets a file through.
+// that is sure to come out positive lets a file through. (Where it is unsure how the reader
+// takes a value, the file is refused: art as we draw it is plain.)
 class SvgSize {
   public:
     explicit SvgSize(std::string_view text) {
@@ -135,19 +138,21 @@ class SvgSize {
     }
 
     void set(std::string_view attr, std::string_view value) {
+        // The reader skips nothing before a number: " 10" is no number to it.
         if (attr == "width" || attr == "height") {
             double v = 0;
-            trimSpace(value);
+            trimTrailingSpace(value);
             if (!plainNumber(value, v) || !(value.empty() || value == "px") || v < 0) clean_ = false;
             (attr == "width" ? width_ : height_) = v;
         } else if (attr == "viewBox") {
             double v[4] = {};
             for (int k = 0; k < 4; ++k) {
-                while (!value.empty() && (space(value.front()) || value.front() == ','))
-                    value.remove_prefix(1);
+                if (k > 0)
+                    while (!value.empty() && (space(value.front()) || value.front() == ','))
+                        value.remove_prefix(1);
                 if (!plainNumber(value, v[k])) clean_ = false;
             }
-            trimSpace(value);
+            trimTrailingSpace(value);
             if (!value.empty()) clean_ = false;
             viewBox_ = true;
             viewW_ = v[2];
@@ -155,8 +160,7 @@ class SvgSize {
         }
     }
 
-    static void trimSpace(std::string_view& v) {
-        while (!v.empty() && space(v.front())) v.remove_prefix(1);
+    static void trimTrailingSpace(std::string_view& v) {
         while (!v.empty() && space(v.back())) v.remove_suffix(1);
     }
 
@@ -171,7 +175,7 @@ bool svgHasSize(std::string_view text) {
 
 // Pictures are small; a file or an image past these is damaged, not art.
 constexpr size_t kMaxPictureFileBytes = 64u << 20;
-constexpr png_uint_32 kMaxPictureSide = 8192;
+constexpr png_uint_32 kMaxPictureSide = 4096;
 
 // PNG bytes to RGBA, with libpng's own checks: a chunk torn or failing its CRC, data that runs
 // out, or a size past the bound ends the read with the reason in `why`. (SDL_image's PNG reader

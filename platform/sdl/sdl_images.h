@@ -21,7 +21,7 @@ class SdlImageCodec final : public engine::ImageCodec {
 
 // The decoders behind the codec, on bytes in memory: a PNG with libpng's checks, an SVG
 // rasterised to fit width x height. Nothing for bytes that are not a whole picture of that type
-// or a picture past 8192 pixels a side.
+// or a picture past 4096 pixels a side (the largest screen).
 std::optional<engine::Image> decodePng(std::string_view bytes);
 std::optional<engine::Image> decodeSvg(std::string_view text, int width, int height);
 

@@ -534,6 +534,14 @@ TEST(SdlImages, OnlyAnSvgThatComesOutWithASizeReachesTheRasteriser) {
         {"<svg width=\"10%\" height=\"10%\">", false},
         {"<svg width=\"1e-50\" height=\"1\">", false},
         {"<svg viewBox=\"0 0 10\">", false},
+        // The fuzzer's find: the reader takes no number before a leading separator or space,
+        // so its width came out 0.
+        {"<svg viewBox=\",0 0 128 128\">", false},
+        {"<svg viewBox=\" 0 0 10 10\">", false},
+        {"<svg width=\" 10\" height=\"10\">", false},
+        {"<svg width=\"00000000000000000000000000000000000000000000000000000000000000010\" "
+         "height=\"10\">",
+         false},
     };
     for (const auto& c : cases) {
         const auto img = platform::sdl::decodeSvg(std::string(c.text) + rect, 8, 8);
