@@ -10,9 +10,11 @@ namespace engine {
 
 // The file's bytes, or nullopt when it does not exist, is not a regular file (a folder, a FIFO,
 // a device) or cannot be read. `why`, when given, says which ("does not exist", "is a folder",
-// "is not a regular file", or the system's reason). A FIFO is refused without blocking.
+// "is not a regular file", or the system's reason). A FIFO is refused without blocking. At most
+// `maxBytes` are read: a longer file comes back cut there.
 std::optional<std::string> readTextFile(const std::filesystem::path& path,
-                                        std::string* why = nullptr);
+                                        std::string* why = nullptr,
+                                        size_t maxBytes = static_cast<size_t>(-1));
 
 // Replaces `path` with `text` atomically: writes a uniquely named temporary file beside it,
 // flushes it to disk, renames it over the old one and flushes the folder, so a crash leaves

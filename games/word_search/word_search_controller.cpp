@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/files.h"
@@ -35,7 +36,8 @@ std::string utf8(const Word& w) {
 std::string TextResource::read() const {
     if (inlineText) return *inlineText;
     if (file.empty()) return {};
-    std::optional<std::string> text = engine::readTextFile(file);
+    // One byte past the bound tells SplitWordFile there was more.
+    std::optional<std::string> text = engine::readTextFile(file, nullptr, kMaxWordFileBytes + 1);
     if (!text) {
         engine::Log::warning("[WordSearchController] Cannot read the word file ", file.string());
         return {};
@@ -59,12 +61,24 @@ const char* toString(BoardState s) {
     return "None";
 }
 
-std::vector<Word> SplitWordFile(const std::string& utf8Text) {
-    Word text = Utilities::ToUtf16(utf8Text);
+std::vector<Word> SplitWordFile(const std::string& utf8Text, std::string_view source) {
+    std::string_view bytes = utf8Text;
+    bool cut = false;
+    if (bytes.size() > kMaxWordFileBytes) {
+        // At the last whole line within the bound, so no word or letter is torn.
+        const size_t lf = bytes.rfind('\n', kMaxWordFileBytes);
+        bytes = bytes.substr(0, lf == std::string_view::npos ? 0 : lf);
+        cut = true;
+    }
+    Word text = Utilities::ToUtf16(std::string(bytes));
     std::erase(text, u'\r');
     std::vector<Word> words;
     size_t begin = 0;
     for (;;) {
+        if (words.size() == kMaxWordFileLines) {
+            cut = true;
+            break;
+        }
         const size_t lf = text.find(u'\n', begin);
         if (lf == Word::npos) {
             words.push_back(text.substr(begin));
@@ -73,6 +87,11 @@ std::vector<Word> SplitWordFile(const std::string& utf8Text) {
         words.push_back(text.substr(begin, lf - begin));
         begin = lf + 1;
     }
+    if (cut)
+        engine::Log::warning("[WordSearchController] The word file ",
+                             source.empty() ? std::string_view("(inline)") : source,
+                             " is longer than ", kMaxWordFileLines, " lines or ",
+                             kMaxWordFileBytes / 1024, " KB; the rest is left out");
     return words;
 }
 
@@ -145,18 +164,20 @@ void WordSearchController::loadCategoryWords(CategoryInfo& c, int maxLength) {
         file = &c.wordsFile_pt;
         c.categoryName = c.categoryName_pt;
     }
-    std::vector<Word> words = SplitWordFile(file->read());
-    for (size_t i = 0; i < words.size();) {
-        const Word& w = words[i];
-        const bool repeated =
-            std::find(words.begin() + static_cast<long>(i) + 1, words.end(), w) != words.end();
+    std::vector<Word> words = SplitWordFile(file->read(), file->file.string());
+    // A word repeated later in the file is left out here: the last of its lines is the one
+    // kept. Counting first keeps this linear.
+    std::unordered_map<Word, int> later;
+    for (const Word& w : words) ++later[w];
+    std::vector<Word> kept;
+    for (Word& w : words) {
+        const bool repeated = --later[w] > 0;
         if (repeated || w.size() < 3 || static_cast<int>(w.size()) > maxLength ||
             w.find(u' ') != Word::npos) {
             engine::Log::warning(
                 "[WordSearchController] A category word is invalid and will not be used. "
                 "Category: ",
                 c.categoryName, ", Word: ", utf8(w));
-            words.erase(words.begin() + static_cast<long>(i));
             continue;
         }
         const auto filter = std::find_if(filterWords.begin(), filterWords.end(),
@@ -166,12 +187,11 @@ void WordSearchController::loadCategoryWords(CategoryInfo& c, int maxLength) {
                 "[WordSearchController] A category word contains a filter word, it cannot be "
                 "placed on a board. Category: ",
                 c.categoryName, ", Word: ", utf8(w), ", Filter Word: ", utf8(*filter));
-            words.erase(words.begin() + static_cast<long>(i));
             continue;
         }
-        ++i;
+        kept.push_back(std::move(w));
     }
-    if (!allCategoryWords_.emplace(c.categoryName, std::move(words)).second)
+    if (!allCategoryWords_.emplace(c.categoryName, std::move(kept)).second)
         engine::Log::error("[WordSearchController] Two categories are named ", c.categoryName);
 }
 

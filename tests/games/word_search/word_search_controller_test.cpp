@@ -94,6 +94,49 @@ TEST_F(WordSearchControllerTest, LoadingKeepsTheLastRepeatDropsBadWordsAndTreats
     EXPECT_EQ(warnings("Filter Word: att"), 0);
 }
 
+// A list far past any real one (the probe's 40,000 lines took 1.5 s to load, 100 MB never
+// finished) is taken up to its bounds, with one line saying so; repeats are found in linear time.
+TEST_F(WordSearchControllerTest, ALongListIsTakenUpToItsBoundsWithOneLogLine) {
+    auto word = [](int i) {
+        std::string w(4, 'a');
+        for (int k = 3; k >= 0; --k, i /= 26) w[static_cast<size_t>(k)] = static_cast<char>('a' + i % 26);
+        return w;
+    };
+    std::string distinct, same, longLines;
+    for (int i = 0; i < 40000; ++i) {
+        distinct += word(i) + "\n";
+        same += "bear\n";
+    }
+    for (int i = 0; i < 1500; ++i) longLines += std::string(60, 'x') + word(i) + "\n";
+    const struct {
+        const char* what;
+        std::string text;
+        size_t kept;
+    } cases[] = {
+        {"40,000 different words", distinct, kMaxWordFileLines},
+        {"40,000 times one word", same, 1},
+        {"1,500 lines of 64 letters", longLines, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        start({{k.text}});
+        const std::vector<Word>& kept = c->allCategoryWords().at("Cat0");
+        EXPECT_EQ(kept.size(), k.kept);
+        EXPECT_EQ(warnings("lines or 64 KB; the rest is left out"), 1);
+    }
+    const std::vector<Word> words = SplitWordFile(distinct);
+    ASSERT_EQ(words.size(), kMaxWordFileLines);
+    EXPECT_EQ(words.front(), u"aaaa");
+    EXPECT_EQ(Utilities::ToUtf8(words.back()), word(static_cast<int>(kMaxWordFileLines) - 1));
+    // The byte bound cuts at a whole line: no word comes torn.
+    for (const Word& w : SplitWordFile(longLines)) EXPECT_EQ(w.size(), 64u);
+    // From a file, no more than the bound is read.
+    TextResource file;
+    file.file = runner->dataDir() / "huge.txt";
+    ASSERT_TRUE(writeFileAtomically(file.file, distinct + distinct));
+    EXPECT_EQ(file.read().size(), kMaxWordFileBytes + 1);
+}
+
 TEST_F(WordSearchControllerTest, WordChoiceQuotasGrowTowardsTheShortGroups) {
     auto groupsOf = [](int groups) {
         std::vector<Word> words;
