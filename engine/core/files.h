@@ -23,6 +23,12 @@ std::optional<std::string> readTextFile(const std::filesystem::path& path,
 // exists but is not a regular file is refused. Returns false (and logs why) on failure.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text);
 
+// Removes what writers killed between creating their temporary and renaming it left in `folder`:
+// the temporaries writeFileAtomically names ".NAME.XXXXXX" for the JSON files the game keeps
+// with it (NAME ends in ".json"; the six characters are letters and digits). Only the folder's
+// owner may call it: another process's temporary may be in flight.
+void removeWriterTemporaries(const std::filesystem::path& folder);
+
 // Appends `text` to `path` in one write (created when missing). False, with one log line, when
 // the text did not all reach the file (a full disk, no permission).
 bool appendToFile(const std::filesystem::path& path, std::string_view text);
