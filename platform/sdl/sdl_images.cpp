@@ -106,8 +106,9 @@ class SvgSize {
     }
 
   private:
-    // Reader limit: attributes past 126 in one tag are dropped.
-    static constexpr int kMaxAttributes = 126;
+    // The reader drops the attributes of a tag past its limit (about 127); a start tag with
+    // more than these is refused rather than second-guessed. Ours have four.
+    static constexpr int kMaxAttributes = 64;
 
     void element(std::string_view tag) {
         size_t i = 0;
@@ -118,7 +119,7 @@ class SvgSize {
         while (i < tag.size() && !space(tag[i])) ++i;
         if (tag.substr(name, i - name) != "svg") return;
         int count = 0;
-        while (i < tag.size() && count < kMaxAttributes) {
+        while (i < tag.size()) {
             while (i < tag.size() && space(tag[i])) ++i;
             if (i >= tag.size() || tag[i] == '/') break;
             const size_t n0 = i;
@@ -132,7 +133,10 @@ class SvgSize {
             while (i < tag.size() && tag[i] != quote) ++i;
             const std::string_view value = tag.substr(v0, i - v0);
             if (i < tag.size()) ++i;
-            ++count;
+            if (++count > kMaxAttributes) {
+                clean_ = false;
+                return;
+            }
             set(attr, value);
         }
     }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "engine/audio/synth.h"
@@ -157,4 +160,19 @@ TEST(Wav, SampleRatesPastAnySoundCardAreRefused) {
     for (int rate : {0, -1, 384001, 2046828352, std::numeric_limits<int>::max()})
         EXPECT_EQ(encodeWav({1, 2, 3}, rate), "") << rate;
     EXPECT_EQ(decodeWav(encodeWav({1, 2, 3}, 384000))->sampleRate, 384000);
+}
+
+// Every WAV the fuzzer found a fault with is refused with a reason (each held a rate past any
+// sound card's).
+TEST(Wav, TheFuzzersFindsAreRefused) {
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(MINDORA_FUZZ_FINDS "/wav")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::string error;
+        EXPECT_FALSE(decodeWav(bytes, &error)) << e.path();
+        EXPECT_FALSE(error.empty()) << e.path();
+        ++files;
+    }
+    EXPECT_GE(files, 1);
 }

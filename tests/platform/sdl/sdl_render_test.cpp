@@ -555,6 +555,23 @@ TEST(SdlImages, OnlyAnSvgThatComesOutWithASizeReachesTheRasteriser) {
     EXPECT_FALSE(platform::sdl::decodeSvg(nul + rect, 8, 8));
 }
 
+// Every SVG the fuzzer found a fault with (SDL_image's reader leaked on each: it sized them at
+// zero) is refused before the rasteriser; under the address sanitizer a leak fails the run.
+TEST(SdlImages, TheFuzzersSvgFindsAreRefused) {
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(MINDORA_FUZZ_FINDS "/svg")) {
+        const std::optional<std::string> text = readTextFile(e.path());
+        ASSERT_TRUE(text) << e.path();
+        EXPECT_FALSE(platform::sdl::decodeSvg(*text, 24, 16)) << e.path();
+        ++files;
+    }
+    EXPECT_GE(files, 2);
+    // The many-attributes find in brief: more attributes than any art has.
+    std::string many = "<svg viewBox=\"0 0 10 10\"";
+    for (int i = 0; i < 70; ++i) many += " a=\"1\"";
+    EXPECT_FALSE(platform::sdl::decodeSvg(many + "><rect width=\"9\" height=\"9\"/></svg>", 8, 8));
+}
+
 // In the pictures folder, such a file becomes the placeholder with one line naming it.
 TEST(SdlImages, ADamagedPictureBecomesThePlaceholderWithOneLogLine) {
     SceneRunner runner;
