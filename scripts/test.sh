@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the dev build, the address+undefined sanitizer build, and the
-# thread sanitizer build of the tests that use threads.
+# Builds and runs every test: the dev build, the address+undefined sanitizer build, the
+# thread sanitizer build of the tests that use threads, and each fuzzer for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -21,3 +21,6 @@ echo "== thread sanitizer build (threaded tests only)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target thread_tests
 ctest --preset tsan -j "$jobs" -L thread --no-tests=error
+
+echo "== fuzzers, 60 s each (scripts/fuzz.sh SECONDS runs them longer)"
+scripts/fuzz.sh 60
