@@ -12,9 +12,9 @@ namespace engine {
 
 // The latest time an action may have, in seconds.
 inline constexpr double kMaxScriptTime = 3600;
-// The largest screen side in pixels a run may have (--window, resize): the software renderer
-// of headless runs draws large text wrongly past about 6,500 pixels (a crash at 7,000 x 7,000),
-// and 4096 holds every 4K screen.
+// The largest screen side in pixels a run may have (--window, resize): 4096 holds every 4K
+// screen, and the software renderer of headless runs maps textures onto triangles in a fixed
+// point that runs out on larger ones (7,000 x 7,000 crashed inside SDL).
 inline constexpr int kMaxScreenSide = 4096;
 
 struct ScriptAction {

@@ -257,6 +257,46 @@ TEST(SdlRender, TextIsMeasuredAndDrawnWithAndika) {
     EXPECT_EQ(outside, 0);
 }
 
+// A line of text wider than about 2,000 pixels (a large screen's long lines) came out of SDL's
+// software renderer with its pieces shuffled. Sixty H's drawn as one line show 120 upright stems
+// in a row across their upper half, evenly spaced, as drawn.
+TEST(SdlRender, AVeryWideLineOfTextIsDrawnWhole) {
+    const std::string text(60, 'H');
+    SdlOffscreenRenderer probe(8, 8);
+    const Vec2 size = probe.textMeasurer().measure(text, "Andika", 100);
+    ASSERT_GT(size.x, 3000);
+    const int w = static_cast<int>(size.x) + 20, h = static_cast<int>(size.y) + 20;
+    SdlOffscreenRenderer r(w, h);
+    ASSERT_TRUE(r.ok());
+    r.beginFrame(Color::black());
+    r.drawTextLine(text, "Andika", 100, Color::white(),
+                   {Vec2{10, 10}, Vec2{10 + size.x, 10}, Vec2{10 + size.x, 10 + size.y},
+                    Vec2{10, 10 + size.y}});
+    r.endFrame();
+    const Image img = r.pixels();
+    // The rows with the most ink runs are the stems' (above and below the bar).
+    int bestRuns = 0;
+    std::vector<int> starts;
+    for (int y = 0; y < h; ++y) {
+        std::vector<int> runs;
+        bool ink = false;
+        for (int x = 0; x < w; ++x) {
+            const bool now = img.at(x, y).r > 128;
+            if (now && !ink) runs.push_back(x);
+            ink = now;
+        }
+        if (static_cast<int>(runs.size()) > bestRuns) {
+            bestRuns = static_cast<int>(runs.size());
+            starts = runs;
+        }
+    }
+    ASSERT_EQ(bestRuns, 120);
+    // Each H starts one advance after the one before it.
+    const double advance = (starts[118] - starts[0]) / 59.0;
+    for (size_t k = 0; k < 60; ++k)
+        EXPECT_NEAR(starts[2 * k], starts[0] + advance * static_cast<double>(k), 1.5) << k;
+}
+
 TEST(SdlRender, RunnerScreenshotsNeedTheOffscreenRendererAndWriteAPng) {
     SceneRegistry::add("ShotTest", [](World& w) {
         SceneObject* c = createCanvas(w, "Canvas");
