@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Monkey soak of the release build: EVENTS random gestures (default 20000) from every
+# Monkey soak of the optimised build: EVENTS random gestures (default 20000) from every
 # child-facing scene (what --list-scenes names, tool scenes excepted), as many scenes at once as
 # there are cores (SOAK_JOBS to say otherwise). A scene passes when the run logs no error line,
 # its resident memory at the end is at most 1.1 times the figure after a tenth of the events,
 # and its printed peak is not below its figure at the end. Prints one line per scene; exits 1
-# when any fails. Logs in build/release/soak/.
+# when any fails. The game comes from the release-tests preset (the Release build we ship, whose
+# tests scripts/test.sh may already have built; SOAK_PRESET=release for the plain one). Logs in
+# build/PRESET/soak/.
 #   scripts/soak.sh [EVENTS] [SCENE...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,16 +16,17 @@ events=${1:-20000}
 shift || true
 jobs=${SOAK_JOBS:-$(nproc)}
 
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target mindora
-game=build/release/app/mindora
+preset=${SOAK_PRESET:-release-tests}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$jobs" --target mindora
+game=build/$preset/app/mindora
 
 scenes=("$@")
 if ((${#scenes[@]} == 0)); then
     mapfile -t scenes < <("$game" --list-scenes | grep -v '(tool)')
 fi
 
-out=build/release/soak
+out=build/$preset/soak
 mkdir -p "$out"
 for scene in "${scenes[@]}"; do
     while (($(jobs -rp | wc -l) >= jobs)); do wait -n || true; done
