@@ -53,9 +53,10 @@ void BM_HardBoardFrameDragging(benchmark::State& state) {
 }
 BENCHMARK(BM_HardBoardFrameDragging)->Unit(benchmark::kMicrosecond);
 
-// Laying out a board of n x n letters on the grid, whose cells come from the object pool: the
-// cost per cell stays flat as n grows when the pool hands out each copy in constant time (it
-// scanned every pooled cell for each new one, so 200 x 200 took seconds).
+// Laying out a board of n x n letters on the grid, whose cells come from the object pool (which
+// hands out each copy in constant time). The cost per cell still grows with n: moving each cell
+// under the grid and to the end of its siblings searches and shifts the siblings' list. The
+// game's boards are at most 12 x 12 (a larger one in the save file is refused).
 void BM_BoardOfNByNOnTheGrid(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto runner = hardBoard();
