@@ -591,7 +591,8 @@ TEST(SdlImages, OnlyAnSvgThatComesOutWithASizeReachesTheRasteriser) {
         }
     }
     // A NUL ends the text for that reader.
-    const std::string nul("<svg\0 width=\"9\" height=\"9\">", 30);
+    static constexpr char kNul[] = "<svg\0 width=\"9\" height=\"9\">";
+    const std::string nul(kNul, sizeof kNul - 1);
     EXPECT_FALSE(platform::sdl::decodeSvg(nul + rect, 8, 8));
 }
 
