@@ -154,10 +154,12 @@ void removeWriterTemporaries(const std::filesystem::path& folder) {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
         const std::string name = e.path().filename().string();
-        // "." + a name ending in ".json" + "." + six letters or digits (mkstemp's).
+        // "." + a name ending in ".json" or ".jsonl" + "." + six letters or digits (mkstemp's).
         if (name.size() < 1 + 6 + 7 || name[0] != '.' || name[name.size() - 7] != '.') continue;
         const std::string_view target = std::string_view(name).substr(1, name.size() - 8);
-        if (!target.ends_with(".json") || target.size() == 5) continue;
+        const bool json = target.ends_with(".json") && target.size() > 5;
+        const bool lines = target.ends_with(".jsonl") && target.size() > 6;
+        if (!json && !lines) continue;
         const std::string_view suffix = std::string_view(name).substr(name.size() - 6);
         if (!std::all_of(suffix.begin(), suffix.end(),
                          [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))

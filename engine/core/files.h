@@ -25,8 +25,8 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view tex
 
 // Removes what writers killed between creating their temporary and renaming it left in `folder`:
 // the temporaries writeFileAtomically names ".NAME.XXXXXX" for the JSON files the game keeps
-// with it (NAME ends in ".json"; the six characters are letters and digits). Only the folder's
-// owner may call it: another process's temporary may be in flight.
+// with it (NAME ends in ".json" or ".jsonl"; the six characters are letters and digits). Only
+// the folder's owner may call it: another process's temporary may be in flight.
 void removeWriterTemporaries(const std::filesystem::path& folder);
 
 // Appends `text` to `path` in one write (created when missing). False, with one log line, when

@@ -217,7 +217,8 @@ void SettingsStore::load() {
     }
 
     // A writer killed between creating its temporary and renaming it leaves the temporary
-    // behind, the settings' or any other file's of the folder (the word-search save); only the
+    // behind, the settings' or any other file's of the folder (the word-search save, the play
+    // statistics); only the
     // folder's owner may remove them (another process's may be in flight).
     if (owner) removeWriterTemporaries(folder);
 
@@ -346,6 +347,12 @@ void SettingsStore::deleteKey(const std::string& key) {
 void SettingsStore::deleteAll() {
     values_.clear();
     changed();
+}
+
+void SettingsStore::forgetAll() {
+    values_.clear();
+    dirty_ = false;
+    failedSinceChange_ = false;
 }
 
 }  // namespace engine

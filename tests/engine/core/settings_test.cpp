@@ -279,11 +279,11 @@ TEST_F(SettingsTest, TheOwnerRemovesEveryKilledWritersTemporaryAndNothingElse) {
     const fs::path folder = runner.dataDir() / "other";
     fs::create_directories(folder / ".box.json.Fold3r");
     const std::vector<std::string> temporaries = {".save_data.json.Ab12Cd", ".settings.json.x9Y8z7",
-                                                  ".scores.json.000000"};
+                                                  ".analytics.jsonl.Q1w2E3", ".scores.json.000000"};
     const std::vector<std::string> kept = {
         ".bashrc.backup",      ".box.json.Fold3r",   ".mindora.lock",      ".notes.txt.abcdef",
         ".save_data.json.b-d", "save_data.json",     "save_data.json.bad", ".json.abcdef",
-        ".save.json.ab",       "x.save.json.Ab12Cd",
+        ".save.json.ab",       "x.save.json.Ab12Cd", ".jsonl.abcdef",      ".log.jsonlx.abcdef",
     };
     for (const auto& name : temporaries) std::ofstream(folder / name) << "{";
     for (const auto& name : kept)
