@@ -4,9 +4,8 @@
 # there are cores (SOAK_JOBS to say otherwise). A scene passes when the run logs no error line,
 # its resident memory at the end is at most 1.1 times the figure after a tenth of the events,
 # and its printed peak is not below its figure at the end. Prints one line per scene; exits 1
-# when any fails. The game comes from the release-tests preset (the Release build we ship, whose
-# tests scripts/test.sh may already have built; SOAK_PRESET=release for the plain one). Logs in
-# build/PRESET/soak/.
+# when any fails. The game comes from the release preset (SOAK_PRESET=release-tests to take the
+# one a Release test build made). Logs in build/PRESET/soak/.
 #   scripts/soak.sh [EVENTS] [SCENE...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +15,7 @@ events=${1:-20000}
 shift || true
 jobs=${SOAK_JOBS:-$(nproc)}
 
-preset=${SOAK_PRESET:-release-tests}
+preset=${SOAK_PRESET:-release}
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs" --target mindora
 game=build/$preset/app/mindora
