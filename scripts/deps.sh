@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-sil-andika fonts-noto-color-emoji espeak-ng
     librsvg2-bin desktop-file-utils appstream lintian dpkg-dev
+    clang libclang-rt-14-dev llvm
 )
 
 missing=()

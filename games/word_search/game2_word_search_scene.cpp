@@ -156,7 +156,8 @@ TextResource wordFile(const char* lang, const char* category) {
 std::vector<Word> filterWords() {
     std::vector<Word> out;
     const auto path = TextureLibrary::global().paths().source / "words" / "filter.txt";
-    for (Word& w : SplitWordFile(readTextFile(path).value_or("")))
+    const std::string text = readTextFile(path, nullptr, kMaxWordFileBytes + 1).value_or("");
+    for (Word& w : SplitWordFile(text, path.string()))
         if (!w.empty()) out.push_back(std::move(w));
     return out;
 }
