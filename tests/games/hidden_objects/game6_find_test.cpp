@@ -102,6 +102,19 @@ class Game6FindTest : public ::testing::Test {
     HOGGameController* game = nullptr;
 };
 
+// A found copy answers with the find sound a moment later, and with nothing else.
+TEST_F(Game6FindTest, AFoundCopySoundsOnce) {
+    start(1);
+    startClock();
+    run.runFor(0.3);
+    const std::vector<SceneObject*> c = copies();
+    ASSERT_FALSE(c.empty());
+    tap(*c.back());  // the topmost
+    run.runFor(0.5);
+    EXPECT_EQ(run.played("correct") + run.played("complete"), 1);
+    EXPECT_EQ(run.played("soft_tap"), 0);
+}
+
 TEST_F(Game6FindTest, TimeAndGapByDifficultyAndTheFindWordByLanguage) {
     struct Case {
         int difficulty;
