@@ -186,7 +186,7 @@ TEST_F(Game1GuessTest, ACorrectPickAtNinetyFivePercentGivesNineStepsAndTheRestOf
 TEST_F(Game1GuessTest, EachRoundStartsWithEveryOptionAtRest) {
     start(1, 2);
     const auto card = [&](int i) {
-        return run.find(optionPath(i) + "/Card")->getComponent<RawImageWidget>()->color();
+        return run.find(optionPath(i) + "/Card")->getComponent<ImageWidget>()->color();
     };
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
