@@ -166,6 +166,43 @@ TEST_F(WordSearchSceneTest, TheMainPageShowsItsItemsInTurnAndOffersTheBoardInPro
     EXPECT_EQ(c->FoundWords().size(), 3u);
 }
 
+// With a board in progress the category page shows the continue strip under the categories:
+// nothing overlaps, and the strip's name and count each stay on one line inside it.
+TEST_F(WordSearchSceneTest, TheContinueStripCoversNoCategoryAndItsTextFits) {
+    const std::string content = "Canvas/PlayArea/Pages/MainScreen/Content";
+    struct Box {
+        float l, b, r, t;
+    };
+    const auto box = [&](const std::string& path) {
+        const auto k = run.find(path)->rect()->worldCorners();
+        return Box{k[0].x, k[0].y, k[2].x, k[2].y};
+    };
+    for (const Vec2 screen : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{1600, 720}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        start(2, screen);
+        play(3);
+        dragWord(c->ActiveBoard()->wordPlacements[0]);
+        ASSERT_TRUE(run.tap("Canvas/PlayArea/TopBar/BackButton"));
+        run.runFor(1.5);
+        const Box strip = box(content + "/ContinueContent");
+        for (int k = 0; k < 10; ++k) {
+            const Box item =
+                box(std::string(kCategories) + "/CategoryItem(Clone)[" + std::to_string(k) + "]/Item");
+            EXPECT_GE(item.b, strip.t) << "category " << k << " clear of the strip";
+            EXPECT_GE(item.b, 0);
+        }
+        for (const char* name : {"/Category", "/WordsFound"}) {
+            auto* label = run.component<TextLabel>(content + "/ContinueContent" + name);
+            const Box b = box(content + "/ContinueContent" + name);
+            const Vec2 need = label->preferredSize();
+            EXPECT_LE(need.x, b.r - b.l + 0.5f) << name << " on one line";
+            EXPECT_LE(need.y, b.t - b.b + 0.5f) << name;
+            EXPECT_GE(b.b, strip.b);
+            EXPECT_LE(b.t, strip.t);
+        }
+    }
+}
+
 TEST_F(WordSearchSceneTest, SequentialModeShowsOneWordAndSlidesTheNextIn) {
     start(1);
     run.runFor(1);
