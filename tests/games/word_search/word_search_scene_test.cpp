@@ -3,7 +3,10 @@
 // the end popup.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "engine/ui/ui.h"
 #include "games/word_search/character_grid.h"
@@ -201,6 +204,46 @@ TEST_F(WordSearchSceneTest, TheContinueStripCoversNoCategoryAndItsTextFits) {
             EXPECT_LE(b.t, strip.t);
         }
     }
+}
+
+// A board restored from the save file is laid out exactly like the fresh one: the same cells at
+// the same pitch, the gaps as much smaller than the scene's spacing as the cells are than their
+// largest size.
+TEST_F(WordSearchSceneTest, ARestoredBoardIsLaidOutLikeAFreshOne) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mindora-ws-restore-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    struct Layout {
+        float cell, pitchX, pitchY;
+    };
+    const auto layout = [&] {
+        const auto size = [&](int r, int col) { return grid->item(r, col)->object().rect()->size(); };
+        const auto at = [&](int r, int col) { return cellCentre({r, col}); };
+        return Layout{size(0, 0).x, at(0, 1).x - at(0, 0).x, at(0, 0).y - at(1, 0).y};
+    };
+    ASSERT_TRUE(run.start({kScene, 2, 3, {1280, 720}, 1, dir}));
+    c = run.component<WordSearchController>(kScene);
+    grid = run.component<CharacterGrid>(kLetters);
+    play(3);
+    const Layout fresh = layout();
+    EXPECT_NEAR(fresh.pitchX - fresh.cell, grid->spacing.x * fresh.cell / grid->maxCellSize, 1e-3);
+    dragWord(c->ActiveBoard()->wordPlacements[0]);
+    run.runFor(0.5);
+    run.world().loadScene("MainMenu");
+    run.runFor(0.2);
+
+    ASSERT_TRUE(run.start({kScene, 2, 3, {1280, 720}, 1, dir}));
+    c = run.component<WordSearchController>(kScene);
+    grid = run.component<CharacterGrid>(kLetters);
+    run.runFor(1);
+    ASSERT_TRUE(run.tap("Canvas/PlayArea/Pages/MainScreen/Content/ContinueContent"));
+    run.runFor(0.6);
+    ASSERT_EQ(c->FoundWords().size(), 1u) << "the saved board";
+    const Layout restored = layout();
+    EXPECT_NEAR(restored.cell, fresh.cell, 1e-3);
+    EXPECT_NEAR(restored.pitchX, fresh.pitchX, 1e-3);
+    EXPECT_NEAR(restored.pitchY, fresh.pitchY, 1e-3);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(WordSearchSceneTest, SequentialModeShowsOneWordAndSlidesTheNextIn) {
