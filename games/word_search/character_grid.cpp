@@ -305,6 +305,8 @@ void CharacterGrid::onPointerUp(const PointerEvent&) {
             Color colour = selectingHighlight_->color();
             colour.a = highlightAlpha;
             CreateFloatingText(*word, colour, (a + b) * 0.5f);
+        } else if (!(start == end)) {
+            if (auto* audio = object().getComponent<AudioSource>()) audio->playOneShot(wrongSound);
         }
     }
     if (selectingHighlight_) selectingHighlight_->object().setActive(false);

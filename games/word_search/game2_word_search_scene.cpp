@@ -303,6 +303,7 @@ void buildGame2WordSearch(game_kit::Frame& f) {
     characters->customColors = {Color::hex(0x4DABF7), Color::hex(0xFF922B), Color::hex(0xF06595),
                                 Color::hex(0x51CF66), Color::hex(0x9775FA), Color::hex(0xFCC419)};
     characters->pressSound = sounds.clip("tap");
+    characters->wrongSound = sounds.clip("not_this_one");
     letters->addComponent<AudioSource>();
 
     SceneObject* listArea = panel(w, "WordListPanel", gamePage, {0, 0}, {0, 0});

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "engine/ui/ui.h"
 #include "games/word_search/character_grid.h"
@@ -133,6 +134,36 @@ TEST_F(WordSearchSceneTest, EveryWordDraggedCompletesTheBoardWithOneSoundAndTheP
     EXPECT_FALSE(popup->IsDisplayed());
     EXPECT_EQ(c->ActiveCategoryIndex(), 1);
     EXPECT_TRUE(c->FoundWords().empty());
+}
+
+// A line that is no word answers with a soft "not this one", unlike the tap of the press; a
+// found word does not, and neither does a press that never left its letter.
+TEST_F(WordSearchSceneTest, ALineThatIsNoWordSaysNotThisOne) {
+    start(1);
+    play(1);
+    const Board board = *c->ActiveBoard();
+    // Three letters along a row that read as no word either way.
+    std::optional<WordPlacement> line;
+    for (int r = 0; r < board.rowSize && !line; ++r) {
+        Word w;
+        for (int k = 0; k < 3; ++k) w.push_back(board.boardCharacters[r][k]);
+        const Word back(w.rbegin(), w.rend());
+        bool isWord = false;
+        for (const Word& u : board.usedWords) isWord = isWord || u == w || u == back;
+        if (!isWord) line = WordPlacement{w, {r, 0}, 0, 1};
+    }
+    ASSERT_TRUE(line);
+    const int taps = run.played("tap");
+    dragWord(*line);
+    EXPECT_EQ(run.played("not_this_one"), 1);
+    EXPECT_EQ(run.played("tap"), taps + 1) << "the press's own tap";
+    EXPECT_TRUE(c->FoundWords().empty());
+
+    run.runner().press(cellCentre({0, 0}));
+    run.runner().release(cellCentre({0, 0}));
+    dragWord(board.wordPlacements[0]);
+    EXPECT_EQ(run.played("not_this_one"), 1);
+    EXPECT_EQ(run.played("correct"), 1);
 }
 
 TEST_F(WordSearchSceneTest, TheMainPageShowsItsItemsInTurnAndOffersTheBoardInProgress) {
