@@ -126,7 +126,8 @@ TEST_F(Game6FindTest, TimeAndGapByDifficultyAndTheFindWordByLanguage) {
         start(c.difficulty);
         EXPECT_FLOAT_EQ(game->timeLeft, c.time);
         EXPECT_FLOAT_EQ(game->objectGap, c.gap);
-        EXPECT_EQ(text("TopBar/Base/TimerText"), "15");  // the scene's text until the clock runs
+        // The round's own time from the start, behind the start screen too.
+        EXPECT_EQ(text("TopBar/Base/TimerText"), HOGGameController::formatSeconds(c.time));
         startClock();
         run.runFor(0.5);
         EXPECT_EQ(text("TopBar/Base/TimerText"), HOGGameController::formatSeconds(c.time - 0.5f));
