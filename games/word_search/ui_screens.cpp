@@ -309,7 +309,14 @@ void UIScreenMain::Initialize() {
 }
 
 void UIScreenMain::OnShowing(const std::string&) {
-    if (categoryListContainer) categoryListContainer->rect()->setAnchoredY(0);
+    // The list back at its own place: an anchored y of 0 would centre its stretched rectangle
+    // and push the bottom row under the continue strip.
+    if (categoryListContainer) {
+        engine::UiRect* r = categoryListContainer->rect();
+        if (!listPlaced_) listY_ = r->anchoredPosition().y;
+        listPlaced_ = true;
+        r->setAnchoredY(listY_);
+    }
     for (size_t i = 0; i < categoryListItems_.size(); ++i)
         categoryListItems_[i]->StartShowAnimation(0.2f + 0.05f * static_cast<float>(i));
     WordSearchController* c = WordSearchController::Instance();

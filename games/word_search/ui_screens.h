@@ -157,6 +157,9 @@ class UIScreenMain : public UIScreen {
   private:
     engine::Routine WaitThenAnimateContinueItem();
     std::vector<CategoryListItem*> categoryListItems_;
+    // Where the scene put the list (above the continue strip), restored at each showing.
+    bool listPlaced_ = false;
+    float listY_ = 0;
 };
 
 class UIGameScreen : public UIScreen {
