@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -29,6 +30,7 @@ struct Start {
     uint32_t seed = 1;
     engine::Vec2 screen{1280, 720};
     int language = 1;
+    std::filesystem::path dataDir = {};  // empty: nothing is stored
     // Runs after the scene is built and before its first frame (so before any start()).
     std::function<void(engine::SceneRunner&)> beforeFirstFrame;
 };
@@ -83,6 +85,7 @@ class GameRun {
         o.screenSize = s.screen;
         o.difficulty = s.difficulty;
         o.language = s.language;
+        o.dataDir = s.dataDir;
         runner_ = std::make_unique<engine::SceneRunner>(o);
         sounds_ = engine::AudioSystem::installRecorder(runner_->world());
         if (!runner_->load(s.scene)) return false;

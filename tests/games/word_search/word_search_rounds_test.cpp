@@ -28,7 +28,7 @@ class WordSearchRoundsTest : public ::testing::Test {
         grid = run.component<CharacterGrid>(kLetters);
         ASSERT_TRUE(c && grid);
     }
-    void play(int k) { ASSERT_NO_FATAL_FAILURE(WordSearch::testing::playCategory(run, *c, k)); }
+    void play(int k) { ASSERT_NO_FATAL_FAILURE(word_search_test::playCategory(run, *c, k)); }
     // The rounds on file as "start" or the outcome, in order.
     std::vector<std::string> rounds() {
         std::vector<std::string> out;
@@ -40,7 +40,7 @@ class WordSearchRoundsTest : public ::testing::Test {
         return out;
     }
 
-    WordSearch::testing::WaitForBoards waitForBoards;  // first: it outlives the run
+    word_search_test::WaitForBoards waitForBoards;  // first: it outlives the run
     game_test::GameRun run;
     WordSearchController* c = nullptr;
     CharacterGrid* grid = nullptr;
@@ -60,7 +60,7 @@ TEST_F(WordSearchRoundsTest, ACompletedBoardIsAWinAndANewGameANewRound) {
     run.runFor(0.5);  // the end popup zooms in
     ASSERT_TRUE(run.tap(
         "Canvas/PlayArea/Pages/GameScreen/Content/CompletePopup/UIContainer/NewGameButton"));
-    ASSERT_TRUE(WordSearch::testing::boardArrives(run, *c));
+    ASSERT_TRUE(word_search_test::boardArrives(run, *c));
     EXPECT_EQ(rounds(), (std::vector<std::string>{"win", "start"}));
     run.world().loadScene("Game2_WordSearch");
     run.runner().frame();
