@@ -13,6 +13,8 @@
 #include "shell/catalogue.h"
 #include "shell/exit.h"
 #include "shell/menu_widgets.h"
+#include "shell/say_again.h"
+#include "shell/showing_hand.h"
 #include "shell/tap_echo.h"
 
 using namespace engine;
@@ -158,15 +160,51 @@ void buildGameScene(World& world, const GameDefinition& definition) {
     frame.playArea = menu_ui::box(world, "PlayArea", frame.canvas, {0, 0}, {1, 1},
                                   {kMargin, kMargin}, {-kMargin, -kMargin});
     frame.home = buildHomeButton(world, frame.canvas);
+    frame.sayAgain = &addSayItAgain(world, frame.canvas, frame.home, frame.playArea,
+                                    "game" + std::to_string(definition.number))
+                          ->object();
     frame.win = game_scene::addWinOverlay(world);
     if (definition.loseOverlay) frame.lose = game_scene::addLoseOverlay(world);
     addTapEcho(world);  // a tap nothing answers still gets a soft sound and a ring
+    addShowingHand(world, definition.number, definition.firstGesture);
     frame.controllerObject = world.createObject(std::string(definition.sceneName));
     frame.audio = frame.controllerObject->addComponent<AudioSource>();
     if (definition.build)
         definition.build(frame);
     else
         Log::error("game ", definition.sceneName, " has no builder");
+}
+
+Vec2 screenCentre(const SceneObject& object) {
+    if (const UiRect* r = object.rect()) {
+        const auto c = r->worldCorners();
+        return (c[0] + c[2]) * 0.5f;
+    }
+    const Vec3 p = object.transform().position();
+    return {p.x, p.y};
+}
+
+std::optional<Gesture> tapOn(World& world, std::string_view path) {
+    const SceneObject* o = world.find(path);
+    if (!o || !o->activeInHierarchy()) return std::nullopt;
+    const Vec2 c = screenCentre(*o);
+    return Gesture{c, c, false};
+}
+
+std::optional<Gesture> tapFirstButton(World& world, std::string_view parentPath,
+                                      std::string_view childPath, size_t pick) {
+    const SceneObject* parent = world.find(parentPath);
+    if (!parent || !parent->activeInHierarchy()) return std::nullopt;
+    std::vector<const SceneObject*> buttons;
+    for (const auto& child : parent->children()) {
+        const SceneObject* o = childPath.empty() ? child.get() : child->find(childPath);
+        if (!o || !o->activeInHierarchy()) continue;
+        const Button* b = o->getComponent<Button>();
+        if (b && b->interactable && b->enabled()) buttons.push_back(o);
+    }
+    if (buttons.empty()) return std::nullopt;
+    const Vec2 c = screenCentre(*buttons[std::min(pick, buttons.size() - 1)]);
+    return Gesture{c, c, false};
 }
 
 Rect fitClearOfHome(Vec2 area, float aspect, float pad) {

@@ -208,5 +208,12 @@ void buildGame10Memory2(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand: a tap on a card, once the cards are covered.
+static std::optional<game_kit::Gesture> firstCard(engine::World& w) {
+    const auto* game = w.findObjectOfType<Game10_Memory2>();
+    if (!game || game->stopGame()) return std::nullopt;
+    return game_kit::tapFirstButton(w, "Canvas/PlayArea/Campo/Board", "", 0);
+}
+
 static const game_kit::Registration registration{
-    {"Game10_Memory2", 10, game_kit::Theme::Ocean, false, buildGame10Memory2}};
+    {"Game10_Memory2", 10, game_kit::Theme::Ocean, false, buildGame10Memory2, firstCard}};

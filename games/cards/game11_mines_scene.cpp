@@ -134,5 +134,12 @@ void buildGame11Mines(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand: a tap on a square in the middle of the field.
+static std::optional<game_kit::Gesture> firstSquare(engine::World& w) {
+    const auto* game = w.findObjectOfType<Game11_Mines>();
+    if (!game || game->stopGame()) return std::nullopt;
+    return game_kit::tapFirstButton(w, "Canvas/Mesa/Board", "", w.find("Canvas/Mesa/Board") ? w.find("Canvas/Mesa/Board")->childCount() / 2 : 0);
+}
+
 static const game_kit::Registration registration{
-    {"Game11_Mines", 11, game_kit::Theme::Meadow, true, buildGame11Mines}};
+    {"Game11_Mines", 11, game_kit::Theme::Meadow, true, buildGame11Mines, firstSquare}};

@@ -180,5 +180,12 @@ void buildGame4Sudoku(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand: a tap on a square.
+static std::optional<game_kit::Gesture> firstSquare(engine::World& w) {
+    const auto* game = w.findObjectOfType<GameController>();
+    if (!game || game->stopGame()) return std::nullopt;
+    return game_kit::tapFirstButton(w, "Canvas/PlayArea/Sudoku/Board", "", 0);
+}
+
 static const game_kit::Registration registration{
-    {"Game4_Sudoku", 4, game_kit::Theme::Meadow, false, buildGame4Sudoku}};
+    {"Game4_Sudoku", 4, game_kit::Theme::Meadow, false, buildGame4Sudoku, firstSquare}};
