@@ -6,6 +6,7 @@
 #include "shell/game_helper.h"
 #include "shell/menu_widgets.h"
 #include "shell/shell_scenes.h"
+#include "shell/voice_controls.h"
 
 using namespace engine;
 using namespace menu_ui;
@@ -114,6 +115,7 @@ void buildParentalScreenScene(World& w) {
                       [helper] { helper->openGDPRdialog(); });
     leftLabel(privacy, "Privacy");
     localized(privacy, {"Privacy", "Privacidad", "Privacidade"}, 42);
+    addVoiceControls(w, buttons);  // "Voice" on/off and "Show the hands again"
 
     buildConsentDialog(w, canvas, helper);
 }
