@@ -82,7 +82,7 @@ void SayItAgain::update() {
         placedFor_ = size;
         framesSincePlaced_.value = 0;
     }
-    if (framesSincePlaced_.value < 3) {
+    if (framesSincePlaced_.value < 2) {
         ++framesSincePlaced_.value;
         place();
     }

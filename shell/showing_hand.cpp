@@ -21,6 +21,8 @@ constexpr int kSortingOrder = 400;
 constexpr float kHandWidth = 110, kHandHeight = 138;
 // The fingertip in the picture, from its upper-left corner, as a fraction of its size.
 constexpr Vec2 kTip{50.0f / 128, 10.0f / 160};
+// Seconds between looks for a first move while there is none yet.
+constexpr double kLookEvery = 0.25;
 
 float smooth(float u) {
     u = std::clamp(u, 0.0f, 1.0f);
@@ -80,8 +82,14 @@ void ShowingHand::update() {
         if (SceneObject* ring = object().find("Hand/Press")) ring->setActive(false);
         return;
     }
-    // The first touch anywhere ends it, once it has something to show.
-    if (showing_.value)
+    // The first touch ends it once there is a move to show, seen or about to be: touches on a
+    // screen before the board (the word search's categories) leave it waiting for the board.
+    // Until then it looks a few times a second, not every frame.
+    if (!found_.value && finder && now >= nextLook_) {
+        found_ = finder(world()).has_value();
+        nextLook_ = now + kLookEvery;
+    }
+    if (found_.value)
         if (const auto* input = world().system<TouchInput>())
             for (const Touch& t : input->touches())
                 if (t.phase == TouchPhase::Began) {
@@ -91,31 +99,44 @@ void ShowingHand::update() {
                     fadeAlpha_ = img && hand->activeSelf() ? img->color().a : 0.0f;
                     return;
                 }
-    if (now < began_) return;
-    const std::optional<game_kit::Gesture> g = finder ? finder(world()) : std::nullopt;
+    if (now < began_ || !found_.value) return;
+    // The move is looked up once a showing (a board at rest does not move under it).
+    const std::optional<game_kit::Gesture>& last = gesture_;
+    const float period = last && last->drag ? dragSeconds : tapSeconds;
+    const int cycle = static_cast<int>((now - began_) / period);
+    if (!last || cycle != cycle_.value) {
+        gesture_ = finder(world());
+        cycle_ = cycle;
+    }
+    const std::optional<game_kit::Gesture>& g = gesture_;
     if (!g) {
-        // Nothing to show yet (cards being dealt, a first screen before the board).
+        // Nothing to show for now (the cards are turning, the cups moving): look again soon.
         hand->setActive(false);
-        began_ = now;
+        began_ = now + kLookEvery;
+        cycle_ = -1;
         return;
     }
     showing_ = true;
-    const float period = g->drag ? dragSeconds : tapSeconds;
-    const float t = static_cast<float>(std::fmod(now - began_, static_cast<double>(period)));
+    const float length = g->drag ? dragSeconds : tapSeconds;
+    const float t = static_cast<float>(std::fmod(now - began_, static_cast<double>(length)));
     if (!g->drag) {
         // Glide in from below-right, press, lift, rest.
         const float in = smooth(t / 0.4f);
         const Vec2 from = g->from + Vec2{60, -60};
         const Vec2 at = from + (g->from - from) * in;
-        const float press = t < 0.45f ? 0 : t < 0.7f ? smooth((t - 0.45f) / 0.12f) : smooth((0.9f - t) / 0.2f);
-        const float alpha = t < period - 0.3f ? std::min(1.0f, t / 0.25f) : (period - t) / 0.3f;
+        const float press = t < 0.45f  ? 0
+                            : t < 0.7f ? smooth((t - 0.45f) / 0.12f)
+                                       : smooth((0.9f - t) / 0.2f);
+        const float alpha = t < length - 0.3f ? std::min(1.0f, t / 0.25f) : (length - t) / 0.3f;
         pose(at, press, std::clamp(alpha, 0.0f, 1.0f));
     } else {
         // Press at the start, travel to the end, lift there, fade, again.
-        const float press = smooth(t / 0.25f) * (t < period - 0.5f ? 1 : smooth((period - 0.3f - t) / 0.2f));
-        const float move = smooth((t - 0.35f) / (period - 0.95f));
+        const float press =
+            smooth(t / 0.25f) * (t < length - 0.5f ? 1 : smooth((length - 0.3f - t) / 0.2f));
+        const float move = smooth((t - 0.35f) / (length - 0.95f));
         const Vec2 at = g->from + (g->to - g->from) * move;
-        const float alpha = t < period - 0.3f ? std::min(1.0f, t / 0.2f + 0.2f) : (period - t) / 0.3f;
+        const float alpha =
+            t < length - 0.3f ? std::min(1.0f, t / 0.2f + 0.2f) : (length - t) / 0.3f;
         pose(at, press, std::clamp(alpha, 0.0f, 1.0f));
     }
 }

@@ -9,15 +9,13 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "shell/game_kit.h"
 
 namespace engine {
 class SceneObject;
 class World;
 }  // namespace engine
 
-namespace game_kit {
-struct Gesture;
-}
 
 class ShowingHand : public engine::Component {
   public:
@@ -44,6 +42,10 @@ class ShowingHand : public engine::Component {
     engine::Unshared<double> began_;  // when the current showing started
     engine::Unshared<double> fadeFrom_;
     engine::Unshared<float> fadeAlpha_;
+    engine::Unshared<bool> found_;  // the finder has found a move at least once
+    engine::Unshared<std::optional<game_kit::Gesture>> gesture_;  // this showing's move
+    engine::Unshared<int> cycle_;
+    engine::Unshared<double> nextLook_;
 };
 
 // Whether game `number`'s hand was shown already (the "HANDS_SHOWN" setting), and a way to
