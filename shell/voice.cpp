@@ -52,7 +52,8 @@ bool say(World& world, std::string_view id, How how) {
     if (!clip) return false;
     SoundEvent e{clip->name(), 1.0f, 1.0f, world.time(), "Voice", false};
     e.ambient = !how.answersTap;
-    audio->say({*clip, e, how.afterCurrent, how.crossesScene});
+    audio->say({*clip, e, how.afterCurrent, how.crossesScene,
+                world.clock().nowMilliseconds() / 1000.0});
     return true;
 }
 

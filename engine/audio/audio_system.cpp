@@ -109,7 +109,7 @@ void AudioSystem::Counting::setDuck(float level) {
 }
 
 void AudioSystem::say(Line line) {
-    const double now = line.event.time;
+    const double now = line.clockSeconds;
     now_ = std::max(now_, now);
     if (line.afterCurrent && !speakingName_.empty() && now < speechEnds_) {
         waiting_ = std::move(line);
@@ -144,13 +144,13 @@ const std::string& AudioSystem::speaking() const {
 }
 
 void AudioSystem::layout(World& world) {
-    now_ = world.time();
+    now_ = world.clock().nowMilliseconds() / 1000.0;
     if (speakingName_.empty() || now_ < speechEnds_) return;
     speechVoice_ = -1;  // ended by itself
     if (waiting_) {
         Line next = std::move(*waiting_);
         waiting_.reset();
-        next.event.time = now_;
+        next.event.time = world.time();
         startLine(std::move(next), now_);
         return;
     }

@@ -99,11 +99,15 @@ class AudioSystem final : public EngineSystem {
     // and starts `clip` now; with `afterCurrent` it waits instead until the current line has
     // ended (a game's instruction after the menu said the game's name). A line stops when
     // the scene changes unless it asks to cross it (`crossesScene`).
+    // `clockSeconds` is the world clock's time (World::clock(), in seconds) as it is said: a
+    // line's end is kept on that clock, which runs with the sound even when slow frames hold
+    // the game's time back; the recorded time stays the game's (event.time).
     struct Line {
         AudioClip clip;
         SoundEvent event;
         bool afterCurrent = false;
         bool crossesScene = false;
+        double clockSeconds = 0;
     };
     void say(Line line);
     void stopSpeaking();

@@ -8,7 +8,9 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_bank.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 
 using namespace engine;
 
@@ -19,6 +21,8 @@ AudioClip line(const std::string& name, double seconds) {
 }
 
 struct Speech : ::testing::Test {
+    ManualClock clock{0};
+    World world{World::Options{1, {}, &clock}};
     AudioSystem audio;  // records
     RecordingAudioBackend& rec = *audio.recorder();
     AudioClip music{"tune", 22050, std::vector<int16_t>(22050, 500)};
@@ -28,11 +32,18 @@ struct Speech : ::testing::Test {
         SoundEvent e{"tune", 1.0f, 0.5f, 0, "Music", true};
         musicVoice = audio.backend().startVoice(e, music);
     }
+    // Said at the game's time `at`, which is the clock's too unless the frames lag behind.
     void say(const std::string& name, double seconds, double at, bool after = false,
              bool crosses = false) {
         SoundEvent e{name, 1.0f, 1.0f, at, "Voice", false};
         e.ambient = true;
-        audio.say({line(name, seconds), e, after, crosses});
+        audio.say({line(name, seconds), e, after, crosses, clock.nowMilliseconds() / 1000});
+    }
+    // One frame of `dt` seconds on the game's time and `wall` on the clock.
+    void step(double dt, double wall = -1) {
+        clock.advance((wall < 0 ? dt : wall) * 1000);
+        world.frame(dt);
+        audio.layout(world);
     }
     float musicVolume() const { return rec.voices()[static_cast<size_t>(musicVoice)].volume; }
 };
@@ -40,7 +51,6 @@ struct Speech : ::testing::Test {
 }  // namespace
 
 TEST_F(Speech, ALineTurnsTheMusicDownUntilItEndsAndANewLineStopsTheOld) {
-    World world({});
     say("voice/en/game5", 1.0, 0);
     EXPECT_EQ(audio.speaking(), "voice/en/game5");
     EXPECT_FLOAT_EQ(musicVolume(), 0.5f * audio.duckLevel);
@@ -48,16 +58,17 @@ TEST_F(Speech, ALineTurnsTheMusicDownUntilItEndsAndANewLineStopsTheOld) {
     audio.backend().setVoiceVolume(musicVoice, 0.8f);
     EXPECT_FLOAT_EQ(musicVolume(), 0.8f * audio.duckLevel);
 
+    step(0.4);
     say("voice/en/praise1", 1.0, 0.4);  // cuts the first
     ASSERT_EQ(rec.voices().size(), 3u);
     EXPECT_FALSE(rec.voices()[1].playing) << "two lines over each other";
     EXPECT_TRUE(rec.voices()[2].playing);
 
-    world.frame(1.0);  // 1.0 s: the second line still speaks (it started at 0.4)
-    audio.layout(world);
+    step(0.6);  // 1.0 s: the second line still speaks (it started at 0.4)
     EXPECT_EQ(audio.speaking(), "voice/en/praise1");
-    world.frame(0.5);
-    audio.layout(world);
+    // Slow frames hold the game's time back (0.1 s a frame at most); the line ends with its
+    // sound, on the clock.
+    step(0.1, 0.5);
     EXPECT_EQ(audio.speaking(), "");
     EXPECT_FLOAT_EQ(musicVolume(), 0.8f) << "the music comes back when the line is over";
     EXPECT_TRUE(rec.voices()[static_cast<size_t>(musicVoice)].playing);
@@ -67,29 +78,27 @@ TEST_F(Speech, ALineTurnsTheMusicDownUntilItEndsAndANewLineStopsTheOld) {
 }
 
 TEST_F(Speech, AnInstructionWaitsForTheNameThatCrossedIntoItsScene) {
-    World world({});
     say("voice/en/name5", 0.6, 0, false, true);
     audio.sceneUnloaded(world);  // the menu goes, the game comes: the name goes on
     EXPECT_EQ(audio.speaking(), "voice/en/name5");
+    step(0.02);
     say("voice/en/game5", 1.2, 0.02, true);
     EXPECT_EQ(rec.count("voice/en/game5"), 0) << "it must not cut the name";
-    world.frame(0.3);
-    audio.layout(world);
+    step(0.28);
     EXPECT_EQ(rec.count("voice/en/game5"), 0);
-    world.frame(0.35);
-    audio.layout(world);
+    step(0.35);
     ASSERT_EQ(rec.count("voice/en/game5"), 1);
     EXPECT_NEAR(rec.played().back().time, 0.65, 1e-9) << "stamped when it really started";
     EXPECT_FLOAT_EQ(musicVolume(), 0.5f * audio.duckLevel);
 
     // The next scene change ends it (the child went home mid-sentence), and a waiting line too.
+    step(0.05);
     say("voice/en/game12b", 1.0, 0.7, true);
     audio.sceneUnloaded(world);
     EXPECT_EQ(audio.speaking(), "");
     EXPECT_FALSE(rec.voices().back().playing);
     EXPECT_FLOAT_EQ(musicVolume(), 0.5f);
-    world.frame(3);
-    audio.layout(world);
+    step(3);
     EXPECT_EQ(rec.count("voice/en/game12b"), 0);
 }
 
