@@ -175,6 +175,22 @@ void buildGameScene(World& world, const GameDefinition& definition) {
         Log::error("game ", definition.sceneName, " has no builder");
 }
 
+Vec2 Gesture::along(float share) const {
+    std::vector<Vec2> points{from};
+    points.insert(points.end(), via.begin(), via.end());
+    points.push_back(to);
+    float total = 0;
+    for (size_t i = 1; i < points.size(); ++i) total += (points[i] - points[i - 1]).length();
+    if (!(total > 0)) return from;
+    float left = std::clamp(share, 0.0f, 1.0f) * total;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const float piece = (points[i] - points[i - 1]).length();
+        if (left <= piece && piece > 0) return points[i - 1] + (points[i] - points[i - 1]) * (left / piece);
+        left -= piece;
+    }
+    return to;
+}
+
 Vec2 screenCentre(const SceneObject& object) {
     if (const UiRect* r = object.rect()) {
         const auto c = r->worldCorners();

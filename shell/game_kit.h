@@ -72,11 +72,15 @@ class Frame {
 };
 
 // The first move of a game as its showing hand shows it, in screen pixels: a tap at `from`
-// (drag false) or a drag from `from` to `to`.
+// (drag false) or a drag from `from` to `to`, through the points `via` on the way (the turns
+// of a corridor).
 struct Gesture {
     engine::Vec2 from;
     engine::Vec2 to;
     bool drag = false;
+    std::vector<engine::Vec2> via;
+    // Where a drag is after `share` (0 to 1) of its way, evenly along its length.
+    engine::Vec2 along(float share) const;
 };
 
 // What a game is to the kit. `build` adds the game's own content to a ready frame.

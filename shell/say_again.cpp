@@ -26,8 +26,8 @@ struct Box {
 };
 
 // The pictures and texts of the play area, in canvas units; large ones (a table, a backdrop)
-// are the ground the button may sit on.
-void collect(const SceneObject& o, float unitsPerPixel, float largest, std::vector<Box>& out) {
+// and bands across the screen (a top bar) are the ground the button may sit on.
+void collect(const SceneObject& o, float unitsPerPixel, Vec2 area, std::vector<Box>& out) {
     if (!o.activeSelf()) return;
     if (const Graphic* g = o.getComponent<Graphic>(); g && g->enabled() && g->color().a > 0.05f) {
         if (const UiRect* r = o.rect()) {
@@ -39,10 +39,11 @@ void collect(const SceneObject& o, float unitsPerPixel, float largest, std::vect
             }
             const Box b{x0 * unitsPerPixel, y0 * unitsPerPixel, (x1 - x0) * unitsPerPixel,
                         (y1 - y0) * unitsPerPixel};
-            if (b.w * b.h < largest && b.w > 0 && b.h > 0) out.push_back(b);
+            const bool ground = b.w * b.h >= area.x * area.y * 0.2f || b.w >= area.x * 0.6f;
+            if (!ground && b.w > 0 && b.h > 0) out.push_back(b);
         }
     }
-    for (const auto& child : o.children()) collect(*child, unitsPerPixel, largest, out);
+    for (const auto& child : o.children()) collect(*child, unitsPerPixel, area, out);
 }
 
 }  // namespace
@@ -81,9 +82,14 @@ void SayItAgain::update() {
     if (size != static_cast<const Vec2&>(placedFor_)) {
         placedFor_ = size;
         framesSincePlaced_.value = 0;
+        spot_ = -1;  // a new shape: the first free spot again
     }
-    if (framesSincePlaced_.value < 2) {
+    // The first frames, then twice a second: a game's screens change under it (the word
+    // search's categories give way to its board).
+    const double now = world().time();
+    if (framesSincePlaced_.value < 2 || now >= nextLook_) {
         ++framesSincePlaced_.value;
+        nextLook_ = now + 0.5;
         place();
     }
 }
@@ -101,19 +107,25 @@ void SayItAgain::place() {
     // boards live beside the play area).
     for (const auto& child : canvasObject->children())
         if (child.get() != &object() && child.get() != home && child->name() != "Fondo")
-            collect(*child, unitsPerPixel, area.x * area.y * 0.2f, pictures);
+            collect(*child, unitsPerPixel, area, pictures);
 
     const float s = game_kit::kSpeakerSize, m = game_kit::kMargin, gap = 12;
     const float homeBottom = m + game_kit::kHomeSize + gap;
     // Upper-left corners, from the canvas's upper-left corner (x right, y down).
     const std::array<Vec2, 4> spots{Vec2{m, homeBottom}, Vec2{m + game_kit::kHomeSize + gap, m},
                                     Vec2{m, area.y - m - s}, Vec2{area.x - m - s, m}};
-    size_t best = 0;
-    float bestCover = -1;
-    for (size_t i = 0; i < spots.size(); ++i) {
+    auto coverOf = [&](size_t i) {
         const Box b{spots[i].x, area.y - spots[i].y - s, s, s};
         float cover = 0;
         for (const Box& p : pictures) cover += b.overlap(p);
+        return cover;
+    };
+    // Where it is still covers nothing: it stays (a button that hops about is hard to find).
+    if (spot_.value >= 0 && coverOf(static_cast<size_t>(spot_.value)) == 0) return;
+    size_t best = 0;
+    float bestCover = -1;
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const float cover = coverOf(i);
         if (bestCover < 0 || cover < bestCover) {
             best = i;
             bestCover = cover;
@@ -123,6 +135,7 @@ void SayItAgain::place() {
     self->setAnchors({0, 1}, {0, 1});
     self->pivot = {0, 1};
     self->setAnchoredPosition({spots[best].x, -spots[best].y});
+    spot_ = static_cast<int>(best);
 }
 
 void SayItAgain::describeFields(Description& out) const {

@@ -46,6 +46,8 @@ class SayItAgain : public engine::Component {
     engine::Unshared<int> presses_;
     engine::Unshared<engine::Vec2> placedFor_;
     engine::Unshared<int> framesSincePlaced_;
+    engine::Unshared<int> spot_{-1};  // which of place()'s spots it is in
+    engine::Unshared<double> nextLook_;
 };
 
 // The button "Canvas/SayAgain" beside `home` (same look, kSpeakerSize canvas units across).

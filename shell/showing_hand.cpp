@@ -134,7 +134,7 @@ void ShowingHand::update() {
         const float press =
             smooth(t / 0.25f) * (t < length - 0.5f ? 1 : smooth((length - 0.3f - t) / 0.2f));
         const float move = smooth((t - 0.35f) / (length - 0.95f));
-        const Vec2 at = g->from + (g->to - g->from) * move;
+        const Vec2 at = g->along(move);
         const float alpha =
             t < length - 0.3f ? std::min(1.0f, t / 0.2f + 0.2f) : (length - t) / 0.3f;
         pose(at, press, std::clamp(alpha, 0.0f, 1.0f));

@@ -208,6 +208,7 @@ static std::optional<game_kit::Gesture> firstCorridor(World& w) {
     if (!here) return std::nullopt;
     Vec2 at = game_kit::screenCentre(*here);
     Vec2 cameFrom{0, 0};
+    std::vector<Vec2> cells{at};
     for (int step = 0; step < 6; ++step) {
         std::vector<Vec2> ways;
         for (const char* side : {"N", "S", "E", "W"}) {
@@ -232,9 +233,17 @@ static std::optional<game_kit::Gesture> firstCorridor(World& w) {
         cameFrom = ways[0] * -1;
         here = there;
         at = game_kit::screenCentre(*here);
+        cells.push_back(at);
     }
     if ((at - start).length() < 2) return std::nullopt;
-    return game_kit::Gesture{start, at, true};
+    // Through the centres of the cells where the corridor turns, so the hand keeps off walls.
+    std::vector<Vec2> turns;
+    for (size_t i = 1; i + 1 < cells.size(); ++i) {
+        const Vec2 a = cells[i] - cells[i - 1], b = cells[i + 1] - cells[i];
+        if (std::abs(a.x * b.y - a.y * b.x) > 1e-3f * a.length() * b.length()) turns.push_back(cells[i]);
+    }
+    if (cells.size() > 1 && (cells[0] - start).length() > 1) turns.insert(turns.begin(), cells[0]);
+    return game_kit::Gesture{start, at, true, turns};
 }
 
 static const game_kit::Registration registration{
