@@ -37,7 +37,7 @@ class Voice : public ::testing::Test {
     static void SetUpTestSuite() {
         dir = fs::temp_directory_path() / ("mindora-voice-kit-" + std::to_string(::getpid()));
         fs::remove_all(dir);
-        std::vector<std::string> ids{"choose", "hold", "game10b", "game12b", "try1", "try2"};
+        std::vector<std::string> ids{"choose", "hold", "game2b", "game10b", "game12b", "try1", "try2"};
         for (int i = 1; i <= 12; ++i) {
             ids.push_back("game" + std::to_string(i));
             ids.push_back("name" + std::to_string(i));
@@ -116,6 +116,32 @@ TEST_F(Voice, TheSpeakerSaysTheInstructionAgainAndIsNoWayOut) {
     run.runFor(0.1);
     EXPECT_EQ(run.world().activeSceneName(), kMainMenuScene);
     EXPECT_EQ(voiceLines(run).size(), 3u);
+}
+
+TEST_F(Voice, TheGamesWithASecondKindOfRoundSayItsInstructionWhenItComes) {
+    struct Case {
+        const char* scene;
+        const char* line;
+        const char* before = nullptr;  // the tap that brings that round
+    };
+    const Case cases[] = {
+        {"Game2_WordSearch", "voice/en/game2b",
+         "Canvas/PlayArea/Pages/MainScreen/Content/CategoryList/CategoryItem(Clone)/Item"},
+        {"Game10_Memory2", "voice/en/game10b"},
+        {"Game12_Cup", "voice/en/game12b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        game_test::GameRun run;
+        ASSERT_TRUE(run.start({c.scene}));
+        handsShown(run);
+        run.runFor(0.5);
+        EXPECT_EQ(run.sounds().count(c.line), 0) << "not before its round";
+        if (c.before) {
+            ASSERT_TRUE(run.tap(c.before));
+        }
+        ASSERT_TRUE(run.runUntil([&] { return run.sounds().count(c.line) == 1; }, 20));
+    }
 }
 
 TEST_F(Voice, ANewKindOfRoundSaysItsOwnInstructionOnceAndTheSpeakerRepeatsThatOne) {
