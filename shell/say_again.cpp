@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/assets/texture_library.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
+#include "engine/world2d/camera.h"
+#include "engine/world2d/world_graphics.h"
 #include "shell/game_kit.h"
 #include "shell/menu_widgets.h"
 #include "shell/voice.h"
@@ -44,6 +47,25 @@ void collect(const SceneObject& o, float unitsPerPixel, Vec2 area, std::vector<B
         }
     }
     for (const auto& child : o.children()) collect(*child, unitsPerPixel, area, out);
+}
+
+// The same for a board drawn in the world under a camera (the hidden objects).
+void collectSprites(const SceneObject& o, const Camera& camera, float unitsPerPixel, Vec2 area,
+                    std::vector<Box>& out) {
+    if (!o.activeSelf() || o.getComponent<Canvas>()) return;
+    if (const auto* sprite = o.getComponent<SpriteRenderer>();
+        sprite && sprite->enabled() && sprite->sprite && sprite->color().a > 0.05f) {
+        const Vec3 centre = camera.worldToScreenPoint(o.transform().position());
+        const Vec3 scale = o.transform().lossyScale();
+        const Vec2 size = sprite->size();
+        const float w = std::abs(size.x * scale.x) * camera.pixelsPerUnit() * unitsPerPixel;
+        const float h = std::abs(size.y * scale.y) * camera.pixelsPerUnit() * unitsPerPixel;
+        const Box b{centre.x * unitsPerPixel - w / 2, centre.y * unitsPerPixel - h / 2, w, h};
+        const bool ground = b.w * b.h >= area.x * area.y * 0.2f || b.w >= area.x * 0.6f;
+        if (!ground && b.w > 0 && b.h > 0) out.push_back(b);
+    }
+    for (const auto& child : o.children())
+        collectSprites(*child, camera, unitsPerPixel, area, out);
 }
 
 }  // namespace
@@ -108,6 +130,9 @@ void SayItAgain::place() {
     for (const auto& child : canvasObject->children())
         if (child.get() != &object() && child.get() != home && child->name() != "Fondo")
             collect(*child, unitsPerPixel, area, pictures);
+    if (const Camera* camera = Camera::main(world()))
+        for (const auto& root : world().roots())
+            collectSprites(*root, *camera, unitsPerPixel, area, pictures);
 
     const float s = game_kit::kSpeakerSize, m = game_kit::kMargin, gap = 12;
     const float homeBottom = m + game_kit::kHomeSize + gap;
