@@ -94,6 +94,8 @@ void MainMenu::start() {
     // The top of the range steps back by a multiple of the period, so the count never
     // overflows and the dialog keeps its rhythm.
     store.setInt("RATE_COUNT", starts == INT_MAX ? starts - (kRateEvery - 1) : starts + 1);
+    // The voice switch is stored from the first start, on, so parents and dumps see it.
+    if (!store.hasKey(voice::kVoiceKey)) voice::setEnabled(w, true);
 
     const std::string system = w.services().app->systemLanguage();
     const RateTexts* rate = system == "Spanish"      ? &kRateSpanish

@@ -250,6 +250,7 @@ TEST_F(Voice, TheMenuSaysAGamesNameAsItOpensItAndPromptsAfterEightQuietSeconds) 
     registerShellScenes();
     game_test::GameRun run;
     ASSERT_TRUE(run.start({"MainMenu"}));
+    EXPECT_EQ(run.world().settings().getInt(voice::kVoiceKey, -1), 1) << "stored, on, at once";
     run.world().settings().setInt("FIRST_TIME", 0);
     run.world().loadScene("MainMenu");  // without the first-run difficulty screen
     run.runFor(0.1);
