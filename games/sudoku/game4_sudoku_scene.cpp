@@ -180,11 +180,20 @@ void buildGame4Sudoku(game_kit::Frame& f) {
 
 }  // namespace
 
-// The showing hand: a tap on a square.
+// The showing hand: a tap on the first empty square.
 static std::optional<game_kit::Gesture> firstSquare(engine::World& w) {
     const auto* game = w.findObjectOfType<GameController>();
-    if (!game || game->stopGame()) return std::nullopt;
-    return game_kit::tapFirstButton(w, "Canvas/PlayArea/Sudoku/Board", "", 0);
+    const engine::SceneObject* board = w.find("Canvas/PlayArea/Sudoku/Board");
+    if (!game || game->stopGame() || !board) return std::nullopt;
+    for (const auto& cell : board->children()) {
+        const engine::SceneObject* digit = cell->find("Back/Inner/Digit");
+        const auto* label = digit ? digit->getComponent<engine::TextLabel>() : nullptr;
+        if (cell->activeInHierarchy() && label && label->text.empty()) {
+            const engine::Vec2 c = game_kit::screenCentre(*cell);
+            return game_kit::Gesture{c, c, false};
+        }
+    }
+    return std::nullopt;
 }
 
 static const game_kit::Registration registration{
