@@ -5,6 +5,7 @@
 #include "shell/exit.h"
 #include "shell/game_helper.h"
 #include "shell/menu_widgets.h"
+#include "shell/parent_pages.h"
 #include "shell/shell_scenes.h"
 #include "shell/voice_controls.h"
 
@@ -117,5 +118,6 @@ void buildParentalScreenScene(World& w) {
     localized(privacy, {"Privacy", "Privacidad", "Privacidade"}, 42);
     addVoiceControls(w, buttons);  // "Voice" on/off and "Show the hands again"
 
+    buildParentPages(w, canvas, buttons, helper);
     buildConsentDialog(w, canvas, helper);
 }

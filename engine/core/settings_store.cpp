@@ -358,4 +358,10 @@ void SettingsStore::deleteAll() {
     changed();
 }
 
+void SettingsStore::forgetAll() {
+    values_.clear();
+    dirty_ = false;
+    failedSinceChange_ = false;
+}
+
 }  // namespace engine
