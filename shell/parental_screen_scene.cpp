@@ -116,8 +116,8 @@ void buildParentalScreenScene(World& w) {
                       [helper] { helper->openGDPRdialog(); });
     leftLabel(privacy, "Privacy");
     localized(privacy, {"Privacy", "Privacidad", "Privacidade"}, 42);
-    addVoiceControls(w, buttons);  // "Voice" on/off and "Show the hands again"
 
     buildParentPages(w, canvas, buttons, helper);
+    addVoiceControls(w, buttons);  // "Voice" on/off and "Show hands" (again)
     buildConsentDialog(w, canvas, helper);
 }

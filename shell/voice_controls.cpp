@@ -52,8 +52,8 @@ void VoiceControls::showHands() {
 void VoiceControls::refresh() {
     static const char* const kVoiceOn[3] = {"Voice: on", "Voz: sí", "Voz: ligada"};
     static const char* const kVoiceOff[3] = {"Voice: off", "Voz: no", "Voz: desligada"};
-    static const char* const kHands[3] = {"Show the hands again", "Mostrar las manos otra vez",
-                                          "Mostrar as mãos de novo"};
+    // Short, as every label of the grid takes the size the longest one needs.
+    static const char* const kHands[3] = {"Show hands", "Ver las manos", "Ver as mãos"};
     const int i = languageIndex();
     const bool on = voice::enabled(world());
     const std::string voiceLabel = on ? kVoiceOn[i] : kVoiceOff[i];
