@@ -299,6 +299,34 @@ TEST_F(Voice, TheParentsGateHintIsSpoken) {
     EXPECT_EQ(run.sounds().count("voice/en/hold"), 1);
 }
 
+TEST_F(Voice, TheParentAreaSwitchesTheVoiceAndBringsTheHandsBack) {
+    registerShellScenes();
+    game_test::GameRun run;
+    ASSERT_TRUE(run.start({std::string(kParentalScene)}));
+    run.world().settings().setInt("GDPR_ACCEPTED", 1);  // no consent question over the page
+    run.world().loadScene(std::string(kParentalScene));
+    run.runFor(0.1);
+    const auto text = [&](const char* path) {
+        const auto* label = run.component<TextLabel>(path);
+        return label ? label->text : std::string("(none)");
+    };
+    EXPECT_EQ(text("Canvas/Buttons/Voice/Text"), "Voice: on");
+    ASSERT_TRUE(run.tap("Canvas/Buttons/Voice"));
+    EXPECT_EQ(run.world().settings().getInt(voice::kVoiceKey, -1), 0);
+    EXPECT_EQ(text("Canvas/Buttons/Voice/Text"), "Voice: off");
+    ASSERT_TRUE(run.tap("Canvas/Buttons/Voice"));
+    EXPECT_EQ(run.world().settings().getInt(voice::kVoiceKey, -1), 1);
+
+    // Nothing to bring back while no hand was shown; then one press brings all back.
+    EXPECT_FALSE(run.component<Button>("Canvas/Buttons/Hands")->interactable);
+    run.world().settings().setInt(voice::kHandsKey, 0b100010001);
+    run.runFor(0.1);
+    ASSERT_TRUE(run.component<Button>("Canvas/Buttons/Hands")->interactable);
+    ASSERT_TRUE(run.tap("Canvas/Buttons/Hands"));
+    EXPECT_EQ(run.world().settings().getInt(voice::kHandsKey, -1), 0);
+    EXPECT_FALSE(run.component<Button>("Canvas/Buttons/Hands")->interactable);
+}
+
 // The showing hand.
 
 struct HandState {
