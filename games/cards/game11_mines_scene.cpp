@@ -138,7 +138,19 @@ void buildGame11Mines(game_kit::Frame& f) {
 static std::optional<game_kit::Gesture> firstSquare(engine::World& w) {
     const auto* game = w.findObjectOfType<Game11_Mines>();
     if (!game || game->stopGame()) return std::nullopt;
-    return game_kit::tapFirstButton(w, "Canvas/Mesa/Board", "", w.find("Canvas/Mesa/Board") ? w.find("Canvas/Mesa/Board")->childCount() / 2 : 0);
+    const engine::SceneObject* board = w.find("Canvas/Mesa/Board");
+    if (!board) return std::nullopt;
+    // The covered safe square nearest the field's centre (a first tap never shown onto a mine).
+    const engine::Vec2 centre = game_kit::screenCentre(*board);
+    std::optional<game_kit::Gesture> best;
+    for (const engine::SceneObject* cell : game->cartas()) {
+        const auto* e = cell ? cell->getComponent<Element>() : nullptr;
+        if (!e || e->mine || !e->isCovered() || !cell->activeInHierarchy()) continue;
+        const engine::Vec2 c = game_kit::screenCentre(*cell);
+        if (!best || (c - centre).length() < (best->from - centre).length())
+            best = game_kit::Gesture{c, c, false};
+    }
+    return best;
 }
 
 static const game_kit::Registration registration{
