@@ -161,9 +161,9 @@ void buildGameScene(World& world, const GameDefinition& definition) {
     frame.playArea = menu_ui::box(world, "PlayArea", frame.canvas, {0, 0}, {1, 1},
                                   {kMargin, kMargin}, {-kMargin, -kMargin});
     frame.home = buildHomeButton(world, frame.canvas);
-    frame.sayAgain = &addSayItAgain(world, frame.canvas, frame.home, frame.playArea,
-                                    "game" + std::to_string(definition.number))
-                          ->object();
+    frame.sayAgain =
+        &addSayItAgain(world, frame.canvas, frame.home, "game" + std::to_string(definition.number))
+             ->object();
     frame.win = game_scene::addWinOverlay(world);
     if (definition.loseOverlay) frame.lose = game_scene::addLoseOverlay(world);
     addTapEcho(world);  // a tap nothing answers still gets a soft sound and a ring

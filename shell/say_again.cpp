@@ -168,8 +168,7 @@ void SayItAgain::describeFields(Description& out) const {
     out.add("presses", presses_.value);
 }
 
-SayItAgain* addSayItAgain(World& w, SceneObject* canvas, SceneObject* home,
-                          SceneObject* playArea, std::string line) {
+SayItAgain* addSayItAgain(World& w, SceneObject* canvas, SceneObject* home, std::string line) {
     const float s = game_kit::kSpeakerSize;
     SceneObject* button = menu_ui::fixed(w, "SayAgain", canvas, {0, 1}, {0, 1}, {s, s},
                                          {game_kit::kMargin, -game_kit::kMargin -
@@ -182,7 +181,6 @@ SayItAgain* addSayItAgain(World& w, SceneObject* canvas, SceneObject* home,
     auto* say = button->addComponent<SayItAgain>();
     say->line = std::move(line);
     say->home = home;
-    say->playArea = playArea;
     auto* click = button->addComponent<Button>();
     click->addListener(say, &SayItAgain::onClick);
     click->answersBackKey = false;  // not a way out: the back key is the home button's

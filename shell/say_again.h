@@ -18,9 +18,7 @@ class World;
 class SayItAgain : public engine::Component {
   public:
     std::string line;  // the instruction said last: the one a press says again ("game5")
-    // The play area whose pictures the button keeps off (see place()).
-    engine::SceneObject* playArea = nullptr;
-    engine::SceneObject* home = nullptr;
+    engine::SceneObject* home = nullptr;  // the button it sits beside
 
     // Says the game's instruction once the line speaking now (the game's name) has ended.
     void start() override;
@@ -34,7 +32,7 @@ class SayItAgain : public engine::Component {
 
     // Where the button goes: the first of these spots beside the home button (below it, right
     // of it, then the lower-left and the upper-right corners) that covers no picture of the
-    // play area, else the one that covers the least. Canvas units, upper-left corners.
+    // game, else the one that covers the least; a spot that stays free is kept.
     void place();
 
     int presses() const { return presses_; }
@@ -52,5 +50,4 @@ class SayItAgain : public engine::Component {
 
 // The button "Canvas/SayAgain" beside `home` (same look, kSpeakerSize canvas units across).
 SayItAgain* addSayItAgain(engine::World& world, engine::SceneObject* canvas,
-                          engine::SceneObject* home, engine::SceneObject* playArea,
-                          std::string line);
+                          engine::SceneObject* home, std::string line);

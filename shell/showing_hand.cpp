@@ -142,6 +142,7 @@ void ShowingHand::update() {
 }
 
 void ShowingHand::describeFields(Description& out) const {
+    out.add("game", gameNumber);
     out.add("showing", showing_.value && !dismissed_.value);
     out.add("dismissed", dismissed_.value);
 }
