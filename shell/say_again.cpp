@@ -71,6 +71,9 @@ void collectSprites(const SceneObject& o, const Camera& camera, float unitsPerPi
 }  // namespace
 
 void SayItAgain::start() {
+    // A round that began while the scene was built (a word search resuming its saved board)
+    // has said its own instruction already.
+    if (!static_cast<const std::vector<std::string>&>(said_).empty()) return;
     if (!line.empty()) {
         said_.push_back(line);
         voice::say(world(), line, {.afterCurrent = true});

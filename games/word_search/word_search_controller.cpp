@@ -18,7 +18,6 @@
 #include "games/word_search/utilities.h"
 #include "games/word_search/word_list.h"
 #include "shell/play_tracker.h"
-#include "shell/say_again.h"
 
 namespace WordSearch {
 
@@ -342,7 +341,6 @@ void WordSearchController::SetActiveBoard(Board board) {
     if (characterGrid) characterGrid->Setup(*activeBoard_);
     if (wordList) wordList->Setup(*activeBoard_);
     SetActiveBoardState(BoardState::BoardActive);
-    SayItAgain::instruct(world(), "game2b");  // the board is here: now find the words
 }
 
 void WordSearchController::SetActiveBoardState(BoardState state) {
