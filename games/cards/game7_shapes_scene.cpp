@@ -165,5 +165,12 @@ void buildGame7Shapes(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand: a tap on a picture.
+static std::optional<game_kit::Gesture> firstPicture(engine::World& w) {
+    const auto* game = w.findObjectOfType<Game7_Shapes>();
+    if (!game || game->stopGame()) return std::nullopt;
+    return game_kit::tapFirstButton(w, "Canvas/PlayArea/Campo/Board", "", 0);
+}
+
 static const game_kit::Registration registration{
-    {"Game7_Shapes", 7, game_kit::Theme::Meadow, false, buildGame7Shapes}};
+    {"Game7_Shapes", 7, game_kit::Theme::Meadow, false, buildGame7Shapes, firstPicture}};

@@ -77,9 +77,18 @@ class MixerBackend final : public engine::AudioBackend {
 
   private:
     Mix_Chunk* chunkFor(const engine::AudioClip& clip) {
-        if (!clip || clip.samples().empty()) return nullptr;
+        if (!clip) return nullptr;
         auto it = chunks_.find(clip.id());
         if (it != chunks_.end()) return it->second;
+        if (!clip.file().empty()) {
+            // A spoken line, kept encoded (OGG Vorbis): SDL_mixer decodes it.
+            Mix_Chunk* chunk = Mix_LoadWAV(clip.file().c_str());
+            if (!chunk)
+                engine::Log::warning("audio: cannot read \"", clip.file(), "\": ", Mix_GetError());
+            chunks_.emplace(clip.id(), chunk);
+            return chunk;
+        }
+        if (clip.samples().empty()) return nullptr;
         // Through an in-memory WAV, SDL_mixer converts rate and channels to the device's.
         const std::string wav = engine::encodeWav(clip.samples(), clip.sampleRate());
         Mix_Chunk* chunk =
@@ -105,6 +114,7 @@ std::unique_ptr<engine::AudioBackend> createAudioBackend() {
         return std::make_unique<engine::SilentAudioBackend>();
     };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
+    Mix_Init(MIX_INIT_OGG);  // the voice bank; without the decoder a line fails on its own
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         std::string why = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
