@@ -13,6 +13,7 @@
 
 #include "engine/assets/texture_library.h"
 #include "engine/core/log.h"
+#include "platform/sdl/png_file.h"
 #include "platform/sdl/sdl_display.h"
 
 namespace platform::sdl {
@@ -415,8 +416,15 @@ engine::Image SdlOffscreenRenderer::pixels() const {
 bool SdlOffscreenRenderer::savePng(const std::filesystem::path& file) {
     std::filesystem::path tmp = file;
     tmp += ".tmp";
-    if (IMG_SavePNG(surface_, tmp.string().c_str()) != 0) {
-        engine::Log::error("screenshot: cannot write ", file.string(), ": ", IMG_GetError());
+    std::string why;
+    SDL_LockSurface(surface_);
+    const bool written = writeRgbaPng(tmp.string(), static_cast<const uint8_t*>(surface_->pixels),
+                                      surface_->w, surface_->h, surface_->pitch, why);
+    SDL_UnlockSurface(surface_);
+    if (!written) {
+        engine::Log::error("screenshot: cannot write ", file.string(), ": ", why);
+        std::error_code ec;
+        std::filesystem::remove(tmp, ec);
         return false;
     }
     std::error_code ec;
