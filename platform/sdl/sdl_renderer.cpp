@@ -107,6 +107,32 @@ void SdlRenderer::beginFrame(engine::Color clear) {
     SDL_RenderClear(renderer_);
 }
 
+uint64_t SdlRenderer::textureStamp(const engine::Texture& t) const {
+    return t.id;
+}
+
+bool SdlRenderer::keepFrame(uint64_t key) {
+    if (!target_ || !target_->pixels) return false;
+    SDL_RenderFlush(renderer_);  // what is queued belongs in the copy
+    const size_t bytes = static_cast<size_t>(target_->h) * target_->pitch;
+    kept_.resize(bytes);
+    std::memcpy(kept_.data(), target_->pixels, bytes);
+    keptKey_ = key;
+    keptW_ = target_->w;
+    keptH_ = target_->h;
+    return true;
+}
+
+bool SdlRenderer::beginFromKept(uint64_t key) {
+    if (!target_ || !target_->pixels || key == 0 || key != keptKey_ || keptW_ != target_->w ||
+        keptH_ != target_->h || kept_.size() != static_cast<size_t>(target_->h) * target_->pitch)
+        return false;
+    ++frame_;
+    SDL_RenderFlush(renderer_);
+    std::memcpy(target_->pixels, kept_.data(), kept_.size());
+    return true;
+}
+
 void SdlRenderer::endFrame() {
     if (presentAtEnd_) SDL_RenderPresent(renderer_);
     if (target_) SDL_RenderFlush(renderer_);  // the surface is read after the frame
