@@ -1,7 +1,9 @@
 // One frame of each scene drawn into a software surface of the screen's size by SDL's software
-// renderer (the headless screenshot path, and a window without a GPU), two seconds into the
-// scene, when its opening has settled. Each iteration runs one frame and draws it; no PNG is
-// written. A 60 Hz frame has 16.7 ms.
+// renderer (the headless screenshot path), two seconds into the scene, when its opening has
+// settled. Each iteration runs one frame and draws it; no PNG is written. A 60 Hz frame has
+// 16.7 ms. BM_DrawnInSoftware is the frame as drawn, from the renderer's copy of what did not
+// change since the last frame; BM_RedrawnInSoftware draws every frame whole (two renderers in
+// turn, so neither holds the copy the other frame needs), the cost when everything moves.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,7 +22,8 @@ using namespace engine;
 
 namespace {
 
-void drawScene(benchmark::State& state, const std::string& scene, int width, int height) {
+void drawScene(benchmark::State& state, const std::string& scene, int width, int height,
+               bool whole) {
     Log::setQuiet(true);
     platform::sdl::installImageCodec();
     platform::sdl::installOffscreenRendering();
@@ -30,7 +33,8 @@ void drawScene(benchmark::State& state, const std::string& scene, int width, int
     SceneRunner runner(o);
     AudioSystem::installRecorder(runner.world());
     auto target = makeOffscreenRenderer(width, height);
-    if (!runner.load(scene) || !target) {
+    auto second = makeOffscreenRenderer(width, height);
+    if (!runner.load(scene) || !target || !second) {
         state.SkipWithError("the scene did not start");
         return;
     }
@@ -38,9 +42,12 @@ void drawScene(benchmark::State& state, const std::string& scene, int width, int
     display.setTextMeasurer(&target->textMeasurer());
     runner.frames(120);
     display.drawWith(runner.world(), *target);  // first uploads and rasters
+    display.drawWith(runner.world(), *second);
+    bool turn = false;
     for (auto _ : state) {
         runner.frame();
-        display.drawWith(runner.world(), *target);
+        turn = whole && !turn;
+        display.drawWith(runner.world(), turn ? *second : *target);
     }
 }
 
@@ -52,14 +59,15 @@ void registerAll() {
                                   "Game11_Mines",     "Game12_Cup"};
     const int screens[][2] = {{1280, 720}, {2400, 1080}};
     for (const auto& s : screens)
-        for (const char* scene : scenes) {
-            const int w = s[0], h = s[1];
-            benchmark::RegisterBenchmark(("BM_DrawnInSoftware/" + std::string(scene) + "/d3/" +
-                                          std::to_string(w) + "x" + std::to_string(h))
-                                             .c_str(),
-                                         [=](benchmark::State& st) { drawScene(st, scene, w, h); })
-                ->Unit(benchmark::kMillisecond);
-        }
+        for (const bool whole : {false, true})
+            for (const char* scene : scenes) {
+                const int w = s[0], h = s[1];
+                const std::string name = std::string(whole ? "BM_RedrawnInSoftware/" : "BM_DrawnInSoftware/") +
+                                         scene + "/d3/" + std::to_string(w) + "x" + std::to_string(h);
+                benchmark::RegisterBenchmark(
+                    name.c_str(), [=](benchmark::State& st) { drawScene(st, scene, w, h, whole); })
+                    ->Unit(benchmark::kMillisecond);
+            }
 }
 
 }  // namespace
