@@ -44,12 +44,8 @@ void nsPerCell(benchmark::State& state) {
 }
 
 // The game's sizes, then the sizes compared with the plain maze below.
-#define MAZE_SIZES(b)      \
-    b->Args({10, 10})      \
-        ->Args({25, 18})   \
-        ->Args({100, 100}) \
-        ->Args({500, 500}) \
-        ->Args({1000, 1000})
+#define MAZE_SIZES(b) \
+    b->Args({10, 10})->Args({25, 18})->Args({100, 100})->Args({500, 500})->Args({1000, 1000})
 
 // Generate only; the delete and the frame that carries it out are left out of the timing.
 void BM_MazeGenerate(benchmark::State& state) {
@@ -83,7 +79,8 @@ void BM_PlainDepthFirstMaze(benchmark::State& state) {
     }
     nsPerCell(state);
     state.counters["bytes_per_cell"] =
-        static_cast<double>(bytes) / (static_cast<double>(state.range(0)) * static_cast<double>(state.range(1)));
+        static_cast<double>(bytes) /
+        (static_cast<double>(state.range(0)) * static_cast<double>(state.range(1)));
 }
 MAZE_SIZES(BENCHMARK(BM_PlainDepthFirstMaze))->Unit(benchmark::kMicrosecond);
 

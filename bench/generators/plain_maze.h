@@ -46,8 +46,10 @@ inline Grid generate(int width, int height, uint32_t seed) {
             uint8_t wall, back;
         } options[4];
         int n = 0;
-        if (p.y + 1 < height && !g.at(p.x, p.y + 1).visited) options[n++] = {p.x, p.y + 1, North, South};
-        if (p.x + 1 < width && !g.at(p.x + 1, p.y).visited) options[n++] = {p.x + 1, p.y, East, West};
+        if (p.y + 1 < height && !g.at(p.x, p.y + 1).visited)
+            options[n++] = {p.x, p.y + 1, North, South};
+        if (p.x + 1 < width && !g.at(p.x + 1, p.y).visited)
+            options[n++] = {p.x + 1, p.y, East, West};
         if (p.y > 0 && !g.at(p.x, p.y - 1).visited) options[n++] = {p.x, p.y - 1, South, North};
         if (p.x > 0 && !g.at(p.x - 1, p.y).visited) options[n++] = {p.x - 1, p.y, West, East};
         if (n == 0) {

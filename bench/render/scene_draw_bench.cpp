@@ -52,21 +52,21 @@ void drawScene(benchmark::State& state, const std::string& scene, int width, int
 }
 
 void registerAll() {
-    const char* const scenes[] = {"MainMenu",         "ParentalScreen",      "Game1_Guess",
-                                  "Game2_WordSearch", "Game3_Concentration", "Game4_Sudoku",
-                                  "Game5_Memory",     "Game6_Find",          "Game7_Shapes",
-                                  "Game8_Puzzle",     "Game9_Maze",          "Game10_Memory2",
-                                  "Game11_Mines",     "Game12_Cup"};
+    const char* const scenes[] = {
+        "MainMenu",     "ParentalScreen", "Game1_Guess",  "Game2_WordSearch", "Game3_Concentration",
+        "Game4_Sudoku", "Game5_Memory",   "Game6_Find",   "Game7_Shapes",     "Game8_Puzzle",
+        "Game9_Maze",   "Game10_Memory2", "Game11_Mines", "Game12_Cup"};
     const int screens[][2] = {{1280, 720}, {2400, 1080}};
     for (const auto& s : screens)
         for (const bool whole : {false, true})
             for (const char* scene : scenes) {
                 const int w = s[0], h = s[1];
-                const std::string name = std::string(whole ? "BM_RedrawnInSoftware/" : "BM_DrawnInSoftware/") +
-                                         scene + "/d3/" + std::to_string(w) + "x" + std::to_string(h);
-                benchmark::RegisterBenchmark(
-                    name.c_str(), [=](benchmark::State& st) { drawScene(st, scene, w, h, whole); })
-                    ->Unit(benchmark::kMillisecond);
+                const std::string name =
+                    std::string(whole ? "BM_RedrawnInSoftware/" : "BM_DrawnInSoftware/") + scene +
+                    "/d3/" + std::to_string(w) + "x" + std::to_string(h);
+                benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
+                    drawScene(st, scene, w, h, whole);
+                })->Unit(benchmark::kMillisecond);
             }
 }
 

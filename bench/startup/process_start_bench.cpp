@@ -76,11 +76,10 @@ void measure(benchmark::State& state, const std::vector<std::string>& args, bool
 
 void registerAll() {
     const int screens[][2] = {{1280, 720}, {2560, 1600}};
-    const char* const scenes[] = {"MainMenu",         "ParentalScreen",      "Game1_Guess",
-                                  "Game2_WordSearch", "Game3_Concentration", "Game4_Sudoku",
-                                  "Game5_Memory",     "Game6_Find",          "Game7_Shapes",
-                                  "Game8_Puzzle",     "Game9_Maze",          "Game10_Memory2",
-                                  "Game11_Mines",     "Game12_Cup"};
+    const char* const scenes[] = {
+        "MainMenu",     "ParentalScreen", "Game1_Guess",  "Game2_WordSearch", "Game3_Concentration",
+        "Game4_Sudoku", "Game5_Memory",   "Game6_Find",   "Game7_Shapes",     "Game8_Puzzle",
+        "Game9_Maze",   "Game10_Memory2", "Game11_Mines", "Game12_Cup"};
     for (const auto& s : screens) {
         const int w = s[0], h = s[1];
         const std::string size = screen(w, h);

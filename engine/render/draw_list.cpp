@@ -85,8 +85,8 @@ bool DrawList::sameCommand(const Command& a, const DrawList& other, const Comman
     }
     // An unknown stamp (0) never matches: the renderer cannot vouch for the pixels.
     if (a.texture != b.texture || (a.texture && a.textureStamp == 0)) return false;
-    return a.textureStamp == b.textureStamp &&
-           a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
+    return a.textureStamp == b.textureStamp && a.vertexCount == b.vertexCount &&
+           a.indexCount == b.indexCount &&
            std::memcmp(&vertices_[a.firstVertex], &other.vertices_[b.firstVertex],
                        a.vertexCount * sizeof(Vertex)) == 0 &&
            std::memcmp(&indices_[a.firstIndex], &other.indices_[b.firstIndex],

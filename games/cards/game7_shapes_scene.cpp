@@ -110,9 +110,9 @@ SceneObject* buildCardTemplate(World& w, SceneObject* parent, float cardPixels) 
 // round). Only these are decoded: the catalogue's flags say which they are.
 std::vector<const Texture*> picturePool() {
     TextureLibrary& lib = TextureLibrary::global();
+    const std::vector<PictureEntry>& catalogue = pictureCatalogue();
     std::vector<const Texture*> pool;
     for (const char* name : kPictures) {
-        const auto& catalogue = pictureCatalogue();
         const auto entry = std::find_if(catalogue.begin(), catalogue.end(),
                                         [&](const PictureEntry& e) { return e.name == name; });
         const Texture* t =

@@ -357,7 +357,8 @@ void cutPieces(const engine::Texture* picture, int g) {
             cuts[i] = cutPiece(picture->image, g, todo[i]);
     };
     const unsigned cores = std::thread::hardware_concurrency();
-    const size_t helpers = std::min<size_t>(todo.size() - 1, cores > 1 ? std::min(cores - 1, 7u) : 0);
+    const size_t helpers =
+        std::min<size_t>(todo.size() - 1, cores > 1 ? std::min(cores - 1, 7u) : 0);
     std::vector<std::thread> workers;
     for (size_t i = 0; i < helpers; ++i) {
         try {

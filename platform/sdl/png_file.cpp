@@ -54,8 +54,8 @@ bool writeRows(PngWrite& w, const uint8_t* pixels, int width, int height, int pi
 
 }  // namespace
 
-bool writeRgbaPng(const std::string& path, const uint8_t* pixels, int width, int height,
-                  int pitch, std::string& error) {
+bool writeRgbaPng(const std::string& path, const uint8_t* pixels, int width, int height, int pitch,
+                  std::string& error) {
     PngWrite w;
     w.file = std::fopen(path.c_str(), "wb");
     if (!w.file) {
@@ -81,10 +81,10 @@ bool writeRgbaPng(const std::string& path, const uint8_t* pixels, int width, int
 #else
 
 // Without libpng, SDL_image's encoder (its default settings).
-bool writeRgbaPng(const std::string& path, const uint8_t* pixels, int width, int height,
-                  int pitch, std::string& error) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), width,
-                                                        height, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+bool writeRgbaPng(const std::string& path, const uint8_t* pixels, int width, int height, int pitch,
+                  std::string& error) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), width, height,
+                                                        32, pitch, SDL_PIXELFORMAT_RGBA32);
     const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
     if (!ok) error = IMG_GetError();
     SDL_FreeSurface(s);

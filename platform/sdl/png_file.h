@@ -9,7 +9,7 @@ namespace platform::sdl {
 
 // Writes `height` rows of `width` RGBA pixels (8 bits each, `pitch` bytes apart) to `path`.
 // False with the reason in `error` when the file cannot be written.
-bool writeRgbaPng(const std::string& path, const uint8_t* pixels, int width, int height,
-                  int pitch, std::string& error);
+bool writeRgbaPng(const std::string& path, const uint8_t* pixels, int width, int height, int pitch,
+                  std::string& error);
 
 }  // namespace platform::sdl

@@ -59,7 +59,7 @@ bool loadMixer(std::string& why) {
             failure = e ? e : "libSDL2_mixer-2.0.so.0 cannot be opened";
         } else {
             MixerApi api;
-#define MINDORA_MIXER_LOOKUP(name)                                                     \
+#define MINDORA_MIXER_LOOKUP(name)                                                    \
     api.name = reinterpret_cast<decltype(&Mix_##name)>(dlsym(library, "Mix_" #name)); \
     if (!api.name && failure.empty()) failure = "libSDL2_mixer has no Mix_" #name;
             MINDORA_MIXER_FUNCTIONS(MINDORA_MIXER_LOOKUP)

@@ -10,8 +10,8 @@
 
 #include "engine/assets/texture_library.h"
 #include "engine/audio/audio_system.h"
-#include "engine/render/mesh.h"
 #include "engine/render/display.h"
+#include "engine/render/mesh.h"
 #include "engine/render/offscreen.h"
 #include "engine/testing/scene_runner.h"
 #include "platform/sdl/sdl_display.h"
@@ -84,14 +84,14 @@ TEST(FrameReuse, OnlyWhatFollowsTheFirstChangeIsDrawnAgain) {
         const char* drawn;
     };
     const Step steps[] = {
-        {"first frame", "clear a b c"},           // nothing to compare with
-        {"nothing", "clear a b c [kept]"},        // the copy is taken at the end
-        {"nothing", "from-kept"},                 // and the whole frame comes from it
-        {"c moves", "clear a b [kept] c"},        // the copy was past the change: redrawn
+        {"first frame", "clear a b c"},     // nothing to compare with
+        {"nothing", "clear a b c [kept]"},  // the copy is taken at the end
+        {"nothing", "from-kept"},           // and the whole frame comes from it
+        {"c moves", "clear a b [kept] c"},  // the copy was past the change: redrawn
         {"c moves", "from-kept c"},
-        {"b's pixels", "clear a [kept] b c"},     // same place, new pixels (a new id)
-        {"nothing", "from-kept b c [kept]"},      // settled: the copy moves on
-        {"background", "clear a b c"},            // a new background changes everything
+        {"b's pixels", "clear a [kept] b c"},  // same place, new pixels (a new id)
+        {"nothing", "from-kept b c [kept]"},   // settled: the copy moves on
+        {"background", "clear a b c"},         // a new background changes everything
     };
     for (const Step& step : steps) {
         const std::string change = step.change;
@@ -111,8 +111,8 @@ TEST(FrameReuse, OnlyWhatFollowsTheFirstChangeIsDrawnAgain) {
 struct Case {
     const char* scene;
     int difficulty;
-    int frames;      // at 1/20 s each
-    bool drag;       // a finger circles over the middle of the screen the whole time
+    int frames;  // at 1/20 s each
+    bool drag;   // a finger circles over the middle of the screen the whole time
 };
 
 class FrameReuse : public ::testing::TestWithParam<Case> {};
@@ -135,8 +135,10 @@ TEST_P(FrameReuse, EveryFrameIsWhatAWholeRedrawDraws) {
     if (c.drag) runner.touchBegin({160, 100}, 1);
     int reused = 0;
     for (int f = 0; f < c.frames; ++f) {
-        if (c.drag) runner.touchMove({160 + 60 * std::cos(f * 0.3f), 100 + 60 * std::sin(f * 0.3f)}, 1);
-        else runner.frame();
+        if (c.drag)
+            runner.touchMove({160 + 60 * std::cos(f * 0.3f), 100 + 60 * std::sin(f * 0.3f)}, 1);
+        else
+            runner.frame();
         display.drawWith(runner.world(), drawn);
         SdlOffscreenRenderer whole(320, 200);
         ASSERT_TRUE(whole.ok());
@@ -151,12 +153,12 @@ TEST_P(FrameReuse, EveryFrameIsWhatAWholeRedrawDraws) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, FrameReuse,
-    ::testing::Values(Case{"MainMenu", 1, 40, false},        // idle motion, then at rest
-                      Case{"Game6_Find", 3, 60, false},      // the clock's digits change
-                      Case{"Game8_Puzzle", 3, 140, false},   // pieces hidden, then flying in
-                      Case{"Game12_Cup", 2, 120, false},     // cups shuffling over a still table
-                      Case{"Game7_Shapes", 1, 60, false},    // turned pictures
-                      Case{"Game9_Maze", 3, 60, true}),      // the ball dragged around the board
+    ::testing::Values(Case{"MainMenu", 1, 40, false},       // idle motion, then at rest
+                      Case{"Game6_Find", 3, 60, false},     // the clock's digits change
+                      Case{"Game8_Puzzle", 3, 140, false},  // pieces hidden, then flying in
+                      Case{"Game12_Cup", 2, 120, false},    // cups shuffling over a still table
+                      Case{"Game7_Shapes", 1, 60, false},   // turned pictures
+                      Case{"Game9_Maze", 3, 60, true}),     // the ball dragged around the board
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.scene); });
 
 }  // namespace
