@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "engine/assets/texture_library.h"
@@ -114,6 +115,10 @@ struct Case {
     int frames;  // at 1/20 s each
     bool drag;   // a finger circles over the middle of the screen the whole time
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.scene << " d" << c.difficulty;
+}
 
 class FrameReuse : public ::testing::TestWithParam<Case> {};
 
