@@ -108,7 +108,6 @@ void Game8_Puzzle::start() {
     if (auto* grid = splitZone->getComponent<jigsaw::TrayGrid>())
         grid->cellSize = {widthSprite, heightSprite};
 
-    if (cutAllPieces && cutPiece && picture) cutAllPieces(picture);
     for (int n = 1; n <= pieceCount; ++n) {
         SceneObject* p = place(n);
         if (!p) {

@@ -60,8 +60,6 @@ class Game8_Puzzle : public engine::Component {
     // The scene's cut of the picture for place n (a jigsaw-shaped piece), shown by the place's
     // "forma/fondo" and "sombra"; without one, "fondo" shows the picture itself.
     std::function<const engine::Texture*(const engine::Texture* picture, int n)> cutPiece;
-    // Optional: cuts every piece at once before cutPiece is asked for each (side by side).
-    std::function<void(const engine::Texture* picture)> cutAllPieces;
     engine::AudioClip soundTouch;
     engine::AudioClip soundAcierto;
     engine::AudioClip soundFallo;

@@ -143,7 +143,6 @@ void buildGame8Puzzle(game_kit::Frame& f) {
     game->cutPiece = [g](const Texture* picture, int n) {
         return jigsaw::pieceTexture(picture, g, n);
     };
-    game->cutAllPieces = [g](const Texture* picture) { jigsaw::cutPieces(picture, g); };
     game->WinLayer = f.win.layer;
     game->btnHelp = help;
     button->addListener(game, &Game8_Puzzle::clickApplyHelp);

@@ -4,14 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "engine/assets/texture_library.h"
@@ -339,42 +336,6 @@ const engine::Texture* pieceTexture(const engine::Texture* picture, int g, int n
         m.from = picture->id;
     }
     return m.texture;
-}
-
-void cutPieces(const engine::Texture* picture, int g) {
-    if (!picture || g < 1) return;
-    std::vector<int> todo;
-    for (int n = 1; n <= g * g; ++n) {
-        const Made& m = madeTextures()["jigsaw_" + std::to_string(g) + "_" + std::to_string(n)];
-        if (!m.texture || m.from != picture->id) todo.push_back(n);
-    }
-    if (todo.size() < 2) return;
-    // Each piece is independent work reading the one picture; the library is written here only.
-    std::vector<engine::Image> cuts(todo.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < todo.size(); i = next++)
-            cuts[i] = cutPiece(picture->image, g, todo[i]);
-    };
-    const unsigned cores = std::thread::hardware_concurrency();
-    const size_t helpers =
-        std::min<size_t>(todo.size() - 1, cores > 1 ? std::min(cores - 1, 7u) : 0);
-    std::vector<std::thread> workers;
-    for (size_t i = 0; i < helpers; ++i) {
-        try {
-            workers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // this thread does the rest
-        }
-    }
-    work();
-    for (std::thread& w : workers) w.join();
-    for (size_t i = 0; i < todo.size(); ++i) {
-        const std::string name = "jigsaw_" + std::to_string(g) + "_" + std::to_string(todo[i]);
-        Made& m = madeTextures()[name];
-        m.texture = &engine::TextureLibrary::global().made(name, std::move(cuts[i]));
-        m.from = picture->id;
-    }
 }
 
 const engine::Texture* outlineTexture(int g, int size) {

@@ -35,9 +35,6 @@ engine::Image cutOutline(int g, int size);
 // The same as textures of the global library, named "jigsaw_<g>_<n>" and "jigsaw_outline_<g>";
 // a piece is cut again only when the picture (its pixels) changed since the last cut.
 const engine::Texture* pieceTexture(const engine::Texture* picture, int g, int n);
-// Cuts every piece of the board that pieceTexture would cut again, side by side on worker
-// threads (in this thread alone where none can be had), so the calls after it find them made.
-void cutPieces(const engine::Texture* picture, int g);
 const engine::Texture* outlineTexture(int g, int size);
 
 }  // namespace jigsaw
