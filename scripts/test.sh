@@ -21,3 +21,4 @@ echo "== thread sanitizer build (threaded tests only)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target thread_tests
 ctest --preset tsan -j "$jobs" -L thread --no-tests=error
+scripts/test-package.sh
