@@ -187,3 +187,18 @@ fi
 # --- 4. the game ---------------------------------------------------------------------------------
 export MINDORA_WEB_PREFIX=$prefix
 log "libraries in $prefix"
+
+# The pictures and spoken names are drawn at build time by native tools.
+log "drawing the pictures (native tools)"
+cmake --preset release >/dev/null
+targets=()
+for t in mindora_picture_atlas mindora_spoken_names; do
+    if grep -q "^build $t:" build/release/build.ninja; then targets+=("$t"); fi
+done
+((${#targets[@]} == 0)) || cmake --build --preset release -j "$jobs" --target "${targets[@]}"
+
+log "building the game"
+emcmake cmake --preset web -DMINDORA_WEB_GENERATED="$root/build/release/assets" \
+    -DMINDORA_WEB_SITE="$site" >/dev/null
+cmake --build --preset web -j "$jobs"
+log "site written to $site ($(du -sh "$site" | cut -f1)); serve it with: (cd $site && python3 -m http.server)"

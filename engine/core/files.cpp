@@ -14,6 +14,15 @@ namespace engine {
 
 namespace {
 
+std::function<void(const std::filesystem::path&)>& writtenObserver() {
+    static std::function<void(const std::filesystem::path&)> observer;
+    return observer;
+}
+
+void written(const std::filesystem::path& path) {
+    if (const auto& observer = writtenObserver()) observer(path);
+}
+
 std::string kindOf(mode_t mode) {
     if (S_ISDIR(mode)) return "is a folder, not a file";
     if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
@@ -144,6 +153,7 @@ bool writeFileAtomically(const std::filesystem::path& requested, std::string_vie
         return false;
     }
     syncFolder(folder);
+    written(path);
     return true;
 }
 
@@ -161,6 +171,7 @@ bool appendToFile(const std::filesystem::path& path, std::string_view text) {
         Log::warning("Cannot append to ", path.string(), ": ", std::strerror(ok ? errno : e));
         return false;
     }
+    written(path);
     return true;
 }
 
@@ -192,6 +203,10 @@ bool writeOutputFile(const std::filesystem::path& path, std::string_view text) {
         return ok;
     }
     return writeFileAtomically(path, text);
+}
+
+void setFileWrittenObserver(std::function<void(const std::filesystem::path&)> observer) {
+    writtenObserver() = std::move(observer);
 }
 
 }  // namespace engine

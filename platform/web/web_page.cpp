@@ -1,0 +1,73 @@
+// The game's side of the page: storage copies, the first frame, the end, and the page's hooks.
+#include "platform/web/web_page.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <string>
+
+#include "engine/core/files.h"
+#include "engine/core/world.h"
+#include "engine/testing/dump.h"
+
+namespace platform::web {
+
+namespace {
+engine::World* pageWorld = nullptr;
+}
+
+void installBrowserStorage() {
+    engine::setFileWrittenObserver([](const std::filesystem::path&) {
+        EM_ASM({
+            if (Module.mindoraStore) Module.mindoraStore();
+        });
+    });
+}
+
+void setPageWorld(engine::World* world) {
+    pageWorld = world;
+}
+
+void firstFrameShown() {
+    EM_ASM({
+        if (Module.mindoraFirstFrame) Module.mindoraFirstFrame();
+    });
+}
+
+void gameEnded() {
+    EM_ASM({
+        if (Module.mindoraEnded) Module.mindoraEnded();
+    });
+}
+
+}  // namespace platform::web
+
+extern "C" {
+
+// The browser's back button: the same back key as Escape, through SDL's own queue so it
+// arrives in order with the other input.
+EMSCRIPTEN_KEEPALIVE void mindora_back() {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&e);
+    }
+}
+
+// The page is being hidden or left: pending settings are written (and so copied) now.
+EMSCRIPTEN_KEEPALIVE void mindora_flush() {
+    if (platform::web::pageWorld) platform::web::pageWorld->settings().flush();
+}
+
+// The scene as the headless dump writes it (for tests driving the page); valid until the next
+// call. "{}" when no game runs.
+EMSCRIPTEN_KEEPALIVE const char* mindora_dump() {
+    static std::string text;
+    text = platform::web::pageWorld ? engine::dumpWorldJson(*platform::web::pageWorld) : "{}";
+    return text.c_str();
+}
+
+}
