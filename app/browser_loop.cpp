@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "app/run_modes.h"
 #include "platform/web/web_page.h"
@@ -17,6 +18,7 @@ struct BrowserRun {
     std::unique_ptr<WindowGame> game;
     double last = 0;
     long long frames = 0;
+    std::string scene;  // the scene of the last frame drawn
 };
 
 void end(BrowserRun* run) {
@@ -42,6 +44,10 @@ void frame(void* arg) {
     run->last = now;
     world.frame(dt);
     if (++run->frames == 1) platform::web::firstFrameShown();
+    if (world.activeSceneName() != run->scene) {
+        run->scene = world.activeSceneName();
+        platform::web::sceneShown(run->scene);
+    }
 }
 
 }  // namespace

@@ -34,6 +34,12 @@ void firstFrameShown() {
     });
 }
 
+void sceneShown(const std::string& name) {
+    EM_ASM({
+        if (Module.mindoraSceneShown) Module.mindoraSceneShown(UTF8ToString($0));
+    }, name.c_str());
+}
+
 void gameEnded() {
     EM_ASM({
         if (Module.mindoraEnded) Module.mindoraEnded();

@@ -3,6 +3,8 @@
 // hooks the page calls (exported as C functions, see web_page.cpp).
 #pragma once
 
+#include <string>
+
 namespace engine {
 class World;
 }
@@ -18,6 +20,9 @@ void setPageWorld(engine::World* world);
 
 // The page hides its loading screen and notes the time of the first frame.
 void firstFrameShown();
+
+// A scene's first frame has been drawn (the page keeps the times, for the load figures).
+void sceneShown(const std::string& name);
 
 // The game has quit: the page shows its "play again" screen rather than a dead canvas.
 void gameEnded();
