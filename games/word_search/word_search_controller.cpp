@@ -345,6 +345,9 @@ void WordSearchController::SetActiveBoard(Board board) {
 void WordSearchController::SetActiveBoardState(BoardState state) {
     state_ = state;
     raise(onStateChanged_);
+    // Written at once, not only when the scene ends: a phone or a browser tab may be closed
+    // without a scene change, and the board in progress must still be there next time.
+    Save();
 }
 
 std::optional<Word> WordSearchController::OnWordSelected(Position start, Position end) {
@@ -390,6 +393,8 @@ void WordSearchController::SetWordFound(const Word& word) {
     raise(onWordFound_);
     if (activeBoard_ && foundWords_.size() == activeBoard_->usedWords.size())
         SetActiveBoardState(BoardState::Completed);
+    else
+        Save();
 }
 
 int WordSearchController::TimeLeftInSeconds() const {

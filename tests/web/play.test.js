@@ -73,7 +73,13 @@ async function until(page, what, check) {
 }
 
 // Clicks the centre of an object's screen rectangle (screen pixels, y up) as a mouse would.
+// The house advert, which the menu shows now and then, is closed first.
 async function click(page, p) {
+  const shown = find(await dump(page), 'HouseAdvert/Panel/Close');
+  if (!p.startsWith('HouseAdvert/') && shown && shown.activeInHierarchy) {
+    await click(page, 'HouseAdvert/Panel/Close');
+    await until(page, 'the advert to close', (x) => !(find(x, 'HouseAdvert/Panel') || {}).activeInHierarchy);
+  }
   const d = await until(page, `${p} to be clickable`, (x) => {
     const o = find(x, p);
     return o && o.activeInHierarchy && o.screenRect;
