@@ -21,3 +21,6 @@ echo "== thread sanitizer build (threaded tests only)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target thread_tests
 ctest --preset tsan -j "$jobs" -L thread --no-tests=error
+
+echo "== browser build in chromium"
+scripts/test-web.sh -j "$jobs"

@@ -74,7 +74,7 @@ async function until(page, what, check) {
 
 // Clicks the centre of an object's screen rectangle (screen pixels, y up) as a mouse would.
 // The house advert, which the menu shows now and then, is closed first.
-async function click(page, p) {
+async function click(page, p, { touch = false } = {}) {
   const shown = find(await dump(page), 'HouseAdvert/Panel/Close');
   if (!p.startsWith('HouseAdvert/') && shown && shown.activeInHierarchy) {
     await click(page, 'HouseAdvert/Panel/Close');
@@ -90,10 +90,16 @@ async function click(page, p) {
     const r = c.getBoundingClientRect();
     return { x: r.left + cx * r.width / c.width, y: r.top + (c.height - cy) * r.height / c.height };
   }, x + w / 2, y + h / 2);
-  await page.mouse.move(at.x, at.y);
-  await page.mouse.down();
-  await nextFrames(page, 2);
-  await page.mouse.up();
+  if (touch) {
+    await page.touchscreen.touchStart(at.x, at.y);
+    await nextFrames(page, 2);
+    await page.touchscreen.touchEnd();
+  } else {
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await nextFrames(page, 2);
+    await page.mouse.up();
+  }
   await nextFrames(page, 2);
 }
 
@@ -278,7 +284,35 @@ test('the browser build plays, saves and reloads', { timeout: 15 * 60 * 1000 }, 
       d = await until(page, 'the board again', (x) => board(x).length > 0 &&
                       (find(x, 'Canvas/PlayArea/Pages/GameScreen') || {}).activeInHierarchy);
       assert.equal(board(d), placements, 'the word-search board after a reload');
+      await nextFrames(page, 40);  // the page has slid in
       await screenshot(page, 'word-search-reloaded');
+      // The back key leaves the game page for the category page, then the game.
+      for (let k = 0; k < 3 && (await dump(page)).scene !== 'MainMenu'; ++k) {
+        await page.keyboard.press('Escape');
+        await nextFrames(page, 30);
+      }
+      await scene(page, 'MainMenu');
+    });
+
+    // A phone turned upright: the canvas follows the window at the screen's pixel density,
+    // the menu is laid out again, and a finger opens a game.
+    await t.test('a phone: upright, three pixels a point, touch', async () => {
+      await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+      await page.waitForFunction(() => {
+        const c = document.getElementById('canvas');
+        return c.width === 390 * 3 && c.height === 844 * 3;
+      }, { timeout: WAIT_MS, polling: 100 });
+      d = await until(page, 'the menu laid out upright', (x) => {
+        const tile = find(x, 'Canvas/Games/Game5');
+        return tile && tile.screenRect && tile.screenRect[0] + tile.screenRect[2] <= 390 * 3;
+      });
+      await nextFrames(page, 10);
+      await screenshot(page, 'phone-menu');
+      await click(page, 'Canvas/Games/Game5', { touch: true });
+      await scene(page, 'Game5_Memory');
+      await nextFrames(page, 30);
+      await screenshot(page, 'phone-memory');
+      await page.setViewport({ width: 1280, height: 720 });
     });
 
     assert.deepEqual(errors, [], 'errors on the page');
