@@ -28,6 +28,26 @@ set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 function(mindora_web_site target)
     set_target_properties(${target} PROPERTIES SUFFIX ".js"
                           RUNTIME_OUTPUT_DIRECTORY ${MINDORA_WEB_SITE})
+    # The font cut down to the letters our three languages and our texts use (a quarter of the
+    # download it was), when fonttools is there.
+    find_program(MINDORA_PYFTSUBSET pyftsubset)
+    set(font ${MINDORA_WEB_FONT})
+    if(MINDORA_PYFTSUBSET)
+        set(font ${CMAKE_BINARY_DIR}/fonts/Andika-Regular.ttf)
+        add_custom_command(OUTPUT ${font}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+            COMMAND ${MINDORA_PYFTSUBSET} ${MINDORA_WEB_FONT}
+                    "--unicodes=U+0000-024F,U+0300-036F,U+2000-206F,U+20AC,U+2190-2199,U+2212,U+2264-2265"
+                    "--layout-features=*" --output-file=${font}
+            DEPENDS ${MINDORA_WEB_FONT}
+            COMMENT "Cutting the font down to the letters in use"
+            VERBATIM)
+        add_custom_target(mindora_web_font DEPENDS ${font})
+        add_dependencies(${target} mindora_web_font)
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${font})
+    else()
+        message(STATUS "pyftsubset (fonttools) not found: the whole font is packed")
+    endif()
     # Written to a response file: CMake, ninja and the shell would each eat the `$`.
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/web_link.rsp
          "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']\n")
@@ -39,7 +59,7 @@ function(mindora_web_site target)
         "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
         "SHELL:--pre-js ${MINDORA_WEB_DIR}/page/storage.js"
         "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@${MINDORA_RUNTIME_ASSETS_DIR}"
-        "SHELL:--preload-file ${MINDORA_WEB_FONT}@${MINDORA_RUNTIME_FONT_DIR}/Andika-Regular.ttf")
+        "SHELL:--preload-file ${font}@${MINDORA_RUNTIME_FONT_DIR}/Andika-Regular.ttf")
     if(MINDORA_WEB_GENERATED)
         target_link_options(${target} PRIVATE
             "SHELL:--preload-file ${MINDORA_WEB_GENERATED}@${MINDORA_RUNTIME_GENERATED_DIR}")

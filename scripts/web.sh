@@ -29,7 +29,7 @@ log() { echo "== web: $*"; }
 
 # --- 1. Debian packages -------------------------------------------------------------------------
 scripts/deps.sh
-packages=(emscripten nodejs dpkg-dev gzip)
+packages=(emscripten nodejs dpkg-dev gzip fonttools)
 missing=()
 for p in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
