@@ -67,10 +67,14 @@ function(mindora_web_site target)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                  ${MINDORA_WEB_DIR}/page/storage.js)
     add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MINDORA_WEB_DIR}/page/index.html
-                ${MINDORA_WEB_SITE}/index.html
         COMMAND ${CMAKE_COMMAND} -DSITE=${MINDORA_WEB_SITE} -P ${MINDORA_WEB_DIR}/page/file_sizes.cmake
         VERBATIM)
+    add_custom_command(OUTPUT ${MINDORA_WEB_SITE}/index.html
+        COMMAND ${CMAKE_COMMAND} -E copy ${MINDORA_WEB_DIR}/page/index.html
+                ${MINDORA_WEB_SITE}/index.html
+        DEPENDS ${MINDORA_WEB_DIR}/page/index.html
+        VERBATIM)
+    add_custom_target(mindora_web_page ALL DEPENDS ${MINDORA_WEB_SITE}/index.html)
 endfunction()
 
 # The libraries are built static only, and their packages then name their targets NAME-static.

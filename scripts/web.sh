@@ -183,6 +183,9 @@ if [[ ! -f $prefix/.complete ]]; then
     cmake_lib "$(srcof nlohmann-json3)" nlohmann_json -DJSON_BuildTests=OFF -DJSON_Install=ON
     rm -rf "$src_dir"
     touch "$prefix/.complete"
+    # Libraries of older versions keys are not used again.
+    find "$cache_root" -mindepth 1 -maxdepth 1 -type d -regextype posix-extended \
+        -regex '.*/[0-9a-f]{16}' ! -name "$key" -exec rm -rf {} +
 fi
 # --- 4. the game ---------------------------------------------------------------------------------
 export MINDORA_WEB_PREFIX=$prefix
@@ -198,6 +201,12 @@ done
 ((${#targets[@]} == 0)) || cmake --build --preset release -j "$jobs" --target "${targets[@]}"
 
 log "building the game"
+# A configuration made against other libraries would keep finding them.
+if [[ -f build/web/CMakeCache.txt && $(cat build/web/.libraries 2>/dev/null) != "$prefix" ]]; then
+    rm -f build/web/CMakeCache.txt
+fi
+mkdir -p build/web
+echo "$prefix" >build/web/.libraries
 emcmake cmake --preset web -DMINDORA_WEB_GENERATED="$root/build/release/assets" \
     -DMINDORA_WEB_SITE="$site" >/dev/null
 cmake --build --preset web -j "$jobs"

@@ -35,9 +35,11 @@ void firstFrameShown() {
 }
 
 void sceneShown(const std::string& name) {
-    EM_ASM({
-        if (Module.mindoraSceneShown) Module.mindoraSceneShown(UTF8ToString($0));
-    }, name.c_str());
+    EM_ASM(
+        {
+            if (Module.mindoraSceneShown) Module.mindoraSceneShown(UTF8ToString($0));
+        },
+        name.c_str());
 }
 
 void gameEnded() {
@@ -75,5 +77,4 @@ EMSCRIPTEN_KEEPALIVE const char* mindora_dump() {
     text = platform::web::pageWorld ? engine::dumpWorldJson(*platform::web::pageWorld) : "{}";
     return text.c_str();
 }
-
 }

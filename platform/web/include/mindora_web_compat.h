@@ -79,7 +79,8 @@ from_chars_result parse(const char* first, const char* last, F& value) {
     // leading '+' or spaces), so those are refused first.
     const char* p = first;
     if (p != last && *p == '-') ++p;
-    if (p == last || !((*p >= '0' && *p <= '9') || *p == '.')) return {first, errc::invalid_argument};
+    if (p == last || !((*p >= '0' && *p <= '9') || *p == '.'))
+        return {first, errc::invalid_argument};
     const std::string copy(first, last);
     char* end = nullptr;
     const double v = std::strtod(copy.c_str(), &end);
@@ -94,16 +95,17 @@ from_chars_result parse(const char* first, const char* last, F& value) {
 template <class F>
 to_chars_result print(char* first, char* last, F value, int precision) {
     char buf[64];
-    const int n = precision < 0
-                      ? std::snprintf(buf, sizeof buf, "%.*g",
-                                      std::is_same_v<F, float> ? 9 : 17, static_cast<double>(value))
-                      : std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
+    const int n =
+        precision < 0
+            ? std::snprintf(buf, sizeof buf, "%.*g", std::is_same_v<F, float> ? 9 : 17,
+                            static_cast<double>(value))
+            : std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
     if (precision < 0) {
         // The shortest text that reads back the same, as to_chars without a precision gives.
         for (int digits = 1; digits <= (std::is_same_v<F, float> ? 9 : 17); ++digits) {
             char shorter[64];
-            const int m = std::snprintf(shorter, sizeof shorter, "%.*g", digits,
-                                        static_cast<double>(value));
+            const int m =
+                std::snprintf(shorter, sizeof shorter, "%.*g", digits, static_cast<double>(value));
             if (static_cast<F>(std::strtod(shorter, nullptr)) == value) {
                 if (m > last - first) return {last, errc::value_too_large};
                 std::copy(shorter, shorter + m, first);
@@ -130,8 +132,7 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
 inline to_chars_result to_chars(char* first, char* last, double value) {
     return __mindora_charconv::print(first, last, value, -1);
 }
-inline to_chars_result to_chars(char* first, char* last, float value, chars_format,
-                                int precision) {
+inline to_chars_result to_chars(char* first, char* last, float value, chars_format, int precision) {
     return __mindora_charconv::print(first, last, value, precision);
 }
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format,

@@ -93,7 +93,8 @@ TEST_F(FilesTest, TheObserverHearsOfEveryCompletedWriteAndOfNoFailedOne) {
     EXPECT_FALSE(appendToFile(dir / "missing" / "a.jsonl", "x"));
     setFileWrittenObserver({});
     EXPECT_TRUE(writeFileAtomically(real, "three"));
-    EXPECT_EQ(heard, (std::vector<fs::path>{real, real, log})) << "a link names the file it reaches";
+    EXPECT_EQ(heard, (std::vector<fs::path>{real, real, log}))
+        << "a link names the file it reaches";
 }
 
 TEST_F(FilesTest, OutputToStandardOutputGoesThroughTheDescriptor) {
