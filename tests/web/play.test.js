@@ -155,6 +155,37 @@ test('the browser build plays, saves and reloads', { timeout: 15 * 60 * 1000 }, 
       await page.setViewport({ width: 1280, height: 720 });
     });
 
+    // Before the game: the loading bar shows the bytes so far; without WebAssembly the page
+    // says so in the three languages.
+    await t.test('the loading bar and the page for browsers without WebAssembly', async () => {
+      const slow = await browser.newPage();
+      await slow.setRequestInterception(true);
+      let release;
+      const held = new Promise((r) => { release = r; });
+      slow.on('request', (r) => (r.url().endsWith('mindora.data') ? held.then(() => r.continue()) : r.continue()));
+      await slow.goto(url);
+      // The game's code has come, its data has not: the bar stands part of the way.
+      await slow.waitForFunction(() => window.mindora && window.mindora.downloaded > 0, { timeout: WAIT_MS });
+      const width = await slow.evaluate(() => parseFloat(document.getElementById('fill').style.width));
+      assert.ok(width > 0 && width < 100, `the bar at ${width}% while the data is held back`);
+      await screenshot(slow, 'loading');
+      release();
+      await slow.waitForFunction(() => window.mindora.ready, { timeout: WAIT_MS });
+      await slow.close();
+
+      const old = await browser.newPage();
+      await old.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await old.goto(url);
+      const shown = await old.evaluate(() => {
+        const box = document.getElementById('unsupported');
+        return { visible: !box.hidden && box.getBoundingClientRect().height > 0,
+                 languages: [...box.querySelectorAll('[lang]')].map((e) => e.lang).sort() };
+      });
+      assert.deepEqual(shown, { visible: true, languages: ['en', 'es', 'pt'] });
+      await screenshot(old, 'no-webassembly');
+      await old.close();
+    });
+
     assert.deepEqual(errors, [], 'errors on the page');
   } finally {
     console.log('web figures: ' + JSON.stringify(figures));
