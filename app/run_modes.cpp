@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_paths.h"
 #include "platform/sdl/sdl_services.h"
 #include "shell/house_adverts.h"
+#include "shell/play_statistics.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ int runHeadless(const AppOptions& o) {
     // Word-search boards arrive the frame after they are asked for, so a seed replays exactly.
     WordSearch::AsyncTask::waitForResult = true;
     applySessionChoices(runner.world(), o);
+    play_stats::tidyOnStart(runner.world());
     if (!runner.load(o.scene)) return 1;
     bool ok = true;
     if (o.monkey) {
@@ -136,6 +138,7 @@ std::unique_ptr<WindowGame> openWindowGame(const AppOptions& o, int& status) {
     platform::sdl::installDesktopServices(world);
     installHouseAdverts(world);
     applySessionChoices(world, o);
+    play_stats::tidyOnStart(world);
     world.loadScene(o.scene);
     world.applyPendingLoad();
     if (world.activeSceneName() != o.scene) return nullptr;

@@ -92,6 +92,9 @@ bool perform(engine::SceneRunner& r, const engine::ScriptAction& a) {
         case Kind::Resize:
             r.resize({std::round(a.point.x), std::round(a.point.y)});
             return true;
+        case Kind::Clock:
+            r.clock().advance(a.milliseconds);
+            return true;
         default:
             return queueInput(r, a, true);
     }

@@ -5,6 +5,7 @@
 #include "engine/core/session.h"
 #include "engine/core/world.h"
 #include "engine/ui/text_label.h"
+#include "shell/play_statistics.h"
 #include "shell/service_settings.h"
 
 int& GameHelper::IDIOMA = engine::session().language;
@@ -20,7 +21,6 @@ bool GameHelper::GDPR_ACCEPTED = false;
 
 namespace {
 constexpr const char* kConsentKey = "GDPR_ACCEPTED";
-constexpr int kConsentDeclined = 0;
 constexpr int kConsentUnanswered = 2;
 }  // namespace
 
@@ -42,7 +42,8 @@ void GameHelper::ShowIntestitial() {
 }
 
 void GameHelper::logAnalyticsEvent(engine::World& world, const std::string& event) {
-    if (world.settings().getInt(kConsentKey, kConsentUnanswered) == kConsentDeclined) return;
+    // Only a "yes" records: nothing is kept while the question is unanswered or after a "no".
+    if (!play_stats::consentGiven(world)) return;
     world.services().analytics->logEvent(event, "level", event);
 }
 
@@ -99,6 +100,8 @@ void GameHelper::openGDPRdialog() {
 void GameHelper::closeGDPRdialog(bool acepta) {
     GDPR_ACCEPTED = acepta;
     world().settings().setInt(kConsentKey, acepta ? 1 : 0);
+    // A "no" also removes what was kept before it (an older version recorded before asking).
+    if (!acepta) play_stats::removeFile(world());
     if (GDPRLayer) GDPRLayer->setActive(false);
 }
 

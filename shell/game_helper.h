@@ -34,8 +34,8 @@ class GameHelper : public engine::Component {
     static void ShowIntestitial();
     // Opens this app's store page.
     static void openLinkRate();
-    // Logs an analytics event unless the parent declined consent (GDPR_ACCEPTED stored as 0):
-    // our consent text promises that a "no" keeps play statistics from being recorded.
+    // Logs an analytics event only when the parent agreed (GDPR_ACCEPTED stored as 1): our
+    // consent text promises that nothing is recorded without a "yes".
     static void logAnalyticsEvent(engine::World& world, const std::string& event);
 
     // --- The component in the parent area ------------------------------------------------

@@ -13,6 +13,7 @@
 #include "shell/catalogue.h"
 #include "shell/exit.h"
 #include "shell/menu_widgets.h"
+#include "shell/play_tracker.h"
 #include "shell/tap_echo.h"
 
 using namespace engine;
@@ -161,6 +162,9 @@ void buildGameScene(World& world, const GameDefinition& definition) {
     frame.win = game_scene::addWinOverlay(world);
     if (definition.loseOverlay) frame.lose = game_scene::addLoseOverlay(world);
     addTapEcho(world);  // a tap nothing answers still gets a soft sound and a ring
+    // The round's start and end for the parents' page (written only with consent).
+    world.createObject(PlayTracker::kObjectName)->addComponent<PlayTracker>()->game =
+        definition.number;
     frame.controllerObject = world.createObject(std::string(definition.sceneName));
     frame.audio = frame.controllerObject->addComponent<AudioSource>();
     if (definition.build)

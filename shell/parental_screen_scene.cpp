@@ -5,6 +5,7 @@
 #include "shell/exit.h"
 #include "shell/game_helper.h"
 #include "shell/menu_widgets.h"
+#include "shell/parent_pages.h"
 #include "shell/shell_scenes.h"
 
 using namespace engine;
@@ -115,5 +116,6 @@ void buildParentalScreenScene(World& w) {
     leftLabel(privacy, "Privacy");
     localized(privacy, {"Privacy", "Privacidad", "Privacidade"}, 42);
 
+    buildParentPages(w, canvas, buttons, helper);
     buildConsentDialog(w, canvas, helper);
 }

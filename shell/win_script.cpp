@@ -8,6 +8,7 @@
 #include "shell/catalogue.h"
 #include "shell/game_helper.h"
 #include "shell/overlay_particles.h"
+#include "shell/play_tracker.h"
 
 WinScript::Texts WinScript::textsFor(int idioma) {
     if (idioma == 1) return {"GOOD JOB!", "Continue", "Exit"};
@@ -23,6 +24,8 @@ void WinScript::awake() {
 }
 
 void WinScript::onEnable() {
+    // The round is over: a win, or the lose overlay's loss.
+    PlayTracker::ended(world(), WIN_TEXT ? play_stats::Outcome::Win : play_stats::Outcome::Loss);
     // An advert starts loading now so that one can be ready when the player leaves.
     GameHelper::RequestInterstitial();
 

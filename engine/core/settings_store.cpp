@@ -357,4 +357,10 @@ void SettingsStore::deleteAll() {
     changed();
 }
 
+void SettingsStore::forgetAll() {
+    values_.clear();
+    dirty_ = false;
+    failedSinceChange_ = false;
+}
+
 }  // namespace engine

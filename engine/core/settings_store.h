@@ -39,6 +39,9 @@ class SettingsStore {
     void setFloat(const std::string& key, float value);
     void deleteKey(const std::string& key);
     void deleteAll();
+    // Empties the store as a fresh install has it, once its file has been removed: nothing is
+    // pending, so nothing is written until a value is set again.
+    void forgetAll();
 
     // Writes pending changes now; false when the write failed (logged). Memory-only stores
     // have nothing to write and succeed.

@@ -42,6 +42,32 @@ bool integer(std::string_view w, int& out) {
     return !w.empty() && ec == std::errc() && p == w.data() + w.size();
 }
 
+// A signed step of the wall clock with its unit: "+1d", "-2h", "+30m", "+90s", "+1.5h".
+bool clockStep(std::string_view w, double& ms) {
+    if (w.size() < 3 || (w.front() != '+' && w.front() != '-')) return false;
+    double unit = 0;
+    switch (w.back()) {
+        case 'd':
+            unit = 86'400'000;
+            break;
+        case 'h':
+            unit = 3'600'000;
+            break;
+        case 'm':
+            unit = 60'000;
+            break;
+        case 's':
+            unit = 1'000;
+            break;
+        default:
+            return false;
+    }
+    double n = 0;
+    if (!number(w.substr(1, w.size() - 2), n) || n < 0) return false;
+    ms = (w.front() == '-' ? -n : n) * unit;
+    return std::abs(ms) <= 1000 * 86'400'000.0;
+}
+
 }  // namespace
 
 const char* toString(ScriptAction::Kind kind) {
@@ -70,6 +96,8 @@ const char* toString(ScriptAction::Kind kind) {
             return "key";
         case ScriptAction::Kind::Resize:
             return "resize";
+        case ScriptAction::Kind::Clock:
+            return "clock";
     }
     return "?";
 }
@@ -140,10 +168,14 @@ std::optional<std::vector<ScriptAction>> parseScript(std::string_view text, std:
             if (!point(false) || a.point.x < 1 || a.point.y < 1 || a.point.x > 8192 ||
                 a.point.y > 8192)
                 return fail("resize needs W H in pixels (1 to 8192)");
+        } else if (verb == "clock") {
+            a.kind = K::Clock;
+            if (!clockStep(word(rest), a.milliseconds) || !trim(rest).empty())
+                return fail("clock needs a step such as +1d, -2h, +30m or +90s (at most 1000 days)");
         } else {
             return fail("unknown action \"" + std::string(verb) +
-                        "\" (click, press, drag, release, touch, key, resize, screenshot, dump, "
-                        "load)");
+                        "\" (click, press, drag, release, touch, key, resize, clock, screenshot, "
+                        "dump, load)");
         }
         out.push_back(std::move(a));
     }

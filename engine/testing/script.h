@@ -27,12 +27,14 @@ struct ScriptAction {
         Load,        // TIME load SCENE
         Key,         // TIME key NAME (escape or back: the back key)
         Resize,      // TIME resize W H (the screen's new size, as a window resize or a rotation)
+        Clock,       // TIME clock +1d (the wall clock moves by days, hours, minutes or seconds)
     };
     double time = 0;  // seconds since the first scene started
     Kind kind = Kind::Click;
     std::string text;  // path, file, scene or key name
     Vec2 point;        // screen pixels, y up
     int finger = 0;
+    double milliseconds = 0;  // clock: how far the wall clock moves (may be negative)
     int line = 0;
 };
 

@@ -17,6 +17,7 @@
 #include "games/word_search/ui_screens.h"
 #include "games/word_search/utilities.h"
 #include "games/word_search/word_list.h"
+#include "shell/play_tracker.h"
 
 namespace WordSearch {
 
@@ -344,6 +345,10 @@ void WordSearchController::SetActiveBoard(Board board) {
 
 void WordSearchController::SetActiveBoardState(BoardState state) {
     state_ = state;
+    // A board in play is a round for the parents' page; a new game after the end is another.
+    if (state == BoardState::BoardActive) PlayTracker::began(world());
+    if (state == BoardState::Completed) PlayTracker::ended(world(), play_stats::Outcome::Win);
+    if (state == BoardState::TimesUp) PlayTracker::ended(world(), play_stats::Outcome::TimeOut);
     raise(onStateChanged_);
     // Written at once, not only when the scene ends: a phone or a browser tab may be closed
     // without a scene change, and the board in progress must still be there next time.

@@ -42,6 +42,8 @@ class MainMenuTest : public ::testing::Test {
         SceneRunner::Options o;
         o.dt = dt;
         runner = std::make_unique<SceneRunner>(o);
+        // A parent who agreed to statistics: the menu's events are recorded.
+        runner->world().settings().setInt("GDPR_ACCEPTED", 1);
         for (const auto& [key, value] : stored) runner->world().settings().setInt(key, value);
         sounds = AudioSystem::installRecorder(runner->world());
     }
@@ -426,10 +428,18 @@ TEST_F(MainMenuTest, EveryControlOfTheMenuAndTheParentAreaAnswersATapWithOneSoun
         {"Canvas/TopBar/btnEs", spanish, nullptr},  // a flag says its language instead
         {"Canvas/RateDialog/Panel/No", "", [this] { menu->openRateDialog(); }},
         // A fresh install asks for consent first.
-        {"Canvas/GDPRLayer/Panel/Decline", "", [this] { runner->load("ParentalScreen"); }},
+        {"Canvas/GDPRLayer/Panel/Decline", "",
+         [this] {
+             runner->world().settings().deleteKey("GDPR_ACCEPTED");
+             runner->load("ParentalScreen");
+         }},
         {"Canvas/Buttons/Privacy", "", nullptr},
         {"Canvas/GDPRLayer/Panel/Accept", "", nullptr},
         {"Canvas/Buttons/Share", "", nullptr},
+        {"Canvas/Buttons/Play", "", nullptr},
+        {"Canvas/PlayPage/Back", "", nullptr},
+        {"Canvas/Buttons/Stored", "", nullptr},
+        {"Canvas/StoredPage/Back", "", nullptr},
         {"Canvas/Back", "", nullptr},
     };
     for (const Case& c : cases) {

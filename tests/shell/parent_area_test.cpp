@@ -230,7 +230,7 @@ TEST(HouseAdvertsTest, LoadsAfterADelayShowsOverTheNextSceneAndClosesAtOnce) {
 TEST(HouseAdvertsTest, ATileStartsItsGameAndTheGameJustPlayedIsNeverOffered) {
     registerShellScenes();
     registerStandInGames();
-    for (const int consent : {2, 0}) {
+    for (const int consent : {1, 2, 0}) {
         SCOPED_TRACE(consent);
         SceneRunner runner;
         runner.world().settings().setInt("GDPR_ACCEPTED", consent);
@@ -257,8 +257,8 @@ TEST(HouseAdvertsTest, ATileStartsItsGameAndTheGameJustPlayedIsNeverOffered) {
             EXPECT_EQ(ads->overlay(), nullptr);
             EXPECT_EQ(runner.world().activeSceneName(), "Game9_Maze");
             const auto& events = runner.world().services().analytics->events();
-            if (consent == 0) {
-                EXPECT_EQ(events.size(), before);
+            if (consent != 1) {
+                EXPECT_EQ(events.size(), before) << "recorded only after a yes";
             } else {
                 ASSERT_EQ(events.size(), before + 1);
                 EXPECT_EQ(events.back().name, "MD_Game9_Maze");

@@ -45,6 +45,21 @@ TEST(ScriptTest, ParsesEveryActionInTimeOrder) {
     EXPECT_EQ((*actions)[12].text, "Maze/Maze Cell 0, 0") << "paths may hold spaces";
 }
 
+TEST(ScriptTest, ClockStepsMoveTheWallClockBySignedDaysHoursMinutesOrSeconds) {
+    const std::pair<const char*, double> cases[] = {
+        {"1 clock +1d", 86'400'000}, {"1 clock -2h", -7'200'000}, {"1 clock +30m", 1'800'000},
+        {"1 clock +1.5s", 1'500},    {"1 clock +0d", 0},          {"1 clock -1000d", -8.64e10},
+    };
+    for (auto [text, ms] : cases) {
+        std::string error;
+        const auto actions = parseScript(text, error);
+        ASSERT_TRUE(actions) << text << ": " << error;
+        ASSERT_EQ(actions->size(), 1u);
+        EXPECT_EQ((*actions)[0].kind, ScriptAction::Kind::Clock);
+        EXPECT_DOUBLE_EQ((*actions)[0].milliseconds, ms) << text;
+    }
+}
+
 TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"1 click A\nsoon click B", "line 2: expected a time"},
@@ -60,6 +75,12 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
         {"1 key space", "line 1: unknown key \"space\""},
         {"1 resize 1024", "line 1: resize needs W H"},
         {"1 resize 0 768", "line 1: resize needs W H"},
+        {"1 clock 1d", "line 1: clock needs a step"},
+        {"1 clock +1w", "line 1: clock needs a step"},
+        {"1 clock +d", "line 1: clock needs a step"},
+        {"1 clock +1001d", "line 1: clock needs a step"},
+        {"1 clock +nand", "line 1: clock needs a step"},
+        {"1 clock +1d +1h", "line 1: clock needs a step"},
     };
     for (auto [text, expected] : cases) {
         std::string error;
