@@ -43,6 +43,7 @@ void frame(void* arg) {
     const double dt = run->last > 0 ? std::min(0.1, (now - run->last) / 1000.0) : 1.0 / 60;
     run->last = now;
     world.frame(dt);
+    platform::web::frameCost(emscripten_get_now() - now);
     if (++run->frames == 1) platform::web::firstFrameShown();
     if (world.activeSceneName() != run->scene) {
         run->scene = world.activeSceneName();

@@ -55,7 +55,7 @@ function(mindora_web_site target)
         "@${CMAKE_CURRENT_BINARY_DIR}/web_link.rsp"
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -lidbfs.js
         -sENVIRONMENT=web
-        "-sEXPORTED_FUNCTIONS=['_main','_mindora_dump','_mindora_back','_mindora_flush']"
+        "-sEXPORTED_FUNCTIONS=['_main','_mindora_dump','_mindora_back','_mindora_flush','_mindora_frame_cost']"
         "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
         "SHELL:--pre-js ${MINDORA_WEB_DIR}/page/storage.js"
         "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@${MINDORA_RUNTIME_ASSETS_DIR}"

@@ -14,7 +14,8 @@ namespace platform::web {
 
 namespace {
 engine::World* pageWorld = nullptr;
-}
+double lastFrameCost = 0;
+}  // namespace
 
 void installBrowserStorage() {
     engine::setFileWrittenObserver([](const std::filesystem::path&) {
@@ -40,6 +41,10 @@ void sceneShown(const std::string& name) {
             if (Module.mindoraSceneShown) Module.mindoraSceneShown(UTF8ToString($0));
         },
         name.c_str());
+}
+
+void frameCost(double milliseconds) {
+    lastFrameCost = milliseconds;
 }
 
 void gameEnded() {
@@ -68,6 +73,11 @@ EMSCRIPTEN_KEEPALIVE void mindora_back() {
 // The page is being hidden or left: pending settings are written (and so copied) now.
 EMSCRIPTEN_KEEPALIVE void mindora_flush() {
     if (platform::web::pageWorld) platform::web::pageWorld->settings().flush();
+}
+
+// The game's own time in the last frame, in milliseconds (the rest of a frame is the browser's).
+EMSCRIPTEN_KEEPALIVE double mindora_frame_cost() {
+    return platform::web::lastFrameCost;
 }
 
 // The scene as the headless dump writes it (for tests driving the page); valid until the next

@@ -24,6 +24,9 @@ void firstFrameShown();
 // A scene's first frame has been drawn (the page keeps the times, for the load figures).
 void sceneShown(const std::string& name);
 
+// How long the last frame took in the game's own code (milliseconds), for the page's figures.
+void frameCost(double milliseconds);
+
 // The game has quit: the page shows its "play again" screen rather than a dead canvas.
 void gameEnded();
 

@@ -26,7 +26,10 @@ async function backToMenu(page) {
   try {
     const page = await browser.newPage();
     for (let k = 0; k < 3; ++k) out.menuFirstFrameMs.push(Math.round(await open(page, url)));
-    await scene(page, 'MainMenu');
+    // The difficulty screen shows on a first run only; the menu's button opens it again.
+    const d = await scene(page, 'MainMenu');
+    if (!(find(d, 'Canvas/DifficultyScreen/Panel') || {}).activeInHierarchy)
+      await click(page, 'Canvas/TopBar/btnDificultad');
     await click(page, 'Canvas/DifficultyScreen/Panel/btnDificil');
     await nextFrames(page, 10);
     if ((find(await dump(page), 'Canvas/DifficultyScreen/Panel/OK') || {}).activeInHierarchy)

@@ -164,11 +164,15 @@ function frameFigures(times) {
   return { fps: +(1000 / mean).toFixed(1), p95ms: +sorted[Math.floor(sorted.length * 0.95)].toFixed(1) };
 }
 
+// Frames a second and the slow frames from the browser's animation frames, and how much of a
+// frame the game's own code took.
 async function frameTimes(page, frames) {
-  await page.evaluate(() => { window.mindora.frameTimes.length = 0; });
+  await page.evaluate(() => { window.mindora.frameTimes.length = 0; window.mindora.frameCosts.length = 0; });
   await page.waitForFunction((n) => window.mindora.frameTimes.length >= n,
                              { timeout: WAIT_MS, polling: 200 }, frames);
-  return frameFigures(await page.evaluate(() => window.mindora.frameTimes.slice()));
+  const costs = await page.evaluate(() => window.mindora.frameCosts.slice());
+  return { ...frameFigures(await page.evaluate(() => window.mindora.frameTimes.slice())),
+           gameMs: +(costs.reduce((a, b) => a + b, 0) / Math.max(1, costs.length)).toFixed(1) };
 }
 
 
