@@ -43,7 +43,11 @@ test('the browser build plays, saves and reloads', { timeout: 15 * 60 * 1000 }, 
     await screenshot(page, 'menu-first-run');
 
     // The first run asks for the children's age: the youngest, so memory pairs is easy.
+    const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    figures.soundBeforeTheFirstTap = await audio();
     await click(page, 'Canvas/DifficultyScreen/Panel/btnFacil');
+    // The first tap lets the page play sound.
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: WAIT_MS });
     await nextFrames(page, 10);
     if ((find(await dump(page), 'Canvas/DifficultyScreen/Panel/OK') || {}).activeInHierarchy)
       await click(page, 'Canvas/DifficultyScreen/Panel/OK');

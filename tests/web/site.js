@@ -181,7 +181,6 @@ async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mindora-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--window-size=1280,720',
-                '--autoplay-policy=no-user-gesture-required',
                 // WebGL in software, asked for by name (the silent fallback is going away).
                 '--enable-unsafe-swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox
