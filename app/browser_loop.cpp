@@ -59,7 +59,10 @@ int runBrowser(const AppOptions& options) {
     run->options = options;
     int status = 0;
     run->game = openWindowGame(options, status);
-    if (!run->game) return status;
+    if (!run->game) {
+        platform::web::startFailed();  // the page says so rather than loading forever
+        return status;
+    }
     platform::web::setPageWorld(run->game->world.get());
     // 0: at the browser's own frame rate (requestAnimationFrame); main returns and the page's
     // runtime lives on.

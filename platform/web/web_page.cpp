@@ -47,6 +47,12 @@ void frameCost(double milliseconds) {
     lastFrameCost = milliseconds;
 }
 
+void startFailed() {
+    EM_ASM({
+        if (Module.mindoraFailed) Module.mindoraFailed();
+    });
+}
+
 void gameEnded() {
     EM_ASM({
         if (Module.mindoraEnded) Module.mindoraEnded();

@@ -27,6 +27,9 @@ void sceneShown(const std::string& name);
 // How long the last frame took in the game's own code (milliseconds), for the page's figures.
 void frameCost(double milliseconds);
 
+// The game could not start (no window, no first scene): the page shows its error line.
+void startFailed();
+
 // The game has quit: the page shows its "play again" screen rather than a dead canvas.
 void gameEnded();
 
