@@ -8,9 +8,32 @@
 #endif
 #include "app/run_modes.h"
 #include "app/scene_table.h"
+#include "engine/assets/data_folder.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_images.h"
+#include "platform/sdl/sdl_paths.h"
+
+namespace {
+
+// Finds the read-only data (beside the program when installed, else the build tree's) before
+// any picture, sound or word file is loaded; what is missing is told once, here.
+void useDataFolders() {
+    const engine::DataFolderChoice choice =
+        engine::chooseDataFolders(platform::sdl::programFolder());
+    engine::AssetPaths::setDefaults(choice.paths);
+    engine::TextureLibrary::global().setPaths(choice.paths);
+    engine::SoundBank::global().setVoiceFolder(choice.paths.generated / "voice");
+    const std::string line = engine::missingDataLine(choice, engine::missingData(choice.paths));
+    if (!line.empty()) {
+        engine::Log::warning(line);
+        engine::TextureLibrary::global().missingFoldersReported();
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     AppOptions options;
@@ -29,6 +52,7 @@ int main(int argc, char** argv) {
             std::printf("%s%s\n", name.c_str(), isToolScene(name) ? " (tool)" : "");
         return 0;
     }
+    useDataFolders();
     platform::sdl::installImageCodec();
     platform::sdl::installOffscreenRendering();
 #ifdef __EMSCRIPTEN__

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/testing/script.h"
+
 namespace {
 
 template <class T>
@@ -29,7 +31,7 @@ bool parseSize(std::string_view s, int& w, int& h) {
     const size_t x = s.find_first_of("xX");
     if (x == std::string_view::npos) return false;
     if (!parseNumber(s.substr(0, x), w) || !parseNumber(s.substr(x + 1), h)) return false;
-    return w >= 1 && h >= 1 && w <= 16384 && h <= 16384;
+    return w >= 1 && h >= 1 && w <= engine::kMaxScreenSide && h <= engine::kMaxScreenSide;
 }
 
 }  // namespace
@@ -103,7 +105,8 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
         } else if (a == "--window") {
             if (!takeValue()) return false;
             if (!parseSize(value, out.width, out.height)) {
-                error = "--window needs WIDTHxHEIGHT (for example 1280x720), not \"" +
+                error = "--window needs WIDTHxHEIGHT (for example 1280x720; each from 1 to " +
+                        std::to_string(engine::kMaxScreenSide) + "), not \"" +
                         std::string(value) + "\"";
                 return false;
             }

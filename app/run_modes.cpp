@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/script_run.h"
+#include "engine/assets/texture_library.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/render/display.h"
@@ -26,6 +27,9 @@
 #include "shell/play_statistics.h"
 
 namespace {
+
+// The application id of the launcher entry, the metadata and the icon (packaging/linux/).
+constexpr const char* kAppId = "com.vantoli.mindora";
 
 // Creates the --data-dir folder up front, so a folder that cannot be made is a clear error.
 bool makeDataDir(const std::filesystem::path& dir) {
@@ -120,8 +124,10 @@ int runHeadless(const AppOptions& o) {
 std::unique_ptr<WindowGame> openWindowGame(const AppOptions& o, int& status) {
     status = 1;
     auto game = std::make_unique<WindowGame>();
-    game->window = platform::sdl::Window::open(o.width, o.height, "Mindora");
+    game->window = platform::sdl::Window::open(o.width, o.height, "Mindora", kAppId);
     if (!game->window) return nullptr;
+    game->window->setIcon(engine::AssetPaths::defaults().source / "icon" /
+                          (std::string(kAppId) + ".svg"));
     engine::World::Options wo;
     wo.seed = o.seed;
     wo.dataDir = o.dataDir.empty() ? platform::sdl::userDataFolder() : o.dataDir;

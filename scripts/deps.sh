@@ -8,6 +8,8 @@ packages=(
     libbox2d-dev nlohmann-json3-dev libfontconfig-dev libfreetype-dev libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-sil-andika fonts-noto-color-emoji espeak-ng
+    librsvg2-bin desktop-file-utils appstream lintian dpkg-dev
+    clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the dev build, the address+undefined sanitizer build, and the
-# thread sanitizer build of the tests that use threads.
+# Builds and runs every test: the dev build, the address+undefined sanitizer build, the
+# thread sanitizer build of the tests that use threads, each fuzzer for a minute, and the monkey
+# soak of the optimised build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -21,6 +22,13 @@ echo "== thread sanitizer build (threaded tests only)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target thread_tests
 ctest --preset tsan -j "$jobs" -L thread --no-tests=error
+scripts/test-package.sh
+
+echo "== fuzzers, 60 s each (scripts/fuzz.sh SECONDS runs them longer)"
+scripts/fuzz.sh 60
+
+echo "== monkey soak of the optimised build (20,000 gestures per scene)"
+SOAK_PRESET=release-tests scripts/soak.sh
 
 echo "== browser build in chromium"
 scripts/test-web.sh -j "$jobs"

@@ -91,6 +91,16 @@ void GameHelper::openLink(const std::string& socialLink) {
 
 void GameHelper::shareGame() {
     world().services().share->share(SHARE_title, URL_ANDROID_PLAYSTORE_GAME, SHARE_subject);
+    if (!world().services().share->copiedToClipboard() || !txtShare) return;
+    if (!isRoutineRunning("showCopied")) shareLabel_ = txtShare->text;
+    stopRoutine("showCopied");
+    startRoutine("showCopied", showCopied());
+}
+
+engine::Routine GameHelper::showCopied() {
+    txtShare->text = IDIOMA == 2 ? "¡Copiado!" : IDIOMA == 3 ? "Copiado!" : "Copied!";
+    co_await wait(kCopiedSeconds);
+    txtShare->text = shareLabel_;
 }
 
 void GameHelper::openGDPRdialog() {

@@ -57,8 +57,10 @@ class GameHelper : public engine::Component {
     void openRate();
     void openLinkVantoli();
     void openLink(const std::string& socialLink);
-    // Hands the store link to the platform's share sheet (the clipboard on desktop).
+    // Hands the store link to the platform's share sheet (the clipboard on desktop, where the
+    // Share button reads "Copied!" for a moment).
     void shareGame();
+    static constexpr double kCopiedSeconds = 2;
     void openGDPRdialog();
     void closeGDPRdialog(bool acepta);
 
@@ -83,6 +85,10 @@ class GameHelper : public engine::Component {
         Shuffle(std::span<T>(a), g);
         return a;
     }
+
+  private:
+    engine::Routine showCopied();
+    std::string shareLabel_;  // the Share button's own words while "Copied!" shows
 };
 
 template <class T>

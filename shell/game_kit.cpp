@@ -9,11 +9,13 @@
 #include "engine/core/log.h"
 #include "engine/core/session.h"
 #include "engine/core/world.h"
+#include "engine/render/display.h"
 #include "engine/ui/ui.h"
 #include "shell/catalogue.h"
 #include "shell/exit.h"
 #include "shell/menu_widgets.h"
 #include "shell/play_tracker.h"
+#include "shell/screen_shape.h"
 #include "shell/tap_echo.h"
 
 using namespace engine;
@@ -155,13 +157,23 @@ void buildGameScene(World& world, const GameDefinition& definition) {
     const SessionValues& s = session();
     Frame frame(world, Session{s.difficulty, s.language});
     frame.canvas = createCanvas(world, "Canvas");
+    // Narrower screens see the game as on 4:3, letterboxed: the background fills the bands and
+    // the home button stays in the screen's corner.
+    if (auto* c = frame.canvas->getComponent<Canvas>()) {
+        c->minAspect = kMinAspect;
+        const Display* d = Display::of(world);
+        c->fitScreen(d ? d->size() : Display::kDefaultSize);
+    }
     frame.background = buildBackground(world, frame.canvas, definition.theme);
+    frame.background->addComponent<FillLetterbox>();
     frame.playArea = menu_ui::box(world, "PlayArea", frame.canvas, {0, 0}, {1, 1},
                                   {kMargin, kMargin}, {-kMargin, -kMargin});
     frame.home = buildHomeButton(world, frame.canvas);
+    frame.home->addComponent<KeepInScreenCorner>()->offset = {kMargin, -kMargin};
     frame.win = game_scene::addWinOverlay(world);
     if (definition.loseOverlay) frame.lose = game_scene::addLoseOverlay(world);
     addTapEcho(world);  // a tap nothing answers still gets a soft sound and a ring
+    addTurnSideways(world);
     // The round's start and end for the parents' page (written only with consent).
     world.createObject(PlayTracker::kObjectName)->addComponent<PlayTracker>()->game =
         definition.number;

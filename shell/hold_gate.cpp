@@ -43,7 +43,7 @@ void HoldGate::onPointerUp(const engine::PointerEvent&) {
     if (!holding_) return;
     holding_ = false;
     // Strictly longer than the threshold, as the parents' gate.
-    if (held_ > holdSeconds) {
+    if (heldLongerThan(held_, holdSeconds)) {
         held_ = 0;
         if (gauge) gauge->setFillAmount(0);
         if (onOpened) onOpened();
@@ -55,8 +55,8 @@ void HoldGate::onPointerUp(const engine::PointerEvent&) {
 void HoldGate::update() {
     const float dt = static_cast<float>(engine::Time::deltaTime());
     if (holding_) {
-        held_ += dt;
-        if (gauge) gauge->setFillAmount(held_ / holdSeconds);
+        held_ += world().deltaTime();
+        if (gauge) gauge->setFillAmount(static_cast<float>(held_ / holdSeconds));
         return;
     }
     if (held_ > 0) {

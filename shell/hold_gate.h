@@ -56,15 +56,22 @@ class HoldGate : public engine::Component {
     void onPointerUp(const engine::PointerEvent&) override;
     void update() override;
     void onDisable() override;
-    float held() const { return held_; }
+    double held() const { return held_; }
     bool holding() const { return holding_; }
     void describeFields(engine::Description& out) const override;
     std::string typeName() const override { return "HoldGate"; }
 
   private:
     bool holding_ = false;
-    float held_ = 0;
+    double held_ = 0;  // seconds, summed in double from the world's frame times
 };
+
+// Whether a hold of `held` seconds, summed from frame times, is strictly longer than
+// `threshold`. Frames that add up to the threshold exactly (100 of 1/40 s) carry rounding in the
+// sum's last bits, either way; a microsecond, far below any frame, is the comparison's grain.
+inline bool heldLongerThan(double held, double threshold) {
+    return held > threshold + 1e-6;
+}
 
 // The gauge's way back after an early release: fast, but seen.
 inline constexpr float kGaugeRunBackPerSecond = 3.0f;

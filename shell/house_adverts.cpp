@@ -25,6 +25,8 @@ class HouseAdvertOverlay : public engine::Component {
   public:
     std::string featured;
     void describeFields(engine::Description& out) const override { out.add("featured", featured); }
+    // The game under the advert stands still until it closes.
+    void onDestroy() override { world().resumeScene(HouseAdverts::kOverlayName); }
     std::string typeName() const override { return "HouseAdvertOverlay"; }
 };
 
@@ -63,6 +65,8 @@ void HouseAdverts::show() {
 
     engine::SceneObject* root = engine::createCanvas(w, kOverlayName, 1000);
     w.keepAcrossScenes(root);
+    w.runWhilePaused(root);
+    w.pauseScene(kOverlayName);
     auto* info = root->addComponent<HouseAdvertOverlay>();
     shade(w, "Shade", root, engine::Color::hex(0x1B2440, 0.85f));
 

@@ -120,8 +120,9 @@ void MainMenu::update() {
                 parentalImage->fillAmount() - kGaugeRunBackPerSecond * engine::Time::deltaTime()));
         return;
     }
-    timeParentalTouch += engine::Time::deltaTime();
-    if (parentalImage) parentalImage->setFillAmount(timeParentalTouch / parentalTimeToOpen);
+    timeParentalTouch += world().deltaTime();
+    if (parentalImage)
+        parentalImage->setFillAmount(static_cast<float>(timeParentalTouch / parentalTimeToOpen));
 }
 
 void MainMenu::onDisable() {
@@ -217,7 +218,7 @@ void MainMenu::OnPointerDownParental() {
 void MainMenu::OnPointerUpParental() {
     parentalTouch = false;
     // Strictly longer than the threshold: a hold of exactly that long stays closed.
-    if (timeParentalTouch > parentalTimeToOpen) {
+    if (heldLongerThan(timeParentalTouch, parentalTimeToOpen)) {
         playOnce(soundTouch);
         sendAnalyticsMsg("MD_parentalScreen");
         world().loadScene("ParentalScreen");

@@ -72,13 +72,13 @@ class MainMenu : public engine::Component {
     void closeRateDialog();
     void openLinkRateAndClose();
 
-    float heldSeconds() const { return timeParentalTouch; }
+    double heldSeconds() const { return timeParentalTouch; }
     void describeFields(engine::Description& out) const override;
     std::string typeName() const override { return "MainMenu"; }
 
   private:
     void playOnce(const engine::AudioClip& clip);
 
-    engine::Unshared<float> timeParentalTouch;
+    engine::Unshared<double> timeParentalTouch;  // seconds, summed in double
     engine::Unshared<engine::AudioSource*> audioSrc;
 };

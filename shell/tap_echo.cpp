@@ -43,7 +43,7 @@ void TapEcho::update() {
     std::vector<Lifted> due;
     due.swap(static_cast<std::vector<Lifted>&>(lifted_));
     for (const Lifted& l : due)
-        if (soundsNow() == l.soundsBefore) echo(l.at);
+        if (soundsNow() == l.soundsBefore && answers_ == l.answersBefore) echo(l.at);
 
     if (const auto* input = world().system<TouchInput>()) {
         const float unit = unitsPerPixel();
@@ -54,7 +54,7 @@ void TapEcho::update() {
                 case TouchPhase::Began:
                     if (it != fingers_.end()) fingers_.erase(it);
                     // From the frame before: the UI routed this press before updates ran.
-                    fingers_.push_back({t.fingerId, t.position, before, false});
+                    fingers_.push_back({t.fingerId, t.position, before, lastAnswers_, false});
                     break;
                 case TouchPhase::Moved:
                 case TouchPhase::Stationary:
@@ -65,7 +65,7 @@ void TapEcho::update() {
                 case TouchPhase::Ended:
                     if (it == fingers_.end()) break;
                     if (!it->travelled && (t.position - it->start).length() * unit <= maxTravel)
-                        lifted_.push_back({t.position, it->soundsBefore});
+                        lifted_.push_back({t.position, it->soundsBefore, it->answersBefore});
                     fingers_.erase(it);
                     break;
                 case TouchPhase::Cancelled:
@@ -76,6 +76,11 @@ void TapEcho::update() {
     }
     animateRings();
     lastSounds_ = soundsNow();
+    lastAnswers_ = answers_;
+}
+
+void TapEcho::answerTap(World& world) {
+    for (TapEcho* echo : world.findObjectsOfType<TapEcho>()) ++echo->answers_.value;
 }
 
 void TapEcho::echo(Vec2 screen) {

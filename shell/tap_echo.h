@@ -16,11 +16,12 @@ class World;
 }  // namespace engine
 
 // Put it on a canvas drawn over the game (addTapEcho makes one). A tap is a finger that goes
-// down and comes up without travelling far; when no sound at all started from the frame before
-// it went down to the frame after it came up, nothing took it (a tap on the background, on an
-// open cell, on a spot a game ignores), so this plays `sound` and grows a ring where the finger
-// lifted. A game that answered with any sound of its own gets nothing more, so a tap never
-// sounds twice, and the game's handling of the tap is untouched. Drags are left alone.
+// down and comes up without travelling far. A tap is answered when, from the frame before it
+// went down to the frame after it came up, the game marked it so (answerTap: a game whose answer
+// comes later, or shows without a sound) or the game started a sound of its own. A tap nothing
+// answered (the background, an open cell, a spot a game ignores) gets `sound` and a ring
+// growing where the finger lifted; an answered one gets nothing more, so a tap never sounds
+// twice, and the game's handling of the tap is untouched. Drags are left alone.
 class TapEcho : public engine::Component {
   public:
     engine::AudioClip sound;
@@ -38,17 +39,22 @@ class TapEcho : public engine::Component {
     std::string typeName() const override { return "TapEcho"; }
 
     int echoes() const { return echoes_; }
+    // The game took the tap under way (its finger is down or lifts this frame) and answers it,
+    // now or a little later: that tap gets no echo.
+    static void answerTap(engine::World& world);
 
   private:
     struct Finger {
         int id = 0;
         engine::Vec2 start;  // screen pixels
         uint64_t soundsBefore = 0;
+        uint64_t answersBefore = 0;
         bool travelled = false;
     };
     struct Lifted {
         engine::Vec2 at;  // screen pixels
         uint64_t soundsBefore = 0;
+        uint64_t answersBefore = 0;
     };
     struct Ring {
         engine::Ref<engine::SceneObject> object;
@@ -64,6 +70,8 @@ class TapEcho : public engine::Component {
     engine::Unshared<std::vector<Ring>> rings_;
     engine::Unshared<uint64_t> lastSounds_;
     engine::Unshared<uint64_t> ownSounds_;
+    engine::Unshared<uint64_t> answers_;      // answerTap calls
+    engine::Unshared<uint64_t> lastAnswers_;  // answers_ at the end of the last update
     engine::Unshared<int> echoes_;
 };
 

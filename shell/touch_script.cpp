@@ -108,7 +108,8 @@ void TouchScript::update() {
     // An interstitial takes the whole screen: a child tapping it (or its close button) must
     // not drag, stop or steer anything in the game underneath, also with a finger that went
     // down on the advert and is still moving or lifting once it has closed.
-    const bool covered = houseAdvertShown(world());
+    // The same goes for anything else that pauses the scene (a "turn me sideways" picture).
+    const bool covered = houseAdvertShown(world()) || world().scenePaused();
     const engine::UiSystem* ui = world().system<engine::UiSystem>();
     const auto& touches = input->touches();
     for (int i = 0; i < input->touchCount(); ++i) {

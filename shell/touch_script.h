@@ -117,6 +117,8 @@ class TouchScript : public engine::Component {
     static TouchEvent OnTouchEnd;
 
     void update() override;
+    // Fingers that go down while the scene is paused under an advert are held back after it.
+    bool updatesWhilePaused() const override { return true; }
     std::string typeName() const override { return "TouchScript"; }
 
   private:

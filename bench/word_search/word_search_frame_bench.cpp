@@ -53,5 +53,27 @@ void BM_HardBoardFrameDragging(benchmark::State& state) {
 }
 BENCHMARK(BM_HardBoardFrameDragging)->Unit(benchmark::kMicrosecond);
 
+// Laying out a board of n x n letters on the grid, whose cells come from the object pool (which
+// hands out each copy in constant time). The cost per cell still grows with n: moving each cell
+// under the grid and to the end of its siblings searches and shifts the siblings' list. The
+// game's boards are at most 12 x 12 (a larger one in the save file is refused).
+void BM_BoardOfNByNOnTheGrid(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto runner = hardBoard();
+    auto* c = runner->component<WordSearchController>("Game2_WordSearch");
+    Board b;
+    b.rowSize = b.columnSize = n;
+    b.boardCharacters.assign(static_cast<size_t>(n), std::vector<Letter>(static_cast<size_t>(n), u'a'));
+    b.usedWords = {u"aaa"};
+    b.wordPlacements = {{u"aaa", {0, 0}, 0, 1}};
+    for (auto _ : state) c->SetActiveBoard(b);
+    state.counters["cells"] = n * n;
+    state.counters["per_cell"] = benchmark::Counter(
+        static_cast<double>(n) * n, benchmark::Counter::kIsIterationInvariantRate |
+                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BoardOfNByNOnTheGrid)->Arg(12)->Arg(50)->Arg(100)->Arg(200)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 BENCHMARK_MAIN();

@@ -58,6 +58,7 @@ const std::vector<ArtPiece>& artPieces() {
         {"time_bar_v_fill", "time_bar_v_fill.svg", 56, 640, {0, 28, 0, 28}},
         {"mark_star", "mark_star.svg", 128, 128, {}},
         {"eye", "eye.svg", 160, 112, {}},
+        {"turn_sideways", "turn_sideways.svg", 256, 256, {}},
         // Hidden objects (world-space sprites, rasterised at the size the screen needs).
         {"hog_backdrop", "hog_backdrop.svg", 512, 512, {}},
         {"hog_bar", "hog_bar.svg", 1000, 116, {}},

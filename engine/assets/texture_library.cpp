@@ -61,8 +61,24 @@ const PictureEntry* cataloguePicture(std::string_view name) {
 
 }  // namespace
 
+namespace {
+std::optional<AssetPaths>& chosenPaths() {
+    static std::optional<AssetPaths> paths;
+    return paths;
+}
+}  // namespace
+
+AssetPaths AssetPaths::builtIn() {
+    return {MINDORA_ASSETS_DIR, MINDORA_GENERATED_DIR};
+}
+
+void AssetPaths::setDefaults(AssetPaths paths) {
+    chosenPaths() = std::move(paths);
+}
+
 AssetPaths AssetPaths::defaults() {
-    AssetPaths p{MINDORA_ASSETS_DIR, MINDORA_GENERATED_DIR};
+    if (chosenPaths()) return *chosenPaths();
+    AssetPaths p = builtIn();
     if (const char* s = std::getenv("MINDORA_ASSETS_DIR"); s && *s) p.source = s;
     if (const char* g = std::getenv("MINDORA_GENERATED_DIR"); g && *g) p.generated = g;
     return p;
@@ -113,6 +129,11 @@ void TextureLibrary::setCodec(std::shared_ptr<ImageCodec> codec) {
 void TextureLibrary::setPaths(AssetPaths paths) {
     paths_ = std::move(paths);
     dropSharp();
+}
+
+void TextureLibrary::missingFoldersReported() {
+    warned_.insert("pictures");
+    warned_.insert("art");
 }
 
 void TextureLibrary::dropSharp() {
@@ -266,7 +287,11 @@ void TextureLibrary::loadArt(Texture& t, const ArtPiece& piece, int width, int h
                static_cast<int>(piece.slice.bottom * sy + 0.5f)};
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status)) {
+    if (!std::filesystem::is_directory(file.parent_path(), ec)) {
+        // One line for the folder rather than one per piece.
+        warnOnce("art", "assets: art folder " + file.parent_path().string() +
+                            " is missing; art is placeholders");
+    } else if (!std::filesystem::exists(status)) {
         warnOnce("art:" + std::string(piece.name), "assets: art file " + file.string() + " for \"" +
                                                        std::string(piece.name) +
                                                        "\" is missing; showing a placeholder");

@@ -55,8 +55,13 @@ class ImageCodec {
 struct AssetPaths {
     std::filesystem::path source;     // authored assets (assets/ of the source tree)
     std::filesystem::path generated;  // made at build time (pictures, spoken names)
-    // The build's own folders; MINDORA_ASSETS_DIR and MINDORA_GENERATED_DIR override them.
+    // The folders of this process: those given to setDefaults(), else the build tree's own
+    // with MINDORA_ASSETS_DIR and MINDORA_GENERATED_DIR overriding them.
     static AssetPaths defaults();
+    // The build tree's folders, compiled in.
+    static AssetPaths builtIn();
+    // The app sets the folders it found (see data_folder.h) before the libraries first load.
+    static void setDefaults(AssetPaths paths);
 };
 
 class TextureLibrary {
@@ -74,6 +79,9 @@ class TextureLibrary {
     bool hasCodec() const { return codec_ != nullptr; }
     void setPaths(AssetPaths paths);
     const AssetPaths& paths() const { return paths_; }
+    // The caller has logged which data folders are missing (data_folder.h): a missing picture
+    // or art folder is not told again. A file missing from a folder that exists still is.
+    void missingFoldersReported();
 
     // Loads everything now (every picture, the scene pictures, the art at its default sizes)
     // instead of on first use.

@@ -45,7 +45,10 @@ std::optional<PcmSound> decodeWav(std::string_view b, std::string* error) {
             if (avail < 16) return fail("short fmt chunk");
             if (le16(b.data() + body) != 1) return fail("not PCM");
             channels = le16(b.data() + body + 2);
-            rate = static_cast<int>(le32(b.data() + body + 4));
+            const uint32_t r = le32(b.data() + body + 4);
+            if (r < 1 || r > static_cast<uint32_t>(kMaxWavSampleRate))
+                return fail("a sample rate out of range");
+            rate = static_cast<int>(r);
             bits = le16(b.data() + body + 14);
         } else if (id == "data") {
             if (channels <= 0 || rate <= 0) return fail("data before fmt");
@@ -72,6 +75,9 @@ std::optional<PcmSound> decodeWav(std::string_view b, std::string* error) {
 }
 
 std::string encodeWav(const std::vector<int16_t>& mono, int sampleRate) {
+    // The header holds the byte rate (twice the sample rate) and the data size in 32 bits.
+    if (sampleRate < 1 || sampleRate > kMaxWavSampleRate || mono.size() > (UINT32_MAX - 36) / 2)
+        return {};
     std::string s;
     const uint32_t dataBytes = static_cast<uint32_t>(mono.size() * 2);
     s.reserve(44 + dataBytes);
@@ -82,7 +88,7 @@ std::string encodeWav(const std::vector<int16_t>& mono, int sampleRate) {
     put16(s, 1);  // PCM
     put16(s, 1);  // mono
     put32(s, static_cast<uint32_t>(sampleRate));
-    put32(s, static_cast<uint32_t>(sampleRate * 2));
+    put32(s, static_cast<uint32_t>(sampleRate) * 2);
     put16(s, 2);
     put16(s, 16);
     s += "data";

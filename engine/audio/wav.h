@@ -15,8 +15,13 @@ struct PcmSound {
     std::vector<int16_t> samples;  // mono; stereo files are mixed down
 };
 
-// nullopt (and the reason in `error`) for anything but PCM 8- or 16-bit WAV data.
+// Past any sample rate a sound card plays (8 times 48 kHz).
+inline constexpr int kMaxWavSampleRate = 384000;
+
+// nullopt (and the reason in `error`) for anything but PCM 8- or 16-bit WAV data at a sample
+// rate from 1 to kMaxWavSampleRate.
 std::optional<PcmSound> decodeWav(std::string_view bytes, std::string* error = nullptr);
+// Empty for a sample rate outside 1 to kMaxWavSampleRate (or more samples than a WAV holds).
 std::string encodeWav(const std::vector<int16_t>& mono, int sampleRate);
 
 }  // namespace engine

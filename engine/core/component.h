@@ -65,6 +65,9 @@ class Component {
     virtual void onEnable() {}
     virtual void start() {}
     virtual void update() {}
+    // True for a component that must go on updating while its scene is paused (one that keeps
+    // track of fingers, say): it is then its own business to do nothing else meanwhile.
+    virtual bool updatesWhilePaused() const { return false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 

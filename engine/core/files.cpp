@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -68,7 +70,8 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::optional<std::string> readTextFile(const std::filesystem::path& path, std::string* why) {
+std::optional<std::string> readTextFile(const std::filesystem::path& path, std::string* why,
+                                        size_t maxBytes) {
     auto failed = [&](std::string reason) -> std::optional<std::string> {
         if (why) *why = std::move(reason);
         return std::nullopt;
@@ -90,10 +93,10 @@ std::optional<std::string> readTextFile(const std::filesystem::path& path, std::
         return failed(kindOf(st.st_mode));
     }
     std::string out;
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    if (st.st_size > 0) out.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes));
     char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+    while (out.size() < maxBytes) {
+        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, maxBytes - out.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             const int e = errno;
@@ -155,6 +158,26 @@ bool writeFileAtomically(const std::filesystem::path& requested, std::string_vie
     syncFolder(folder);
     written(path);
     return true;
+}
+
+void removeWriterTemporaries(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
+        const std::string name = e.path().filename().string();
+        // "." + a name ending in ".json" or ".jsonl" + "." + six letters or digits (mkstemp's).
+        if (name.size() < 1 + 6 + 7 || name[0] != '.' || name[name.size() - 7] != '.') continue;
+        const std::string_view target = std::string_view(name).substr(1, name.size() - 8);
+        const bool json = target.ends_with(".json") && target.size() > 5;
+        const bool lines = target.ends_with(".jsonl") && target.size() > 6;
+        if (!json && !lines) continue;
+        const std::string_view suffix = std::string_view(name).substr(name.size() - 6);
+        if (!std::all_of(suffix.begin(), suffix.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        std::error_code fileEc;
+        if (e.is_regular_file(fileEc) && !e.is_symlink(fileEc))
+            std::filesystem::remove(e.path(), fileEc);
+    }
 }
 
 bool appendToFile(const std::filesystem::path& path, std::string_view text) {

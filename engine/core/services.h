@@ -41,6 +41,9 @@ class ShareService {
     virtual ~ShareService() = default;
     virtual void share(const std::string& title, const std::string& text,
                        const std::string& subject) = 0;
+    // Whether the last share put the message on the clipboard (the desktop, where no share
+    // sheet opens), so the screen can say so.
+    virtual bool copiedToClipboard() const { return false; }
 };
 
 class LinkService {
@@ -112,6 +115,9 @@ class RecordingShare : public ShareService {
     void share(const std::string& title, const std::string& text,
                const std::string& subject) override;
     const std::vector<Shared>& shared() const { return shared_; }
+    // Tests set it to act as the desktop's clipboard share.
+    bool copies = false;
+    bool copiedToClipboard() const override { return copies && !shared_.empty(); }
 
   private:
     std::vector<Shared> shared_;

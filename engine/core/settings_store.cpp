@@ -189,18 +189,6 @@ LockResult lockFolder(const std::filesystem::path& folder,
     return LockResult::Owned;
 }
 
-// A writer killed between creating its temporary and renaming it leaves the temporary behind;
-// only the folder's owner may remove them (another process's may be in flight).
-void removeStaleTemporaries(const std::filesystem::path& file) {
-    const std::string prefix = "." + file.filename().string() + ".";
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(file.parent_path(), ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.starts_with(prefix))
-            std::filesystem::remove(e.path(), ec);
-    }
-}
-
 }  // namespace
 
 // --- The store ----------------------------------------------------------------------------
@@ -228,7 +216,11 @@ void SettingsStore::load() {
                      "; this one keeps its settings in memory only");
     }
 
-    if (owner) removeStaleTemporaries(file_);
+    // A writer killed between creating its temporary and renaming it leaves the temporary
+    // behind, the settings' or any other file's of the folder (the word-search save, the play
+    // statistics); only the
+    // folder's owner may remove them (another process's may be in flight).
+    if (owner) removeWriterTemporaries(folder);
 
     std::string why;
     const std::optional<std::string> text = readTextFile(file_, &why);

@@ -314,6 +314,7 @@ void World::objectRemoved(SceneObject& object) {
         std::erase_if(pendingDestroy_,
                       [&](const PendingDestroy& p) { return p.object == &object; });
     std::erase(survivors_, &object);
+    if (!runWhilePaused_.empty()) std::erase(runWhilePaused_, &object);
 }
 
 std::unique_ptr<SceneObject> World::detach(SceneObject& object) {
@@ -341,7 +342,10 @@ void World::retire(Component& c) {
     }
     // Only a component that has not started can wait for its start; the list holds the whole
     // of a freshly built board, so it is not searched for the rest.
-    if (!c.started_) std::erase(pendingStart_, &c);
+    if (!c.started_) {
+        std::erase(pendingStart_, &c);
+        if (!heldStarts_.empty()) std::erase(heldStarts_, &c);
+    }
     std::erase(pendingComponentDestroy_, &c);
 }
 
@@ -485,10 +489,17 @@ size_t World::liveRoutineCount() const {
 }
 
 void World::runRoutines(WaitKind kind) {
+    const bool paused = scenePaused();
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& e = *routines_[i];
         if (e.finished || e.stopped || e.running || !e.routine.valid() || e.kind != kind) continue;
+        if (paused && e.owner && isPaused(e.owner->object())) {
+            // Its wait grows by the paused frames, so it ends as long after the pause as it
+            // had left before it.
+            if (kind == WaitKind::Seconds) e.wakeTime += deltaTime_;
+            continue;
+        }
         bool due = false;
         if (kind == WaitKind::Seconds)
             due = frame_ > e.waitFrame && time_ + kTimeEpsilon >= e.wakeTime;
@@ -517,12 +528,21 @@ void World::forEachSystem(F&& f) {
 // --- Frame loop --------------------------------------------------------------------------
 
 void World::runStarts() {
+    const bool paused = scenePaused();
+    if (!paused && !heldStarts_.empty()) {
+        pendingStart_.insert(pendingStart_.begin(), heldStarts_.begin(), heldStarts_.end());
+        heldStarts_.clear();
+    }
     // Starts may create objects whose components must also start before their first update.
     // Both lists keep their storage: a board's thousands of starts allocate nothing.
     while (!pendingStart_.empty()) {
         startBatch_.swap(pendingStart_);
         for (Component* c : startBatch_) {
             if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+            if (paused && isPaused(c->object())) {
+                heldStarts_.push_back(c);
+                continue;
+            }
             c->started_ = true;
             c->start();
         }
@@ -531,10 +551,13 @@ void World::runStarts() {
 }
 
 void World::runUpdates() {
+    const bool paused = scenePaused();
     const size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];
-        if (c && c->started_ && c->enableCalled_ && !c->destroyed_) c->update();
+        if (c && c->started_ && c->enableCalled_ && !c->destroyed_ &&
+            !(paused && isPaused(c->object()) && !c->updatesWhilePaused()))
+            c->update();
     }
 }
 
@@ -547,7 +570,9 @@ void World::frame(double dt) {
 
     forEachSystem([&](EngineSystem& s) { s.pollEvents(*this); });
 
-    fixedAccumulator_ += deltaTime_;
+    // A paused scene's physics does not step (nothing but the scene has bodies), and no
+    // time piles up for it: it goes on where it stopped.
+    if (!scenePaused()) fixedAccumulator_ += deltaTime_;
     int steps = 0;
     while (fixedAccumulator_ + kTimeEpsilon >= kFixedStep) {
         fixedAccumulator_ -= kFixedStep;
@@ -570,6 +595,9 @@ void World::frame(double dt) {
 }
 
 void World::endOfFrame() {
+    if (scenePaused())
+        for (PendingDestroy& p : pendingDestroy_)
+            if (isPaused(*p.object)) p.at += deltaTime_;
     for (;;) {
         auto it =
             std::find_if(pendingDestroy_.begin(), pendingDestroy_.end(),
@@ -593,6 +621,45 @@ void World::endOfFrame() {
         updateListDirty_ = false;
     }
     compactRoutines();
+}
+
+// --- Pausing the scene -----------------------------------------------------------------
+
+void World::pauseScene(std::string_view reason) {
+    if (std::find(pauseReasons_.begin(), pauseReasons_.end(), reason) != pauseReasons_.end())
+        return;
+    if (pauseReasons_.empty()) pausedAtMs_ = clock_->nowMilliseconds();
+    pauseReasons_.emplace_back(reason);
+}
+
+void World::resumeScene(std::string_view reason) {
+    const auto it = std::find(pauseReasons_.begin(), pauseReasons_.end(), reason);
+    if (it == pauseReasons_.end()) return;
+    pauseReasons_.erase(it);
+    if (pauseReasons_.empty()) pausedTotalMs_ += clock_->nowMilliseconds() - pausedAtMs_;
+}
+
+void World::runWhilePaused(SceneObject* root) {
+    if (root && std::find(runWhilePaused_.begin(), runWhilePaused_.end(), root) ==
+                    runWhilePaused_.end())
+        runWhilePaused_.push_back(root);
+}
+
+bool World::isPaused(const SceneObject& object) const {
+    return !pauseReasons_.empty() && runsOnSceneClock(object);
+}
+
+double World::sceneMilliseconds(const SceneObject& object) const {
+    if (!runsOnSceneClock(object)) return clock_->nowMilliseconds();
+    return (scenePaused() ? pausedAtMs_ : clock_->nowMilliseconds()) - pausedTotalMs_;
+}
+
+bool World::runsOnSceneClock(const SceneObject& object) const {
+    if (runWhilePaused_.empty()) return true;
+    const SceneObject* root = &object;
+    while (root->parent()) root = root->parent();
+    return std::find(runWhilePaused_.begin(), runWhilePaused_.end(), root) ==
+           runWhilePaused_.end();
 }
 
 // --- Scenes ------------------------------------------------------------------------------

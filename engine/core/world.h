@@ -108,6 +108,22 @@ class World {
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Pausing the scene while something covers it (an advert, a "turn me sideways" picture).
+    // While any reason holds, the scene's components neither start nor update, their routines
+    // and delayed destroys wait (their waits grow by the paused time), physics does not step,
+    // and scene time (sceneMilliseconds) stands still. Roots marked with runWhilePaused, and
+    // everything under them, go on as usual. Layout and drawing go on for everyone.
+    void pauseScene(std::string_view reason);
+    void resumeScene(std::string_view reason);
+    bool scenePaused() const { return !pauseReasons_.empty(); }
+    const std::vector<std::string>& pauseReasons() const { return pauseReasons_; }
+    void runWhilePaused(SceneObject* root);
+    // Whether `object` stands still now: the scene is paused and its root is not marked.
+    bool isPaused(const SceneObject& object) const;
+    // The wall clock as the object's animations see it: for the scene's objects it leaves out
+    // the time the scene was paused, and stands still while it is.
+    double sceneMilliseconds(const SceneObject& object) const;
+
     // Services.
     Clock& clock() const { return *clock_; }
     Rng& random() { return random_; }
@@ -159,6 +175,7 @@ class World {
   private:
     friend class SceneObject;
     void runStarts();
+    bool runsOnSceneClock(const SceneObject& object) const;
     void runUpdates();
     void runRoutines(WaitKind kind);
     void resumeEntry(RoutineEntry& e);
@@ -181,6 +198,11 @@ class World {
 
     ObjectList roots_;
     std::vector<SceneObject*> survivors_;
+    std::vector<std::string> pauseReasons_;
+    std::vector<const SceneObject*> runWhilePaused_;
+    std::vector<Component*> heldStarts_;  // starts put off while the scene is paused
+    double pausedAtMs_ = 0;               // wall clock when the current pause began
+    double pausedTotalMs_ = 0;            // wall time of the pauses that ended
     std::vector<Component*> updateList_;  // creation order; nulls are compacted at frame end
     bool updateListDirty_ = false;
     std::vector<Component*> pendingStart_;

@@ -884,6 +884,8 @@ void PhysicsSystem::dispatchInput(World& world) {
             if (t.phase == TouchPhase::Began) presses.push_back(t.position);
     presses.insert(presses.end(), pendingPresses_.begin(), pendingPresses_.end());
     pendingPresses_.clear();
+    // A paused scene (under an advert) takes no presses on its colliders.
+    if (world.scenePaused()) return;
     for (Vec2 p : presses) pressAtScreen(p);
 }
 

@@ -1,14 +1,14 @@
 // Monkey play: picks gestures from its own seeded generator and sends them through the runner.
 #include "engine/testing/monkey.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -20,17 +20,28 @@
 
 namespace engine {
 
+namespace {
+
+// A "Name:   1234 kB" line of /proc/self/status; 0 when it is missing.
+long statusKb(const char* name) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(name) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
+    return 0;
+}
+
+}  // namespace
+
+// Both from the kernel's one account of the process (/proc/self/status), so the peak is never
+// below a figure read at the same moment (statm and getrusage count differently).
 long currentRssKb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    if (!(statm >> pages >> resident)) return 0;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    return statusKb("VmRSS");
 }
 
 long peakRssKb() {
-    rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
-    return usage.ru_maxrss;  // kilobytes on Linux
+    return std::max(statusKb("VmHWM"), currentRssKb());
 }
 
 std::string MonkeyReport::summary() const {
@@ -91,7 +102,8 @@ class Monkey {
         report_.errorLines = Log::errorCount();
         report_.quitRequests = world_.quitRequested() ? 1 : 0;
         report_.endRssKb = currentRssKb();
-        report_.peakRssKb = peakRssKb();
+        report_.peakRssKb =
+            std::max({peakRssKb(), report_.startRssKb, report_.tenthRssKb, report_.endRssKb});
         return report_;
     }
 

@@ -31,7 +31,7 @@ struct MonkeyReport {
     long startRssKb = 0;  // resident memory once the first scene ran a frame
     long tenthRssKb = 0;  // after a tenth of the events
     long endRssKb = 0;
-    long peakRssKb = 0;  // the process's peak (getrusage)
+    long peakRssKb = 0;  // the process's peak (VmHWM), never below the figures above
 
     // The summary printed by `mindora --monkey`, a few lines.
     std::string summary() const;

@@ -104,6 +104,8 @@ const char* toString(ScriptAction::Kind kind) {
 
 std::optional<std::vector<ScriptAction>> parseScript(std::string_view text, std::string& error) {
     std::vector<ScriptAction> out;
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of line 1.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -165,9 +167,10 @@ std::optional<std::vector<ScriptAction>> parseScript(std::string_view text, std:
             if (!keyFromName(a.text)) return fail("unknown key \"" + a.text + "\" (escape, back)");
         } else if (verb == "resize") {
             a.kind = K::Resize;
-            if (!point(false) || a.point.x < 1 || a.point.y < 1 || a.point.x > 8192 ||
-                a.point.y > 8192)
-                return fail("resize needs W H in pixels (1 to 8192)");
+            if (!point(false) || a.point.x < 1 || a.point.y < 1 || a.point.x > kMaxScreenSide ||
+                a.point.y > kMaxScreenSide)
+                return fail("resize needs W H in pixels (1 to " + std::to_string(kMaxScreenSide) +
+                            ")");
         } else if (verb == "clock") {
             a.kind = K::Clock;
             if (!clockStep(word(rest), a.milliseconds) || !trim(rest).empty())

@@ -12,6 +12,10 @@ namespace engine {
 
 // The latest time an action may have, in seconds.
 inline constexpr double kMaxScriptTime = 3600;
+// The largest screen side in pixels a run may have (--window, resize): 4096 holds every 4K
+// screen, and the software renderer of headless runs maps textures onto triangles in a fixed
+// point that runs out on larger ones (7,000 x 7,000 crashed inside SDL).
+inline constexpr int kMaxScreenSide = 4096;
 
 struct ScriptAction {
     enum class Kind {

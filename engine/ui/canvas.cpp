@@ -9,11 +9,18 @@ namespace engine {
 
 void Canvas::fitScreen(Vec2 pixels) {
     scale_ = layout::canvasScale(pixels);
+    Vec2 size = layout::canvasSize(pixels);
+    band_ = 0;
+    if (minAspect > 0 && pixels.x > 0 && pixels.y > 0 && pixels.x / pixels.y < minAspect) {
+        size = {layout::kReferenceHeight * minAspect, layout::kReferenceHeight};
+        scale_ = pixels.x / size.x;
+        band_ = (pixels.y / scale_ - size.y) / 2;
+    }
     UiRect* r = object().rect();
     if (!r) return;
     r->anchorMin = r->anchorMax = {0, 0};
     r->pivot = {0.5f, 0.5f};
-    r->sizeDelta = layout::canvasSize(pixels);
+    r->sizeDelta = size;
     Transform& t = transform();
     t.localScale = {scale_, scale_, 1};
     t.localEulerAngles = {};

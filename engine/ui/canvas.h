@@ -17,17 +17,25 @@ class UiRect;
 class Canvas : public Component {
   public:
     int sortingOrder = 0;
+    // Narrowest width / height the canvas takes (0: none). On a narrower screen the canvas
+    // keeps this shape, as wide as the screen and centred on it, with bands above and below
+    // (letterboxed): its content is laid out as on a screen of this shape.
+    float minAspect = 0;
 
     // Screen pixels per canvas unit.
     float scaleFactor() const { return scale_; }
     // Sizes the canvas's rectangle and transform for a screen of `pixels`.
     void fitScreen(Vec2 pixels);
+    // Canvas units between the canvas's edge and the screen's, above and below it (0 unless
+    // letterboxed).
+    float bandHeight() const { return band_; }
 
     void onAttached() override;
     std::string typeName() const override { return "Canvas"; }
 
   private:
     float scale_ = 1;
+    float band_ = 0;
 };
 
 // A root object with a UiRect and a Canvas, fitted to the world's display.

@@ -32,7 +32,7 @@ constexpr float kTablePad = 14;
 const std::array<std::string, 3> kHelpText{
     "Remember the orange cards!", "¡Recuerda las cartas naranjas!", "Lembre das cartas laranja!"};
 const std::array<std::string, 3> kLookText{"Look first!", "¡Mira primero!", "Olhe primeiro!"};
-const std::array<std::string, 3> kReadyText{"Get ready...", "¡Prepárate...", "Prepare-se..."};
+const std::array<std::string, 3> kReadyText{"Get ready...", "¡Prepárate...!", "Prepare-se..."};
 
 // A found orange card jumps and glows; a white one shakes with a pink flash; a tap the game
 // does not take gets a small squash, so every tap shows.
@@ -135,6 +135,92 @@ AnimationClip badgePop(const char* name, const char* target) {
     return c;
 }
 
+// Keeps the "look first" badge off the cards it asks the child to look at: in every layout pass
+// it goes into the largest free strip of the field beside, above or below the table (clear of
+// the home button), as a row (picture, then text) in a wide strip or a column (picture over
+// text) in a tall one, no bigger than it was designed.
+class LookBadgeFit : public LayoutGroup {
+  public:
+    SceneObject* table = nullptr;  // the cards' table ("Mesa")
+    SceneObject* badge = nullptr;  // "Mira", a child of this layer
+    Vec2 rowSize{420, 100};
+    Vec2 columnSize{230, 200};
+
+    void setLayout() override {
+        UiRect* self = object().rect();
+        if (!self || !table || !table->rect() || !badge || !badge->rect()) return;
+        const Canvas* canvas = self->canvas();
+        const float unit = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1;
+        const auto box = [](const UiRect& r) {
+            const auto k = r.worldCorners();
+            return Rect{k[0].x, k[0].y, k[2].x - k[0].x, k[2].y - k[0].y};
+        };
+        const Rect field = box(*self), mesa = box(*table->rect());
+        const float reserve = game_kit::kHomeReserve * unit, gap = 8 * unit;
+        const float fieldTop = field.y + field.height, mesaTop = mesa.y + mesa.height;
+        const float fieldRight = field.x + field.width, mesaRight = mesa.x + mesa.width;
+        // The free strips, in screen pixels; the home button keeps the top of the left side.
+        const Rect strips[] = {
+            {field.x, field.y, mesa.x - field.x, fieldTop - reserve - field.y},
+            {mesaRight, field.y, fieldRight - mesaRight, field.height},
+            {field.x + reserve, mesaTop, fieldRight - field.x - reserve, fieldTop - mesaTop},
+            {field.x, field.y, field.width, mesa.y - field.y},
+        };
+        Rect best{};
+        bool column = false;
+        float bestScale = 0, bestArea = 0;
+        for (const Rect& strip : strips) {
+            const float w = strip.width - 2 * gap, h = strip.height - 2 * gap;
+            if (w <= 0 || h <= 0) continue;
+            // A column only where a row would come out smaller.
+            for (const bool col : {false, true}) {
+                const Vec2 base = (col ? columnSize : rowSize) * unit;
+                const float scale = std::min({w / base.x, h / base.y, 1.0f});
+                const float area = scale * scale * base.x * base.y;
+                if (area > bestArea * 1.01f) {
+                    bestArea = area;
+                    bestScale = scale;
+                    best = strip;
+                    column = col;
+                }
+            }
+        }
+        if (bestScale <= 0) return;  // no room anywhere: it stays where it was
+        const Vec2 size = (column ? columnSize : rowSize) * bestScale;
+        UiRect& r = *badge->rect();
+        r.setAnchors({0, 0}, {0, 0});
+        r.pivot = {0.5f, 0.5f};
+        r.sizeDelta = size;
+        r.setAnchoredPosition(
+            {(best.x + best.width / 2 - field.x) / unit, (best.y + best.height / 2 - field.y) / unit});
+        SceneObject* picture = badge->find("Dibujo");
+        SceneObject* text = badge->find("Texto");
+        if (!picture || !text) return;
+        UiRect& p = *picture->rect();
+        UiRect& t = *text->rect();
+        if (column) {
+            const float ph = size.y * 0.55f;
+            p.setAnchors({0.5f, 1}, {0.5f, 1});
+            p.pivot = {0.5f, 1};
+            p.sizeDelta = {ph * 160 / 112, ph};
+            p.setAnchoredPosition({0, -size.y * 0.06f});
+            t.setAnchors({0, 0}, {1, 0.4f});
+            t.setOffsetMin({12, 6});
+            t.setOffsetMax({-12, 0});
+        } else {
+            const float ph = size.y * 0.9f;
+            p.setAnchors({0, 0.5f}, {0, 0.5f});
+            p.pivot = {0, 0.5f};
+            p.sizeDelta = {ph * 160 / 112, ph};
+            p.setAnchoredPosition({24 * bestScale, 0});
+            t.setAnchors({0, 0}, {1, 1});
+            t.setOffsetMin({ph * 160 / 112 + 36 * bestScale, 8 * bestScale});
+            t.setOffsetMax({-24 * bestScale, -8 * bestScale});
+        }
+    }
+    std::string typeName() const override { return "LookBadgeFit"; }
+};
+
 void buildGame10Memory2(game_kit::Frame& f) {
     World& w = f.world;
     cards::SideHud hud = cards::addSideHud(w, f.playArea);
@@ -172,6 +258,9 @@ void buildGame10Memory2(game_kit::Frame& f) {
     SceneObject* look = touchLayer(w, "DontTouch", hud.field);
     SceneObject* lookBadge = badge(w, "Mira", look, kLookText, "eye", {420, 100});
     lookBadge->setActive(false);
+    auto* lookFit = look->addComponent<LookBadgeFit>();
+    lookFit->table = mesa;
+    lookFit->badge = lookBadge;
     auto* lookPlayer =
         look->addComponent<AnimationPlayer>(std::vector<AnimationClip>{badgePop("Toque", "Mira")});
     look->addComponent<Button>()->addListener([lookPlayer] { lookPlayer->play("Toque"); });

@@ -204,6 +204,8 @@ void buildGame6Find(game_kit::Frame& f) {
     // The world lies behind the canvas, so the kit's canvas backdrop stays off; the world has
     // its own, which also takes the presses that miss every hidden copy.
     f.background->setActive(false);
+    // The world fits any screen shape itself (HOGScreenFit), the canvas with it: no letterbox.
+    if (auto* c = f.canvas->getComponent<Canvas>()) c->minAspect = 0;
     SceneObject* controllerObject = f.controllerObject;
     controllerObject->setTag("GameController");
 

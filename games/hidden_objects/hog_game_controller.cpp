@@ -105,6 +105,8 @@ void HOGGameController::start() {
     }
     if (const std::string word = findWord(idioma); !word.empty())
         setTexts("Base/FindObjectText", word);
+    // The clock shows the round's own time from the start, behind the start screen too.
+    setTexts("Base/TimerText", formatSeconds(timeLeft));
     measureArea();
     if (!showIconsOnTop)
         if (SceneObject* glass = bar("Base/GlassIcon")) glass->setActive(false);

@@ -4,6 +4,7 @@
 #include "engine/animation/animation.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "shell/tap_echo.h"
 
 namespace HiddenObjectGame {
 
@@ -41,6 +42,8 @@ void HOGHiddenObject::SetIconRotation() {
 }
 
 void HOGHiddenObject::onMouseDown() {
+    // Found: the find sound follows a moment later, so the tap needs no echo meanwhile.
+    if (isHidden && !isClicked) TapEcho::answerTap(world());
     startRoutine(Press());
 }
 

@@ -142,10 +142,13 @@ void buildGame9Maze(game_kit::Frame& f) {
     key->setActive(false);  // the hard level's default: no key
     SceneObject* out = createUiObject(w, "OUT", container);
     menu_ui::image(out, &lib.art("door", px, px * 176 / 128));
-    // The door across the exit: solid and black while closed. Hard starts with it open.
+    // The door across the exit: solid and black while closed. Hard starts with it open. Its
+    // collider fills the opening in the board's right wall and no more: as thick as a wall and
+    // on the wall's line (5 units right of the bar's centre), as tall as the opening, so the
+    // passages of the last column beside it and through the exit cell stay as wide as any.
     SceneObject* door = anchored(w, "left", out, {0, 0.5f}, {0, 0.5f}, {10, cell});
     door->addComponent<RawImageWidget>()->raycastTarget = false;
-    door->addComponent<BoxCollider>(Vec2{10, cell + 10})->setEnabled(false);
+    door->addComponent<BoxCollider>(Vec2{5, cell}, Vec2{5, 0})->setEnabled(false);
     SceneObject* arrow = anchored(w, "arrow", out, {0.1f, 0.25f}, {0.9f, 0.75f});
     menu_ui::image(arrow, &lib.art("arrow", px, px * 3 / 4));
 

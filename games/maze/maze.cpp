@@ -112,7 +112,7 @@ MazeCell* Maze::CreateCell(IntVector2 coordinates) {
     // "Maze Cell x, z", written in one buffer: a board names hundreds of cells.
     char name[48] = "Maze Cell ";
     char* end = name + sizeof(name);
-    char* p = std::to_chars(name + 10, end, coordinates.x).ptr;
+    char* p = std::to_chars(name + 10, end - 2, coordinates.x).ptr;  // room for the ", "
     *p++ = ',';
     *p++ = ' ';
     p = std::to_chars(p, end, coordinates.z).ptr;

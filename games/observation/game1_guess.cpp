@@ -50,6 +50,9 @@ engine::Routine Game1_Guess::init(float timeToWait) {
     stopRoutine("destaparPanel");
     timeLeft = _TIME_PROGRESS_BAR;
     progress::startRound(progress_bar, progress_animation);
+    // Every option starts the round in its rest colour and size: the last round's right pick
+    // would otherwise stay green on a picture that is wrong now.
+    for (int i = 0; i < static_cast<int>(arrayOptions.size()); ++i) resetOption(i);
     for (int k = 0; k < static_cast<int>(panelArrayDestapar.size()); ++k) showTile(k, true);
     GameHelper::RandomizeArray(panelArrayDestapar);
     GameHelper::RandomizeArray(arrayImages);
@@ -143,6 +146,16 @@ void Game1_Guess::playOn(int num, const char* state) const {
     for (SceneObject* at = o ? &o->object() : nullptr; at; at = at->parent()) {
         if (auto* player = at->getComponent<engine::AnimationPlayer>()) {
             if (player->hasClip(state)) player->play(state);
+            return;
+        }
+    }
+}
+
+void Game1_Guess::resetOption(int num) const {
+    engine::RawImageWidget* o = arrayOptions[static_cast<size_t>(num)];
+    for (SceneObject* at = o ? &o->object() : nullptr; at; at = at->parent()) {
+        if (auto* player = at->getComponent<engine::AnimationPlayer>()) {
+            player->resetToInitialPose();
             return;
         }
     }

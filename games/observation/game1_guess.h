@@ -78,6 +78,7 @@ class Game1_Guess : public engine::Component {
     void play(const engine::AudioClip& clip, float volume = 1) const;
     void showTile(int k, bool cover) const;
     void playOn(int num, const char* state) const;
+    void resetOption(int num) const;
 
     bool _STOP_GAME = false;
     bool _STOP_ANIMATION = false;

@@ -80,7 +80,15 @@ engine::Routine Game3_Concentration::removeHelp(float time) {
 }
 
 void Game3_Concentration::OnTouchBegin(SendObject&) {
-    if (_STOP_GAME) return;
+    if (_STOP_GAME) {
+        // Only a touch the game ignores gets the soft tap: not the other fingers of the touch
+        // it just took (they land in the same frame), and one tap for a frame's fingers.
+        const long long frame = world().frameCount();
+        if (frame != takenFrame_ && frame != ignoredFrame_) play(soundIgnoredTouch, 0.5f);
+        ignoredFrame_ = frame;
+        return;
+    }
+    takenFrame_ = world().frameCount();
     _STOP_GAME = true;
     stopRoutine("moveBall");
     if (ball) Tween::RemoveAllTweens(ball);
@@ -122,8 +130,8 @@ float Game3_Concentration::ballX() const {
     return ball && ball->rect() ? ball->rect()->anchoredPosition().x : 0;
 }
 
-void Game3_Concentration::play(const engine::AudioClip& clip) const {
-    if (audioSrc) audioSrc->playOneShot(clip);
+void Game3_Concentration::play(const engine::AudioClip& clip, float volume) const {
+    if (audioSrc) audioSrc->playOneShot(clip, volume);
 }
 
 void Game3_Concentration::describeFields(engine::Description& out) const {

@@ -41,6 +41,8 @@ class Game3_Concentration : public engine::Component {
     engine::AudioClip soundWinIni;
     engine::AudioClip soundCorrectStep;
     engine::AudioClip soundTouch;
+    // The soft answer to a touch the game does not take (the ball has stopped).
+    engine::AudioClip soundIgnoredTouch;
 
     void onEnable() override;
     void onDisable() override;
@@ -69,11 +71,13 @@ class Game3_Concentration : public engine::Component {
     std::string typeName() const override { return "Game3_Concentration"; }
 
   private:
-    void play(const engine::AudioClip& clip) const;
+    void play(const engine::AudioClip& clip, float volume = 1) const;
 
     bool _STOP_GAME = false;
     int points_ = -1;  // the last touch's score
     int touches_ = 0;
+    long long takenFrame_ = -1;    // the frame of the touch the game took last
+    long long ignoredFrame_ = -1;  // and of the last it ignored
     float passSeconds_ = 0;  // D of the current pass
     TouchSubscription touchBegin_, touchMove_, touchEnd_;
     engine::AudioSource* audioSrc = nullptr;

@@ -68,27 +68,6 @@ class ConcentrationLayout : public LayoutGroup {
     std::string typeName() const override { return "ConcentrationLayout"; }
 };
 
-// A touch the game does not take (the ball has stopped) still answers with a soft tap. It
-// subscribes before the game, so it sees the lock as the touch found it.
-class LockedTouchTap : public Component {
-  public:
-    Game3_Concentration* game = nullptr;
-    AudioClip tap;
-
-    void onEnable() override {
-        sub_ = TouchScript::OnTouchBegin.add(this, &LockedTouchTap::touched);
-    }
-    void onDisable() override { sub_.end(); }
-    void touched(SendObject&) {
-        if (!game || !game->stopGame()) return;
-        if (auto* audio = object().getComponent<AudioSource>()) audio->playOneShot(tap, 0.5f);
-    }
-    std::string typeName() const override { return "LockedTouchTap"; }
-
-  private:
-    TouchSubscription sub_;
-};
-
 // The touch's score as up to four stars under the target, lit when the game plays its success
 // or failure sound (1.5 s after the touch) and put away when the next pass starts.
 class PointsStars : public Component {
@@ -217,15 +196,10 @@ void buildGame3Concentration(game_kit::Frame& f) {
     row->setActive(false);
     points->row = row;
 
-    // Raw touches anywhere on the screen; the locked-touch answer subscribes before the game.
-    SceneObject* touches = w.createObject("TouchScript");
-    touches->addComponent<TouchScript>();
-    touches->addComponent<AudioSource>();
-    auto* lockedTap = touches->addComponent<LockedTouchTap>();
-    lockedTap->tap = sounds.clip("tap");
+    // Raw touches anywhere on the screen.
+    w.createObject("TouchScript")->addComponent<TouchScript>();
 
     auto* game = f.addController<Game3_Concentration>();
-    lockedTap->game = game;
     points->game = game;
     game->dificultad = f.session.difficulty;
     game->ball = ball;
@@ -238,6 +212,7 @@ void buildGame3Concentration(game_kit::Frame& f) {
     game->soundWinIni = sounds.clip("correct");
     game->soundCorrectStep = sounds.clip("complete");
     game->soundTouch = sounds.clip("pop");
+    game->soundIgnoredTouch = sounds.clip("tap");
 }
 
 }  // namespace

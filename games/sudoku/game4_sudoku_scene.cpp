@@ -22,6 +22,7 @@ const Color kKey = Color::hex(0x74C0FC);
 const Color kCheck = Color::hex(0x69DB7C);
 const Color kHelp = Color::hex(0xFFC078);
 const Color kClock = Color::hex(0xFFFFFF, 0.85f);
+const Color kEmptyMark = Color::hex(0xFF6B6B, 0.45f);
 
 constexpr float kGap = 24;         // between the pad and the board
 constexpr float kPadShare = 0.5f;  // widest pad, as a share of the board side
@@ -133,6 +134,10 @@ void buildGame4Sudoku(game_kit::Frame& f) {
             SceneObject* back = menu_ui::box(w, "Back", cell, {0, 0}, {1, 1}, lo, {-hi.x, -hi.y});
             const bool shaded = (r >= 3 && r <= 5) == (c >= 3 && c <= 5);
             menu_ui::image(back, nullptr, shaded ? game->colorBoard : Color::white());
+            // A check's mark on an empty cell: a soft red tile inside it, off until then.
+            SceneObject* empty = menu_ui::box(w, "Empty", back, {0.08f, 0.08f}, {0.92f, 0.92f});
+            menu_ui::image(empty, &menu_ui::pillSprite(), kEmptyMark, true)->raycastTarget = false;
+            empty->setActive(false);
             SceneObject* inner = menu_ui::box(w, "Inner", back, {0, 0}, {1, 1});
             SceneObject* digit = menu_ui::box(w, "Digit", inner, {0, 0}, {1, 1});
             TextLabel* l = menu_ui::label(digit, "", 40, kGiven);

@@ -136,6 +136,7 @@ void GameController::onClickButton(int num) {
     } else {
         l->text = std::to_string(num);
         l->setColor(colorNewNumber);
+        showEmptyMark(touch_x, touch_y, false);
     }
     OnCheckButtonPressed(false);
 }
@@ -152,6 +153,8 @@ void GameController::OnCheckButtonPressed(bool changeColor) {
             if (l->text.empty() || digitOf(l) != ans[r][c]) {
                 allRight = false;
                 if (changeColor) l->setColor(kRed);
+                // An empty label draws nothing: the cell itself shows the child the answer.
+                if (changeColor && l->text.empty()) showEmptyMark(r, c, true);
             }
         }
     if (!allRight) return;
@@ -175,6 +178,7 @@ void GameController::onClickHelp() {
     if (TextLabel* l = field(r, c)) {
         l->text = std::to_string(ans[r][c]);
         l->setColor(colorHelpNumber);
+        showEmptyMark(r, c, false);
     }
     play(soundTouch2);
     OnCheckButtonPressed(false);
@@ -194,6 +198,7 @@ void GameController::OnSolveButtonPressed() {
                 l->text = std::to_string(board()[r][c]);
                 l->setColor(colorNewNumber);
             }
+            showEmptyMark(r, c, false);
         }
 }
 
@@ -248,6 +253,15 @@ std::vector<std::pair<int, int>> GameController::openCells(const Grid& ans) cons
 TextLabel* GameController::field(int row, int col) const {
     if (row < 0 || row > 8 || col < 0 || col > 8) return nullptr;
     return fields[static_cast<size_t>(row)][static_cast<size_t>(col)];
+}
+
+engine::SceneObject* GameController::emptyMark(int row, int col) const {
+    engine::ImageWidget* b = background(row, col);
+    return b ? b->object().find("Empty") : nullptr;
+}
+
+void GameController::showEmptyMark(int row, int col, bool on) const {
+    if (engine::SceneObject* mark = emptyMark(row, col)) mark->setActive(on);
 }
 
 engine::ImageWidget* GameController::background(int row, int col) const {

@@ -82,6 +82,9 @@ class GameController : public engine::Component {
     int elapsedSeconds() const { return elapsed; }
     engine::TextLabel* field(int row, int col) const;
     engine::ImageWidget* background(int row, int col) const;
+    // The mark a check puts on an empty cell ("Empty", beside the label under the background),
+    // shown until a digit is entered there.
+    engine::SceneObject* emptyMark(int row, int col) const;
 
     void describeFields(engine::Description& out) const override;
     std::string typeName() const override { return "GameController"; }
@@ -95,6 +98,7 @@ class GameController : public engine::Component {
     std::vector<std::pair<int, int>> openCells(const Grid& ans) const;
     void play(const engine::AudioClip& clip) const;
     void setDigit(int row, int col, int digit);
+    void showEmptyMark(int row, int col, bool on) const;
 
     int touch_x = -1;
     int touch_y = -1;

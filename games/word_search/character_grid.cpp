@@ -168,16 +168,22 @@ void CharacterGrid::Clear() {
 
 float CharacterGrid::SetupGridContainer(int rows, int columns) {
     const Vec2 size = gridContainer_->rect()->size();
-    const Vec2 s = ScaledSpacing();
     layoutSize_ = size;
     if (rows < 1 || columns < 1) return 0;
-    const float cellW =
-        (size.x - s.x * static_cast<float>(columns - 1) - (padding.left + padding.right)) /
-        static_cast<float>(columns);
-    const float cellH =
-        (size.y - s.y * static_cast<float>(rows - 1) - (padding.top + padding.bottom)) /
-        static_cast<float>(rows);
+    // The gaps shrink with the cells (spacing at maxCellSize), so the cell is solved for the
+    // box alone: the same box gives the same board, whatever was laid out before (a board
+    // restored from the save file is first laid out in a box of another size).
+    const auto fit = [&](float length, int n, float gap, float pad) {
+        const float perCell =
+            static_cast<float>(n) +
+            (maxCellSize > 0 ? static_cast<float>(n - 1) * gap / maxCellSize : 0);
+        return (length - pad) / perCell;
+    };
+    const float cellW = fit(size.x, columns, spacing.x, padding.left + padding.right);
+    const float cellH = fit(size.y, rows, spacing.y, padding.top + padding.bottom);
     const float cell = std::max(0.0f, std::min({cellW, cellH, maxCellSize}));
+    currentScale_ = maxCellSize > 0 ? cell / maxCellSize : 1;
+    const Vec2 s = ScaledSpacing();
     auto* grid = gridContainer_->getComponent<GridLayout>();
     grid->cellSize = {cell, cell};
     grid->spacing = s;
@@ -299,6 +305,8 @@ void CharacterGrid::onPointerUp(const PointerEvent&) {
             Color colour = selectingHighlight_->color();
             colour.a = highlightAlpha;
             CreateFloatingText(*word, colour, (a + b) * 0.5f);
+        } else if (!(start == end)) {
+            if (auto* audio = object().getComponent<AudioSource>()) audio->playOneShot(wrongSound);
         }
     }
     if (selectingHighlight_) selectingHighlight_->object().setActive(false);

@@ -54,6 +54,8 @@ class CharacterGrid : public engine::LayoutGroup {
     std::vector<engine::Color> customColors;
     // Played on the grid's own AudioSource when a press lands on a letter.
     engine::AudioClip pressSound;
+    // A line of two or more letters that is no word (or one found already): a soft "no".
+    engine::AudioClip wrongSound;
 
     CharacterGrid();
     // Defaulted where ObjectPool is complete: a copy takes the look, not the run.

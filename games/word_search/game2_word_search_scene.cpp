@@ -156,7 +156,8 @@ TextResource wordFile(const char* lang, const char* category) {
 std::vector<Word> filterWords() {
     std::vector<Word> out;
     const auto path = TextureLibrary::global().paths().source / "words" / "filter.txt";
-    for (Word& w : SplitWordFile(readTextFile(path).value_or("")))
+    const std::string text = readTextFile(path, nullptr, kMaxWordFileBytes + 1).value_or("");
+    for (Word& w : SplitWordFile(text, path.string()))
         if (!w.empty()) out.push_back(std::move(w));
     return out;
 }
@@ -261,12 +262,20 @@ void buildGame2WordSearch(game_kit::Frame& f) {
     cont->addComponent<Button>()->addListener(main, &UIScreenMain::OnContinueButtonClicked);
     SceneObject* cIcon = box(w, "Icon", cont, {0, 0}, {0, 1}, {14, 12}, {104, -12});
     main->continueIconImage = menu_ui::image(cIcon, nullptr);
+    // The name and the count each keep to one line, smaller where the strip is short (4:3).
     main->continueCategoryText =
-        menu_ui::label(box(w, "Category", cont, {0, 0.5f}, {0.45f, 1}, {116, 0}, {0, -6}), "", 34);
+        menu_ui::label(box(w, "Category", cont, {0, 0.5f}, {0.6f, 1}, {116, 0}, {0, -6}), "", 34);
     main->continueWordsFoundText =
-        menu_ui::label(box(w, "WordsFound", cont, {0, 0}, {0.45f, 0.5f}, {116, 6}, {0, 0}), "", 28);
+        menu_ui::label(box(w, "WordsFound", cont, {0, 0}, {0.6f, 0.5f}, {116, 6}, {0, 0}), "", 28);
+
     main->continueTimeLeftText =
-        menu_ui::label(box(w, "TimeLeft", cont, {0.45f, 0}, {1, 1}, {0, 0}, {-20, 0}), "", 28);
+        menu_ui::label(box(w, "TimeLeft", cont, {0.6f, 0}, {1, 1}, {0, 0}, {-100, 0}), "", 28);
+    for (TextLabel* l : {main->continueCategoryText, main->continueWordsFoundText,
+                         main->continueTimeLeftText}) {
+        auto* fit = l->object().addComponent<menu_ui::FitText>();
+        fit->maxFontSize = l->fontSize;
+        fit->heightShare = 0.7f;
+    }
     SceneObject* play = box(w, "Play", cont, {1, 0.5f}, {1, 0.5f}, {-96, -36}, {-24, 36});
     menu_ui::image(play, &TextureLibrary::global().get("arrow"));
 
@@ -295,6 +304,7 @@ void buildGame2WordSearch(game_kit::Frame& f) {
     characters->customColors = {Color::hex(0x4DABF7), Color::hex(0xFF922B), Color::hex(0xF06595),
                                 Color::hex(0x51CF66), Color::hex(0x9775FA), Color::hex(0xFCC419)};
     characters->pressSound = sounds.clip("tap");
+    characters->wrongSound = sounds.clip("not_this_one");
     letters->addComponent<AudioSource>();
 
     SceneObject* listArea = panel(w, "WordListPanel", gamePage, {0, 0}, {0, 0});

@@ -33,8 +33,12 @@ SceneObject* ObjectPool::make() {
 }
 
 SceneObject* ObjectPool::GetObject() {
-    for (SceneObject* o : instantiatedObjects)
-        if (!o->activeSelf()) return o;
+    // Copies are handed out in order and all come back at once, so the ones before the cursor
+    // are in use: each call is constant time (a scan from the start made a board of n cells
+    // cost n^2).
+    while (nextFree_ < instantiatedObjects.size() && instantiatedObjects[nextFree_]->activeSelf())
+        ++nextFree_;
+    if (nextFree_ < instantiatedObjects.size()) return instantiatedObjects[nextFree_];
     return make();
 }
 
@@ -43,11 +47,13 @@ void ObjectPool::ReturnAllObjectsToPool() {
         o->setActive(false);
         o->setParent(parent, false);
     }
+    nextFree_ = 0;
 }
 
 void ObjectPool::DestroyAllObjects() {
     for (SceneObject* o : instantiatedObjects) o->world().destroy(o);
     instantiatedObjects.clear();
+    nextFree_ = 0;
 }
 
 // --- UIScreen / UIScreenController -------------------------------------------------------------
@@ -303,7 +309,14 @@ void UIScreenMain::Initialize() {
 }
 
 void UIScreenMain::OnShowing(const std::string&) {
-    if (categoryListContainer) categoryListContainer->rect()->setAnchoredY(0);
+    // The list back at its own place: an anchored y of 0 would centre its stretched rectangle
+    // and push the bottom row under the continue strip.
+    if (categoryListContainer) {
+        engine::UiRect* r = categoryListContainer->rect();
+        if (!listPlaced_) listY_ = r->anchoredPosition().y;
+        listPlaced_ = true;
+        r->setAnchoredY(listY_);
+    }
     for (size_t i = 0; i < categoryListItems_.size(); ++i)
         categoryListItems_[i]->StartShowAnimation(0.2f + 0.05f * static_cast<float>(i));
     WordSearchController* c = WordSearchController::Instance();

@@ -27,7 +27,8 @@ namespace WordSearch {
 class ObjectPool {
   public:
     ObjectPool(engine::SceneObject* prefab, int initialSize, engine::SceneObject* parent);
-    // The first copy not in use (inactive; the caller activates it), or a new one.
+    // A copy not in use (inactive; the caller activates it), or a new one. Copies come back
+    // all at once (ReturnAllObjectsToPool).
     engine::SceneObject* GetObject();
     void ReturnAllObjectsToPool();
     void DestroyAllObjects();
@@ -38,6 +39,7 @@ class ObjectPool {
 
   private:
     engine::SceneObject* make();
+    size_t nextFree_ = 0;  // copies before it are in use
 };
 
 class UIScreen : public engine::Component {
@@ -155,6 +157,9 @@ class UIScreenMain : public UIScreen {
   private:
     engine::Routine WaitThenAnimateContinueItem();
     std::vector<CategoryListItem*> categoryListItems_;
+    // Where the scene put the list (above the continue strip), restored at each showing.
+    bool listPlaced_ = false;
+    float listY_ = 0;
 };
 
 class UIGameScreen : public UIScreen {

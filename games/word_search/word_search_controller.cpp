@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/files.h"
@@ -32,7 +37,8 @@ std::string utf8(const Word& w) {
 std::string TextResource::read() const {
     if (inlineText) return *inlineText;
     if (file.empty()) return {};
-    std::optional<std::string> text = engine::readTextFile(file);
+    // One byte past the bound tells SplitWordFile there was more.
+    std::optional<std::string> text = engine::readTextFile(file, nullptr, kMaxWordFileBytes + 1);
     if (!text) {
         engine::Log::warning("[WordSearchController] Cannot read the word file ", file.string());
         return {};
@@ -56,12 +62,24 @@ const char* toString(BoardState s) {
     return "None";
 }
 
-std::vector<Word> SplitWordFile(const std::string& utf8Text) {
-    Word text = Utilities::ToUtf16(utf8Text);
+std::vector<Word> SplitWordFile(const std::string& utf8Text, std::string_view source) {
+    std::string_view bytes = utf8Text;
+    bool cut = false;
+    if (bytes.size() > kMaxWordFileBytes) {
+        // At the last whole line within the bound, so no word or letter is torn.
+        const size_t lf = bytes.rfind('\n', kMaxWordFileBytes);
+        bytes = bytes.substr(0, lf == std::string_view::npos ? 0 : lf);
+        cut = true;
+    }
+    Word text = Utilities::ToUtf16(std::string(bytes));
     std::erase(text, u'\r');
     std::vector<Word> words;
     size_t begin = 0;
     for (;;) {
+        if (words.size() == kMaxWordFileLines) {
+            cut = true;
+            break;
+        }
         const size_t lf = text.find(u'\n', begin);
         if (lf == Word::npos) {
             words.push_back(text.substr(begin));
@@ -70,6 +88,11 @@ std::vector<Word> SplitWordFile(const std::string& utf8Text) {
         words.push_back(text.substr(begin, lf - begin));
         begin = lf + 1;
     }
+    if (cut)
+        engine::Log::warning("[WordSearchController] The word file ",
+                             source.empty() ? std::string_view("(inline)") : source,
+                             " is longer than ", kMaxWordFileLines, " lines or ",
+                             kMaxWordFileBytes / 1024, " KB; the rest is left out");
     return words;
 }
 
@@ -142,18 +165,20 @@ void WordSearchController::loadCategoryWords(CategoryInfo& c, int maxLength) {
         file = &c.wordsFile_pt;
         c.categoryName = c.categoryName_pt;
     }
-    std::vector<Word> words = SplitWordFile(file->read());
-    for (size_t i = 0; i < words.size();) {
-        const Word& w = words[i];
-        const bool repeated =
-            std::find(words.begin() + static_cast<long>(i) + 1, words.end(), w) != words.end();
+    std::vector<Word> words = SplitWordFile(file->read(), file->file.string());
+    // A word repeated later in the file is left out here: the last of its lines is the one
+    // kept. Counting first keeps this linear.
+    std::unordered_map<Word, int> later;
+    for (const Word& w : words) ++later[w];
+    std::vector<Word> kept;
+    for (Word& w : words) {
+        const bool repeated = --later[w] > 0;
         if (repeated || w.size() < 3 || static_cast<int>(w.size()) > maxLength ||
             w.find(u' ') != Word::npos) {
             engine::Log::warning(
                 "[WordSearchController] A category word is invalid and will not be used. "
                 "Category: ",
                 c.categoryName, ", Word: ", utf8(w));
-            words.erase(words.begin() + static_cast<long>(i));
             continue;
         }
         const auto filter = std::find_if(filterWords.begin(), filterWords.end(),
@@ -163,12 +188,11 @@ void WordSearchController::loadCategoryWords(CategoryInfo& c, int maxLength) {
                 "[WordSearchController] A category word contains a filter word, it cannot be "
                 "placed on a board. Category: ",
                 c.categoryName, ", Word: ", utf8(w), ", Filter Word: ", utf8(*filter));
-            words.erase(words.begin() + static_cast<long>(i));
             continue;
         }
-        ++i;
+        kept.push_back(std::move(w));
     }
-    if (!allCategoryWords_.emplace(c.categoryName, std::move(words)).second)
+    if (!allCategoryWords_.emplace(c.categoryName, std::move(kept)).second)
         engine::Log::error("[WordSearchController] Two categories are named ", c.categoryName);
 }
 
@@ -461,46 +485,98 @@ void WordSearchController::Save() {
 
 namespace {
 
-int intOf(const nlohmann::json& j, const char* key) {
+// A save file that breaks the format: LoadSave sets it aside.
+struct Damaged : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The whole number under `key`, between lo and hi; 0 when the key is missing or holds no
+// number (older files), and a damaged file when the number is out of range or not whole.
+int intOf(const nlohmann::json& j, const char* key, int lo = std::numeric_limits<int>::min(),
+          int hi = std::numeric_limits<int>::max()) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_number()) return 0;
-    return it->get<int>();
+    const double v = it->get<double>();
+    if (it->is_number_integer()) {
+        const bool fits = it->is_number_unsigned() ? it->get<uint64_t>() <= static_cast<uint64_t>(hi)
+                                                   : it->get<int64_t>() >= lo && it->get<int64_t>() <= hi;
+        if (!fits) throw Damaged(std::string("a number out of range in ") + key);
+        return static_cast<int>(it->get<int64_t>());
+    }
+    if (!(v >= lo && v <= hi) || v != std::floor(v))
+        throw Damaged(std::string("a number out of range in ") + key);
+    return static_cast<int>(v);
 }
 
-// The board member of the save file, or nullopt when it breaks the format.
-std::optional<Board> boardOf(const nlohmann::json& j) {
+// "row-col", both whole numbers written by the game.
+Position positionOf(const std::string& at) {
+    const size_t dash = at.find('-', 1);
+    auto number = [&](std::string_view digits) {
+        if (digits.empty() || digits.size() > 6) throw Damaged("a bad starting position");
+        int n = 0;
+        for (char ch : digits) {
+            if (ch < '0' || ch > '9') throw Damaged("a bad starting position");
+            n = n * 10 + (ch - '0');
+        }
+        return n;
+    };
+    if (dash == std::string::npos) throw Damaged("a bad starting position");
+    return {number(std::string_view(at).substr(0, dash)),
+            number(std::string_view(at).substr(dash + 1))};
+}
+
+// The board member of the save file; a damaged file when it breaks the format or is larger
+// than `maxRows` x `maxColumns`, the largest board the game makes.
+Board boardOf(const nlohmann::json& j, int maxRows, int maxColumns) {
     Board b;
-    b.rowSize = intOf(j, "rowSize");
-    b.columnSize = intOf(j, "columnSize");
-    if (b.rowSize < 0 || b.columnSize < 0 || b.rowSize > 1000 || b.columnSize > 1000)
-        return std::nullopt;
+    b.rowSize = intOf(j, "rowSize", 0, maxRows);
+    b.columnSize = intOf(j, "columnSize", 0, maxColumns);
     if (auto it = j.find("usedWords"); it != j.end())
         for (const auto& w : *it) b.usedWords.push_back(Utilities::ToUtf16(w.get<std::string>()));
     if (auto it = j.find("boardCharacters"); it != j.end()) {
         for (const auto& row : *it) {
+            if (static_cast<int>(b.boardCharacters.size()) >= b.rowSize)
+                throw Damaged("more rows than its size");
             std::vector<Letter> letters;
-            for (const auto& c : row) letters.push_back(static_cast<Letter>(c.get<int>()));
+            for (const auto& c : row) {
+                if (static_cast<int>(letters.size()) >= b.columnSize)
+                    throw Damaged("a row longer than its size");
+                if (!c.is_number_integer() || c.get<int64_t>() < 1 || c.get<int64_t>() > 0xFFFF)
+                    throw Damaged("a letter that is no character");
+                letters.push_back(static_cast<Letter>(c.get<int64_t>()));
+            }
             b.boardCharacters.push_back(std::move(letters));
         }
     }
-    if (static_cast<int>(b.boardCharacters.size()) != b.rowSize) return std::nullopt;
+    if (static_cast<int>(b.boardCharacters.size()) != b.rowSize)
+        throw Damaged("a board of the wrong size");
     for (const auto& row : b.boardCharacters)
-        if (static_cast<int>(row.size()) != b.columnSize) return std::nullopt;
+        if (static_cast<int>(row.size()) != b.columnSize) throw Damaged("a board of the wrong size");
     if (auto it = j.find("wordPlacements"); it != j.end()) {
         for (const auto& p : *it) {
             WordPlacement wp;
             wp.word = Utilities::ToUtf16(p.value("word", std::string()));
-            const std::string at = p.value("startingPosition", std::string());
-            const size_t dash = at.find('-');
-            if (dash == std::string::npos) return std::nullopt;
-            wp.startingPosition = {std::stoi(at.substr(0, dash)), std::stoi(at.substr(dash + 1))};
-            wp.verticalDirection = intOf(p, "verticalDirection");
-            wp.horizontalDirection = intOf(p, "horizontalDirection");
+            wp.startingPosition = positionOf(p.value("startingPosition", std::string()));
+            wp.verticalDirection = intOf(p, "verticalDirection", -1, 1);
+            wp.horizontalDirection = intOf(p, "horizontalDirection", -1, 1);
+            // Every letter on the board.
+            const int last = static_cast<int>(wp.word.size()) - 1;
+            const Position& s0 = wp.startingPosition;
+            const long long endRow = s0.row + static_cast<long long>(last) * wp.verticalDirection;
+            const long long endCol = s0.col + static_cast<long long>(last) * wp.horizontalDirection;
+            if (s0.row >= b.rowSize || s0.col >= b.columnSize || endRow < 0 ||
+                endRow >= b.rowSize || endCol < 0 || endCol >= b.columnSize)
+                throw Damaged("a word placed off the board");
             b.wordPlacements.push_back(std::move(wp));
         }
     }
     return b;
 }
+
+// The clock of a timed board: a few minutes, or a little below zero once it ran out.
+constexpr double kMaxSavedTimeLeft = 24 * 3600;
+// More words than any board holds.
+constexpr int kMaxWords = 1000;
 
 }  // namespace
 
@@ -528,15 +604,27 @@ void WordSearchController::LoadSave() {
         const int actMode = intOf(j, "ActiveModeIndex");
         const int actDiff = intOf(j, "ActiveDifficultyIndex");
         const int actCat = intOf(j, "ActiveCategoryIndex");
-        std::optional<Board> board;
-        if (auto it = j.find("ActiveBoard"); it != j.end() && it->is_object()) {
-            board = boardOf(*it);
-            if (!board) throw std::runtime_error("a board that breaks the format");
+        int maxRows = 0, maxColumns = 0;
+        for (const DifficultyInfo& d : difficultyInfos) {
+            maxRows = std::max(maxRows, d.boardRowSize);
+            maxColumns = std::max(maxColumns, d.boardColumnSize);
         }
+        std::optional<Board> board;
+        if (auto it = j.find("ActiveBoard"); it != j.end() && it->is_object())
+            board = boardOf(*it, maxRows, maxColumns);
         std::set<Word> found;
         if (auto it = j.find("FoundWords"); it != j.end())
             for (const auto& w : *it) found.insert(Utilities::ToUtf16(w.get<std::string>()));
         const int state = intOf(j, "ActiveBoardState");
+        // The next word of an in-order board: at most one past its last word.
+        const int seq = intOf(j, "ActiveSeqIndex", 0,
+                              board ? static_cast<int>(board->usedWords.size()) : kMaxWords);
+        float timeLeft = timeLeft_;
+        if (auto it = j.find("TimeLeft"); it != j.end() && it->is_number()) {
+            const double t = it->get<double>();
+            if (!(std::abs(t) <= kMaxSavedTimeLeft)) throw Damaged("a clock out of range");
+            timeLeft = static_cast<float>(t);
+        }
 
         if (selMode >= 0 && selMode < static_cast<int>(modeInfos.size())) selectedMode_ = selMode;
         if (selDiff >= 0 && selDiff < static_cast<int>(difficultyInfos.size()))
@@ -545,9 +633,8 @@ void WordSearchController::LoadSave() {
         if (actDiff != -1 && index(difficultyInfos, actDiff)) activeDifficulty_ = actDiff;
         if (actCat != -1 && index(categoryInfos, actCat)) activeCategory_ = actCat;
         state_ = state >= 0 && state <= 4 ? static_cast<BoardState>(state) : BoardState::None;
-        seqIndex_ = intOf(j, "ActiveSeqIndex");
-        if (auto it = j.find("TimeLeft"); it != j.end() && it->is_number())
-            timeLeft_ = static_cast<float>(it->get<double>());
+        seqIndex_ = seq;
+        timeLeft_ = timeLeft;
         foundWords_ = std::move(found);
         activeBoard_ = std::move(board);
         // A board that cannot be shown again is not offered as active.

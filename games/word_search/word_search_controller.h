@@ -211,7 +211,14 @@ class WordSearchController : public SingletonComponent<WordSearchController> {
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// Word lists from a word file: carriage returns removed, split at line feeds.
-std::vector<Word> SplitWordFile(const std::string& utf8Text);
+// Bounds of a word file or the filter list: far past any list (ours hold under 50 words), short
+// of what slows the game's start.
+inline constexpr size_t kMaxWordFileBytes = 64 * 1024;
+inline constexpr size_t kMaxWordFileLines = 2000;
+
+// Word lists from a word file: carriage returns removed, split at line feeds. Only the lines
+// within the first kMaxWordFileLines and kMaxWordFileBytes are taken; past them the rest is left
+// out with one log line naming `source`.
+std::vector<Word> SplitWordFile(const std::string& utf8Text, std::string_view source = "");
 
 }  // namespace WordSearch

@@ -1,6 +1,7 @@
 // The desktop window and headless screenshots, without SDL in the header (the app includes it).
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,13 +19,19 @@ void installOffscreenRendering();
 // when the window is closed.
 class Window {
   public:
-    // nullptr, after an error line, when no window can be opened.
-    static std::unique_ptr<Window> open(int width, int height, const std::string& title);
+    // nullptr, after an error line, when no window can be opened. `appId`, when given, names
+    // the window to the desktop (X11 class, Wayland app id) so it is matched with its launcher
+    // entry and icon; SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS set outside still win.
+    static std::unique_ptr<Window> open(int width, int height, const std::string& title,
+                                        const std::string& appId = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     void attach(engine::World& world);
+    // The window's icon from an image file (PNG or SVG); false, after a log line, when it
+    // cannot be read (the window keeps the desktop's default icon).
+    bool setIcon(const std::filesystem::path& image);
     // Whether drawing is accelerated or falls back to the software renderer.
     bool accelerated() const;
 

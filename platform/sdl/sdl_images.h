@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "engine/assets/texture_library.h"
 
@@ -17,6 +18,12 @@ class SdlImageCodec final : public engine::ImageCodec {
     std::optional<engine::Image> loadSvg(const std::filesystem::path& file, int width,
                                          int height) override;
 };
+
+// The decoders behind the codec, on bytes in memory: a PNG with libpng's checks, an SVG
+// rasterised to fit width x height. Nothing for bytes that are not a whole picture of that type
+// or a picture past 4096 pixels a side (the largest screen).
+std::optional<engine::Image> decodePng(std::string_view bytes);
+std::optional<engine::Image> decodeSvg(std::string_view text, int width, int height);
 
 // Makes SDL2_image the decoder of the global texture library. Works without a window (the
 // headless screenshot path uses it too).

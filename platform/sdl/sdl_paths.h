@@ -10,4 +10,8 @@ namespace platform::sdl {
 // a log line) when the platform offers none; the game then stores nothing.
 std::filesystem::path userDataFolder();
 
+// The folder the running program is in (from SDL_GetBasePath), e.g. /usr/bin/ for an installed
+// game; empty (after a log line) when the platform cannot tell.
+std::filesystem::path programFolder();
+
 }  // namespace platform::sdl

@@ -368,6 +368,19 @@ void SdlRenderer::drawTextLine(std::string_view utf8, std::string_view font, int
     if (!tex) return;
     const float h = outputSize().y;
     const SDL_Color c = toSdl(color);
+    // SDL's software renderer maps a texture onto triangles in fixed point that runs out for
+    // the wide text textures of a large screen (lines came out shuffled from about 2,000 pixels
+    // of text, and 7000 x 7000 crashed); an upright line is a plain scaled copy there.
+    if (target_ && box[0].y == box[1].y && box[2].y == box[3].y && box[0].x == box[3].x &&
+        box[1].x == box[2].x && box[1].x > box[0].x && box[3].y > box[0].y) {
+        const SDL_FRect dst{box[0].x, h - box[3].y, box[1].x - box[0].x, box[3].y - box[0].y};
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        return;
+    }
     static constexpr float kU[4] = {0, 1, 1, 0};
     static constexpr float kV[4] = {1, 1, 0, 0};  // SDL's v runs down
     SDL_Vertex v[4];

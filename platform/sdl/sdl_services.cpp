@@ -18,11 +18,13 @@ void ClipboardShare::share(const std::string& title, const std::string& text,
                            const std::string& subject) {
     RecordingShare::share(title, text, subject);
     const std::string m = message(title, text);
+    copied_ = false;
     if (SDL_SetClipboardText(m.c_str()) != 0) {
         engine::Log::warning("share: the clipboard is not available (", SDL_GetError(),
                              "); the message was: ", m);
         return;
     }
+    copied_ = true;
     engine::Log::info("share: copied to the clipboard: ", m);
 }
 

@@ -17,6 +17,10 @@ class ClipboardShare final : public engine::RecordingShare {
                const std::string& subject) override;
     // What goes to the clipboard: "Title: link" (the subject is for mail, which we have not).
     static std::string message(const std::string& title, const std::string& text);
+    bool copiedToClipboard() const override { return copied_; }
+
+  private:
+    bool copied_ = false;
 };
 
 // Quitting, the screen saver and the system language through SDL.

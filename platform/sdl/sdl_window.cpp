@@ -1,5 +1,6 @@
 // The desktop window: SDL window and renderer, and SDL events turned into touches and quit.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/core/log.h"
 #include "engine/render/display.h"
@@ -26,7 +27,12 @@ struct Window::Impl {
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
-std::unique_ptr<Window> Window::open(int width, int height, const std::string& title) {
+std::unique_ptr<Window> Window::open(int width, int height, const std::string& title,
+                                     const std::string& appId) {
+    if (!appId.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+    }
     // Touches and the mouse are told apart here; neither may pose as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -73,6 +79,17 @@ void Window::attach(engine::World& world) {
         d->setRenderer(impl_->drawing.get());
         d->setTextMeasurer(&impl_->fonts);
     }
+}
+
+bool Window::setIcon(const std::filesystem::path& image) {
+    SDL_Surface* icon = IMG_Load(image.string().c_str());
+    if (!icon) {
+        engine::Log::warning("window: no icon from ", image.string(), ": ", IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(impl_->window, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 bool Window::accelerated() const {

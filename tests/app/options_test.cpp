@@ -74,6 +74,8 @@ TEST(AppOptions, RejectsBadValuesWithAMessage) {
         {{"--window", "0x600"}, "WIDTHxHEIGHT"},
         {{"--window", "800x-1"}, "WIDTHxHEIGHT"},
         {{"--window", "99999x600"}, "WIDTHxHEIGHT"},
+        {{"--window", "7000x7000"}, "each from 1 to 4096"},
+        {{"--window", "4097x600"}, "each from 1 to 4096"},
         {{"--scene", ""}, "--scene"},
         {{"--seed", "-3"}, "--seed"},
         {{"--fullscreen"}, "unknown option --fullscreen"},

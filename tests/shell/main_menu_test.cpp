@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/audio/audio_system.h"
@@ -391,6 +392,43 @@ TEST_F(MainMenuTest, GateOpensOnlyOnReleaseAfterLongerThanTheThreshold) {
     EXPECT_EQ(runner->world().activeSceneName(), "ParentalScreen");
     EXPECT_EQ(events().back(), "MD_parentalScreen");
     EXPECT_EQ(sounds->count("tap"), tapsBefore + 1);
+}
+
+// A hold of exactly 2.5 s stays closed at every frame rate, and one frame more opens: the held
+// time was a sum of single-precision frame times, and 100 frames of 1/40 s made 2.5000005 s.
+// Both gates: the parents' padlock and the rate dialog's "Yes".
+TEST_F(MainMenuTest, AHoldOfExactlyTheGateTimeStaysClosedAtEveryFrameRate) {
+    for (int fps : {8, 30, 40, 60, 144, 1000}) {
+        SCOPED_TRACE(fps);
+        const int frames = static_cast<int>(std::lround(2.5 * fps));
+        const bool exact = frames * 2 == fps * 5;  // 2.5 s is a whole number of frames
+        // The press frame counts, the release frame does not.
+        auto hold = [&](Vec2 at, int n) {
+            runner->press(at);
+            runner->frames(n - 1);
+            runner->release(at);
+        };
+        start({{"FIRST_TIME", 0}, {"RATE_COUNT", 30}}, 1.0 / fps);
+        const auto& links = static_cast<RecordingLinks&>(*runner->world().services().links);
+        const Vec2 yes = *runner->centreOf("Canvas/RateDialog/Panel/Yes");
+        if (exact) {
+            hold(yes, frames);
+            EXPECT_TRUE(links.opened().empty()) << "exactly 2.5 s";
+            runner->frames(fps);  // the gauge runs back
+        }
+        hold(yes, frames + 1);
+        EXPECT_EQ(links.opened().size(), 1u) << "one frame longer";
+
+        start(kReturning, 1.0 / fps);
+        const Vec2 gate = *runner->centreOf(kGate);
+        if (exact) {
+            hold(gate, frames);
+            EXPECT_EQ(runner->world().activeSceneName(), "MainMenu") << "exactly 2.5 s";
+            runner->frames(fps);
+        }
+        hold(gate, frames + 1);
+        EXPECT_EQ(runner->world().activeSceneName(), "ParentalScreen") << "one frame longer";
+    }
 }
 
 TEST_F(MainMenuTest, AHoldLeftBehindByAnotherFingerDoesNotOpenTheNextMenu) {

@@ -117,6 +117,34 @@ TEST_F(ParentAreaTest, ServiceButtonsOpenTheStoreShareAndGoBack) {
     EXPECT_EQ(runner->world().activeSceneName(), "MainMenu");
 }
 
+// Where sharing puts the message on the clipboard (the desktop), the Share button says so for a
+// moment in the session's language, then reads "Share" again; where a share sheet opens
+// (nothing copied) the button keeps its words.
+TEST_F(ParentAreaTest, SharingToTheClipboardSaysCopiedOnTheButton) {
+    struct Case {
+        int language;
+        const char* share;
+        const char* copied;
+    };
+    for (const Case c : {Case{1, "Share", "Copied!"}, Case{2, "Compartir", "¡Copiado!"},
+                         Case{3, "Compartilhar", "Copiado!"}}) {
+        SCOPED_TRACE(c.language);
+        open(1, c.language);
+        auto& share = static_cast<RecordingShare&>(*runner->world().services().share);
+        ASSERT_TRUE(runner->click("Canvas/Buttons/Share"));
+        EXPECT_EQ(text("Canvas/Buttons/Share/Text"), c.share) << "a share sheet says enough";
+        share.copies = true;
+        ASSERT_TRUE(runner->click("Canvas/Buttons/Share"));
+        EXPECT_EQ(text("Canvas/Buttons/Share/Text"), c.copied);
+        runner->seconds(GameHelper::kCopiedSeconds / 2);
+        ASSERT_TRUE(runner->click("Canvas/Buttons/Share"));  // again while it shows
+        runner->seconds(GameHelper::kCopiedSeconds - 0.1);
+        EXPECT_EQ(text("Canvas/Buttons/Share/Text"), c.copied);
+        runner->seconds(0.2);
+        EXPECT_EQ(text("Canvas/Buttons/Share/Text"), c.share);
+    }
+}
+
 // The Exit control in a scene of its own, with the flags under test.
 struct ExitSettings {
     bool toMainMenu = true, toExitApp = false;

@@ -2,6 +2,7 @@
 // until something holds, tap an object by path, and read the sounds played and what is shown.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ struct Start {
     uint32_t seed = 1;
     engine::Vec2 screen{1280, 720};
     int language = 1;
+    std::filesystem::path dataDir = {};  // empty: nothing is stored
 };
 
 // The screen shapes a board is laid out for (16:9, 4:3, 20:9 at two sizes), and resizes from
@@ -49,6 +51,7 @@ class GameRun {
         o.screenSize = s.screen;
         o.difficulty = s.difficulty;
         o.language = s.language;
+        o.dataDir = s.dataDir;
         runner_ = std::make_unique<engine::SceneRunner>(o);
         sounds_ = engine::AudioSystem::installRecorder(runner_->world());
         if (!runner_->load(s.scene)) return false;

@@ -107,6 +107,34 @@ void blitGlyph(const FT_Bitmap& bm, std::vector<uint8_t>& rgba, int stride, int 
     }
 }
 
+// The libpng calls, apart from the function that builds the palette: libpng reports errors by
+// longjmp, and no local here changes after the setjmp.
+[[gnu::noinline]] bool encodePng(FILE* f, int w, int h, bool palette, png_color* entries,
+                                 png_byte* alphas, int colours, const uint8_t* indexed,
+                                 const uint8_t* rgba) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette) {
+        png_set_PLTE(png, info, entries, colours);
+        png_set_tRNS(png, info, alphas, colours, nullptr);
+    }
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y)
+        png_write_row(png, palette ? &indexed[static_cast<size_t>(y) * w]
+                                   : &rgba[static_cast<size_t>(y) * w * 4]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 // Writes the cell as an indexed PNG when it has at most 256 colours (the font's bitmaps are
 // quantised, so nearly all do): a quarter of the bytes to inflate at start-up, same pixels.
 bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) {
@@ -139,29 +167,10 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, 
         std::cerr << "emoji-atlas: cannot write " << path << "\n";
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        std::cerr << "emoji-atlas: libpng failed writing " << path << "\n";
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (palette) {
-        png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
-        png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
-    }
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        png_write_row(png, palette ? &indexed[static_cast<size_t>(y) * w]
-                                   : &rgba[static_cast<size_t>(y) * w * 4]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    const bool written = encodePng(f, w, h, palette, entries.data(), alphas.data(),
+                                   static_cast<int>(entries.size()), indexed.data(), rgba.data());
+    if (!written) std::cerr << "emoji-atlas: libpng failed writing " << path << "\n";
+    return std::fclose(f) == 0 && written;
 }
 
 }  // namespace

@@ -412,14 +412,14 @@ void Tween::finishRun(double now) {
 }
 
 void Tween::start() {
-    const double now = Utilities::SystemTimeInMilliseconds();
+    const double now = world().sceneMilliseconds(object());
     startTime = now;
     endTime = now + duration;
 }
 
 void Tween::update() {
     if (isDestroyed) return;
-    const double now = Utilities::SystemTimeInMilliseconds();
+    const double now = world().sceneMilliseconds(object());
     if (now >= endTime) {
         finishRun(now);
         return;

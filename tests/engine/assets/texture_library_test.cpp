@@ -120,6 +120,35 @@ TEST_F(TextureLibraryTest, MissingSvgLogsItsFileOnceAndFallsBackAtTheRightSize) 
     EXPECT_EQ(ballLines, 1);
 }
 
+TEST_F(TextureLibraryTest, MissingArtFolderIsOneLineForEveryPieceOrNoneOnceReported) {
+    library.setCodec(std::make_shared<FakeCodec>());
+    fs::remove_all(dir / "src" / "art");
+    Log::clearCaptured();
+    for (const std::string& name : library.artNames()) {
+        const Texture* t = library.find(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_TRUE(t->placeholder) << name;
+        EXPECT_EQ(t->width(), findArtPiece(name)->width) << name;
+    }
+    library.art("cup", 300, 300);
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_TRUE(Log::contains((dir / "src" / "art").string()));
+
+    // Once the app has named the missing folders, the library does not repeat them, but a
+    // file missing from a folder that is there is still told.
+    TextureLibrary quiet;
+    quiet.setPaths(library.paths());
+    quiet.setCodec(std::make_shared<FakeCodec>());
+    quiet.missingFoldersReported();
+    Log::clearCaptured();
+    EXPECT_TRUE(quiet.find("cup")->placeholder);
+    EXPECT_TRUE(quiet.find("cat")->placeholder);
+    EXPECT_EQ(warnings(), 0);
+    fs::create_directories(dir / "src" / "art");
+    EXPECT_TRUE(quiet.art("ball", 200, 200).placeholder);
+    EXPECT_EQ(warnings(), 1);
+}
+
 TEST_F(TextureLibraryTest, SizedArtScalesItsSliceBordersAndIsCachedPerSize) {
     library.setCodec(std::make_shared<FakeCodec>());
     write(dir / "src" / "art" / "button_green.svg", "<svg/>");

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
 
 #include "engine/audio/synth.h"
 #include "engine/audio/wav.h"
@@ -134,4 +138,41 @@ TEST(Wav, RoundTripsAndReadsStreamedHeadersButRejectsOtherFormats) {
     EXPECT_FALSE(decodeWav("RIFF", &error));
     EXPECT_FALSE(decodeWav(wav.substr(0, 36), &error));
     EXPECT_EQ(error, "no data chunk");
+}
+
+// A header's sample rate goes into the byte rate (twice it) when the clip is written again for
+// the mixer: a rate past int/2 overflowed there (the fuzzer's file: 2,046,828,352 Hz). Rates
+// past any sound card's are refused on reading and writing alike.
+TEST(Wav, SampleRatesPastAnySoundCardAreRefused) {
+    const std::string wav = encodeWav({1, 2, 3}, 22050);
+    auto withRate = [&](uint32_t rate) {
+        std::string w = wav;
+        for (int i = 0; i < 4; ++i) w[24 + i] = static_cast<char>((rate >> (8 * i)) & 0xff);
+        return w;
+    };
+    std::string error;
+    for (uint32_t rate : {2046828352u, 0x80000000u, 0xffffffffu, 384001u, 0u}) {
+        EXPECT_FALSE(decodeWav(withRate(rate), &error)) << rate;
+        EXPECT_FALSE(error.empty()) << rate;
+    }
+    EXPECT_EQ(decodeWav(withRate(384000))->sampleRate, 384000);
+    EXPECT_EQ(decodeWav(withRate(8000))->samples, (std::vector<int16_t>{1, 2, 3}));
+    for (int rate : {0, -1, 384001, 2046828352, std::numeric_limits<int>::max()})
+        EXPECT_EQ(encodeWav({1, 2, 3}, rate), "") << rate;
+    EXPECT_EQ(decodeWav(encodeWav({1, 2, 3}, 384000))->sampleRate, 384000);
+}
+
+// Every WAV the fuzzer found a fault with is refused with a reason (each held a rate past any
+// sound card's).
+TEST(Wav, TheFuzzersFindsAreRefused) {
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(MINDORA_FUZZ_FINDS "/wav")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::string error;
+        EXPECT_FALSE(decodeWav(bytes, &error)) << e.path();
+        EXPECT_FALSE(error.empty()) << e.path();
+        ++files;
+    }
+    EXPECT_GE(files, 1);
 }

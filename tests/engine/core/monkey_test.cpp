@@ -41,6 +41,11 @@ TEST(MonkeyTest, AimsAtButtonsWandersThroughThemAndReplaysFromItsSeed) {
     EXPECT_EQ(a.scenesVisited, (std::vector<std::string>{"MonkeyA", "MonkeyB"}));
     EXPECT_EQ(a.errorLines, 0u);
     EXPECT_GT(a.peakRssKb, 0);
+    // One source for every figure: the peak is never below one read before it (it was, by a
+    // few hundred KB, from two sources that count differently).
+    EXPECT_GE(a.peakRssKb, a.endRssKb);
+    EXPECT_GE(a.peakRssKb, a.tenthRssKb);
+    EXPECT_GE(a.peakRssKb, a.startRssKb);
 
     const MonkeyReport again = play("MonkeyA", 4);
     EXPECT_EQ(again.frames, a.frames);

@@ -45,6 +45,21 @@ TEST(ScriptTest, ParsesEveryActionInTimeOrder) {
     EXPECT_EQ((*actions)[12].text, "Maze/Maze Cell 0, 0") << "paths may hold spaces";
 }
 
+// A file that an editor saved with a UTF-8 byte-order mark reads as without one (it was refused
+// at line 1); the largest screen a resize may ask for is 4096 a side.
+TEST(ScriptTest, AByteOrderMarkAtTheStartIsSkipped) {
+    const char* texts[] = {"\xEF\xBB\xBF" "0.5 click A\n1 resize 4096 4096",
+                           "\xEF\xBB\xBF" "# a comment\n0.5 click A\n1 resize 4096 4096"};
+    for (const char* text : texts) {
+        std::string error;
+        const auto actions = parseScript(text, error);
+        ASSERT_TRUE(actions) << error;
+        ASSERT_EQ(actions->size(), 2u);
+        EXPECT_EQ((*actions)[0].text, "A");
+        EXPECT_EQ((*actions)[1].point, (Vec2{4096, 4096}));
+    }
+}
+
 TEST(ScriptTest, ClockStepsMoveTheWallClockBySignedDaysHoursMinutesOrSeconds) {
     const std::pair<const char*, double> cases[] = {
         {"1 clock +1d", 86'400'000}, {"1 clock -2h", -7'200'000}, {"1 clock +30m", 1'800'000},
@@ -75,6 +90,9 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
         {"1 key space", "line 1: unknown key \"space\""},
         {"1 resize 1024", "line 1: resize needs W H"},
         {"1 resize 0 768", "line 1: resize needs W H"},
+        {"1 resize 4097 768", "line 1: resize needs W H in pixels (1 to 4096)"},
+        {"1 resize 1024 7000", "line 1: resize needs W H in pixels (1 to 4096)"},
+        {"1 click A\n\xEF\xBB\xBF" "2 click B", "line 2: expected a time"},
         {"1 clock 1d", "line 1: clock needs a step"},
         {"1 clock +1w", "line 1: clock needs a step"},
         {"1 clock +d", "line 1: clock needs a step"},

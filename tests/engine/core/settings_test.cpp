@@ -269,3 +269,35 @@ TEST_F(SettingsTest, ASecondProcessOnTheFolderReadsButNeverWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writers killed mid-write leave ".NAME.XXXXXX" temporaries beside every file the game keeps
+// (the probe's 300 kills left 40 of the word-search save's); the folder's owner removes them all
+// at start, and nothing else of the folder.
+TEST_F(SettingsTest, TheOwnerRemovesEveryKilledWritersTemporaryAndNothingElse) {
+    const fs::path folder = runner.dataDir() / "other";
+    fs::create_directories(folder / ".box.json.Fold3r");
+    const std::vector<std::string> temporaries = {".save_data.json.Ab12Cd", ".settings.json.x9Y8z7",
+                                                  ".analytics.jsonl.Q1w2E3", ".scores.json.000000"};
+    const std::vector<std::string> kept = {
+        ".bashrc.backup",      ".box.json.Fold3r",   ".mindora.lock",      ".notes.txt.abcdef",
+        ".save_data.json.b-d", "save_data.json",     "save_data.json.bad", ".json.abcdef",
+        ".save.json.ab",       "x.save.json.Ab12Cd", ".jsonl.abcdef",      ".log.jsonlx.abcdef",
+    };
+    for (const auto& name : temporaries) std::ofstream(folder / name) << "{";
+    for (const auto& name : kept)
+        if (!fs::exists(folder / name)) std::ofstream(folder / name) << "{}";
+    {
+        SettingsStore store(folder / "settings.json");
+        ASSERT_TRUE(store.writesToFile());
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+}
+
+}  // namespace

@@ -120,6 +120,43 @@ TEST_F(Game10Memory2Test, FirstBoardShowsHelpThenThePatternThenCoversItAndThenPl
 // During the pattern display and the covering the board is behind a layer that takes the
 // tap; during the reward steps the cards themselves refuse it. Either way the game changes
 // nothing and plays none of its sounds, and the tap is still heard and seen.
+// The "look first" badge a tap brings up during the show never covers a card it asks the child
+// to look at, nor the home button, and stays on the screen, at every difficulty and shape.
+TEST_F(Game10Memory2Test, TheLookFirstBadgeCoversNoCard) {
+    struct Box {
+        float l, b, r, t;
+    };
+    const auto box = [](const SceneObject* o) {
+        const auto k = o->rect()->worldCorners();
+        return Box{k[0].x, k[0].y, k[2].x, k[2].y};
+    };
+    const auto overlap = [](Box a, Box b) {
+        return a.l < b.r - 0.5f && b.l < a.r - 0.5f && a.b < b.t - 0.5f && b.b < a.t - 0.5f;
+    };
+    for (const Vec2 screen : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{1600, 720}, Vec2{2400, 1080}}) {
+        for (const int dificultad : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << " " << dificultad);
+            start(dificultad, 7, screen);
+            run.runFor(3.5);
+            ASSERT_TRUE(shown("DontTouch"));
+            run.runner().press({screen.x / 2, screen.y / 2});
+            run.runner().release({screen.x / 2, screen.y / 2});
+            run.runFor(0.3);  // the pop is over
+            SceneObject* badge = run.find("Canvas/PlayArea/Campo/DontTouch/Mira");
+            ASSERT_TRUE(badge && badge->activeInHierarchy());
+            const Box b = box(badge);
+            for (int k = 0; k < static_cast<int>(game->cartas().size()); ++k)
+                EXPECT_FALSE(overlap(b, box(card(k)))) << "card " << k;
+            EXPECT_FALSE(overlap(b, box(run.find("Canvas/Home"))));
+            EXPECT_GE(b.l, 0);
+            EXPECT_GE(b.b, 0);
+            EXPECT_LE(b.r, screen.x);
+            EXPECT_LE(b.t, screen.y);
+            EXPECT_GT(b.t - b.b, 40) << "big enough to see";
+        }
+    }
+}
+
 TEST_F(Game10Memory2Test, ClicksWhileShowingCoveringOrRewardingChangeNothing) {
     start(1);
     for (double at : {3.5, 5.8, 6.5, 8.1}) {

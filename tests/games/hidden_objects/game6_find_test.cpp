@@ -102,6 +102,19 @@ class Game6FindTest : public ::testing::Test {
     HOGGameController* game = nullptr;
 };
 
+// A found copy answers with the find sound a moment later, and with nothing else.
+TEST_F(Game6FindTest, AFoundCopySoundsOnce) {
+    start(1);
+    startClock();
+    run.runFor(0.3);
+    const std::vector<SceneObject*> c = copies();
+    ASSERT_FALSE(c.empty());
+    tap(*c.back());  // the topmost
+    run.runFor(0.5);
+    EXPECT_EQ(run.played("correct") + run.played("complete"), 1);
+    EXPECT_EQ(run.played("soft_tap"), 0);
+}
+
 TEST_F(Game6FindTest, TimeAndGapByDifficultyAndTheFindWordByLanguage) {
     struct Case {
         int difficulty;
@@ -113,7 +126,8 @@ TEST_F(Game6FindTest, TimeAndGapByDifficultyAndTheFindWordByLanguage) {
         start(c.difficulty);
         EXPECT_FLOAT_EQ(game->timeLeft, c.time);
         EXPECT_FLOAT_EQ(game->objectGap, c.gap);
-        EXPECT_EQ(text("TopBar/Base/TimerText"), "15");  // the scene's text until the clock runs
+        // The round's own time from the start, behind the start screen too.
+        EXPECT_EQ(text("TopBar/Base/TimerText"), HOGGameController::formatSeconds(c.time));
         startClock();
         run.runFor(0.5);
         EXPECT_EQ(text("TopBar/Base/TimerText"), HOGGameController::formatSeconds(c.time - 0.5f));

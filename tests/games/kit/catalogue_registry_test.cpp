@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "engine/core/world.h"
@@ -56,6 +58,30 @@ TEST(GameRegistry, EveryRegisteredGameGetsTheFrameAndItsController) {
             ASSERT_NE(controller, nullptr);
             EXPECT_GE(controller->components().size(), 2u);  // its sound and the game
             EXPECT_FALSE(run.find("Overlays/WinLayer")->activeSelf());
+        }
+    }
+}
+
+// Spanish opens a question or an exclamation with ¿ or ¡: every one is closed later in the same
+// text, in every game's texts and the shell's.
+TEST(GameTexts, SpanishOpeningMarksAreClosed) {
+    registerShellScenes();
+    std::vector<std::string> scenes{"MainMenu", "ParentalScreen"};
+    for (const game_kit::GameDefinition* d : game_kit::definitions())
+        scenes.emplace_back(d->sceneName);
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        game_test::GameRun run;
+        ASSERT_TRUE(run.start({scene, 1, 1, {1280, 720}, 2}));
+        run.runFor(0.5);
+        for (TextLabel* l : run.world().findObjectsOfType<TextLabel>(true)) {
+            const std::string& t = l->text;
+            for (const auto& [open, close] : {std::pair{"¡", "!"}, std::pair{"¿", "?"}}) {
+                const size_t at = t.find(open);
+                if (at == std::string::npos) continue;
+                EXPECT_NE(t.find(close, at), std::string::npos)
+                    << l->object().path() << ": \"" << t << "\"";
+            }
         }
     }
 }

@@ -358,6 +358,28 @@ TEST_F(Game9MazeTest, OnEasyTheExitNeedsTheKeyOnHardItIsOpen) {
     EXPECT_EQ(run.played("complete"), 1);
 }
 
+// A child drags down the middle of the passages: every easy and normal maze is won that way,
+// start to key to exit. The closed door blocks the opening in the boundary only, so the last
+// column and the exit cell stay as wide as any other passage.
+TEST_F(Game9MazeTest, EveryEasyAndNormalMazeIsWonAlongTheMiddleOfItsPassages) {
+    for (const int dificultad : {1, 2}) {
+        for (uint32_t seed = 1; seed <= 30; ++seed) {
+            SCOPED_TRACE(testing::Message() << dificultad << " seed " << seed);
+            start(dificultad, seed);
+            dragAlong(path(startCell(), keyCell()));
+            ASSERT_TRUE(game->doorOpen()) << "the ball stopped at " << ballAt().x << ", "
+                                          << ballAt().y;
+            dragAlong(path(keyCell(), exitCell()));
+            ASSERT_NEAR(ballAt().x, centre(exitCell()).x, 2);
+            ASSERT_NEAR(ballAt().y, centre(exitCell()).y, 2);
+            grab();
+            slide({centre(exitCell()).x + game->cellSide(), centre(exitCell()).y});
+            runner().touchEnd(lastTouch_, 1);
+            EXPECT_TRUE(game->winGame());
+        }
+    }
+}
+
 TEST_F(Game9MazeTest, ASecondFingerDoesNotMoveTheBallUntilTheFirstLifts) {
     start(2, 7);
     const std::vector<CellId> way = path(startCell(), exitCell());

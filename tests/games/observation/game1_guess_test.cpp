@@ -181,6 +181,31 @@ TEST_F(Game1GuessTest, ACorrectPickAtNinetyFivePercentGivesNineStepsAndTheRestOf
     EXPECT_EQ(game->tilesCovering(), 36);
 }
 
+// A right pick turns its card green and bounces it; the next round starts with every card in
+// its rest colour and size, so no green mark sits on a picture that is wrong now.
+TEST_F(Game1GuessTest, EachRoundStartsWithEveryOptionAtRest) {
+    start(1, 2);
+    const auto card = [&](int i) {
+        return run.find(optionPath(i) + "/Card")->getComponent<ImageWidget>()->color();
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const int r = right();
+        pick(wrong());
+        run.runFor(0.6);  // the wrong pick's shake and tint are over
+        pick(r);
+        run.runFor(0.5);
+        EXPECT_NE(card(r), Color::white()) << "the right pick shows";
+        untilDealt();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(card(i), Color::white()) << i;
+            const Vec3 scale = run.find(optionPath(i))->transform().localScale;
+            EXPECT_FLOAT_EQ(scale.x, 1) << i;
+            EXPECT_FLOAT_EQ(scale.y, 1) << i;
+        }
+    }
+}
+
 TEST_F(Game1GuessTest, ACorrectPickWithTheBarAtATenthOrLessGivesOneStep) {
     start(3);
     run.runFor(23.0);  // 0.08 left

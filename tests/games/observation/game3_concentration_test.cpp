@@ -257,6 +257,31 @@ TEST_F(Game3ConcentrationTest, TouchesOnTheHomeButtonOrWhileLockedDoNotCount) {
     EXPECT_FLOAT_EQ(game->ballX(), x);
 }
 
+// A touch the game takes sounds once ("pop"), also with more fingers in that frame; a touch it
+// ignores later gets one soft tap however many fingers it has.
+TEST_F(Game3ConcentrationTest, ATakenTouchSoundsOnceAndAnIgnoredOneGetsOneTap) {
+    for (const int fingers : {1, 2}) {
+        SCOPED_TRACE(fingers);
+        start(1);
+        run.runFor(0.5);
+        const size_t before = run.sounds().played().size();
+        // The fingers land in one frame.
+        for (int f = 1; f <= fingers; ++f)
+            run.runner().touchBegin({screen.x * (0.3f + 0.2f * f), screen.y * 0.4f}, f,
+                                    f == fingers);
+        ASSERT_TRUE(game->stopGame());
+        EXPECT_EQ(run.sounds().played().size(), before + 1);
+        EXPECT_EQ(run.played("pop"), 1);
+        EXPECT_EQ(run.played("tap"), 0);
+        for (int f = 1; f <= fingers; ++f) run.runner().touchEnd({0, 0}, f);
+        run.runFor(0.2);
+        for (int f = 1; f <= fingers; ++f)
+            run.runner().touchBegin({screen.x * (0.3f + 0.2f * f), screen.y * 0.4f}, f + 2,
+                                    f == fingers);
+        EXPECT_EQ(run.played("tap"), 1);
+    }
+}
+
 TEST_F(Game3ConcentrationTest, BoardFitsEveryScreenShapeAndFollowsAResize) {
     for (const game_test::ScreenChange& c : game_test::kScreenChanges) {
         SCOPED_TRACE(game_test::describe(c));

@@ -251,6 +251,39 @@ TEST_F(Game4SudokuTest, CheckMarksEmptyAndWrongRedKeepsRightAndLaterEntriesRecol
     EXPECT_FALSE(game->stopGame());
 }
 
+// An empty label draws nothing, so a check marks the empty cells themselves: the mark shows on
+// every empty cell and only there, stays over a selection, and goes when a digit is entered.
+TEST_F(Game4SudokuTest, CheckShowsEveryEmptyCellUntilADigitIsEntered) {
+    start(1);
+    const auto marked = [&](int rr, int cc) {
+        SceneObject* m = game->emptyMark(rr, cc);
+        return m && m->activeInHierarchy();
+    };
+    const auto [r, c] = firstOpen();
+    for (int rr = 0; rr < 9; ++rr)
+        for (int cc = 0; cc < 9; ++cc) EXPECT_FALSE(marked(rr, cc));
+    tapKey("Check");
+    int shown = 0;
+    for (int rr = 0; rr < 9; ++rr)
+        for (int cc = 0; cc < 9; ++cc) {
+            EXPECT_EQ(marked(rr, cc), text(rr, cc).empty()) << rr << "," << cc;
+            shown += marked(rr, cc);
+        }
+    EXPECT_GT(shown, 0);
+    // The mark is drawn over the cell's background, visibly red.
+    const auto* picture = game->emptyMark(r, c)->getComponent<ImageWidget>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GT(picture->color().a, 0.3f);
+    EXPECT_GT(picture->color().r, picture->color().g + 0.3f);
+
+    enter(r, c, game->board()[r][c]);
+    EXPECT_FALSE(marked(r, c));
+    enter(r, c, -1);  // erased again: no mark until the next check
+    EXPECT_FALSE(marked(r, c));
+    tapKey("Check");
+    EXPECT_TRUE(marked(r, c));
+}
+
 // The puzzles have no uniqueness check: another correct solution must win, and only digits
 // that no solution can hold with the others are marked.
 TEST_F(Game4SudokuTest, AnyCorrectSolutionWinsAndItsDigitsAreNeverMarkedRed) {

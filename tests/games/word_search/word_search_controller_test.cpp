@@ -94,6 +94,49 @@ TEST_F(WordSearchControllerTest, LoadingKeepsTheLastRepeatDropsBadWordsAndTreats
     EXPECT_EQ(warnings("Filter Word: att"), 0);
 }
 
+// A list far past any real one (the probe's 40,000 lines took 1.5 s to load, 100 MB never
+// finished) is taken up to its bounds, with one line saying so; repeats are found in linear time.
+TEST_F(WordSearchControllerTest, ALongListIsTakenUpToItsBoundsWithOneLogLine) {
+    auto word = [](int i) {
+        std::string w(4, 'a');
+        for (int k = 3; k >= 0; --k, i /= 26) w[static_cast<size_t>(k)] = static_cast<char>('a' + i % 26);
+        return w;
+    };
+    std::string distinct, same, longLines;
+    for (int i = 0; i < 40000; ++i) {
+        distinct += word(i) + "\n";
+        same += "bear\n";
+    }
+    for (int i = 0; i < 1500; ++i) longLines += std::string(60, 'x') + word(i) + "\n";
+    const struct {
+        const char* what;
+        std::string text;
+        size_t kept;
+    } cases[] = {
+        {"40,000 different words", distinct, kMaxWordFileLines},
+        {"40,000 times one word", same, 1},
+        {"1,500 lines of 64 letters", longLines, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        start({{k.text}});
+        const std::vector<Word>& kept = c->allCategoryWords().at("Cat0");
+        EXPECT_EQ(kept.size(), k.kept);
+        EXPECT_EQ(warnings("lines or 64 KB; the rest is left out"), 1);
+    }
+    const std::vector<Word> words = SplitWordFile(distinct);
+    ASSERT_EQ(words.size(), kMaxWordFileLines);
+    EXPECT_EQ(words.front(), u"aaaa");
+    EXPECT_EQ(Utilities::ToUtf8(words.back()), word(static_cast<int>(kMaxWordFileLines) - 1));
+    // The byte bound cuts at a whole line: no word comes torn.
+    for (const Word& w : SplitWordFile(longLines)) EXPECT_EQ(w.size(), 64u);
+    // From a file, no more than the bound is read.
+    TextResource file;
+    file.file = runner->dataDir() / "huge.txt";
+    ASSERT_TRUE(writeFileAtomically(file.file, distinct + distinct));
+    EXPECT_EQ(file.read().size(), kMaxWordFileBytes + 1);
+}
+
 TEST_F(WordSearchControllerTest, WordChoiceQuotasGrowTowardsTheShortGroups) {
     auto groupsOf = [](int groups) {
         std::vector<Word> words;
@@ -286,6 +329,79 @@ TEST_F(WordSearchSaveTest, ADamagedFileIsSetAsideAndTheGameStartsFresh) {
         runner.reset();
         std::filesystem::remove(dir / "save_data.json.bad");
     }
+}
+
+// Every number of the file is checked before it is used: an index, size or letter past what the
+// game writes, a clock of 1e30, a direction that would carry a word off the board, or a board
+// larger than any difficulty makes (which took minutes to lay out) is a damaged file.
+TEST_F(WordSearchSaveTest, NumbersOutOfRangeMakeADamagedFile) {
+    start({{"cat\ndog\nbee"}}, dir);
+    c->SetSelectedMode(1);
+    c->StartCategory(0);
+    c->SetActiveBoard(smallBoard());
+    const nlohmann::json good = saved();
+    ASSERT_EQ(good["ActiveBoardState"], 2);
+
+    auto big = [](int rows, int cols) {
+        nlohmann::json b = {{"rowSize", rows}, {"columnSize", cols}, {"usedWords", {"cat"}}};
+        b["boardCharacters"] = nlohmann::json::array();
+        for (int r = 0; r < rows; ++r)
+            b["boardCharacters"].push_back(std::vector<int>(static_cast<size_t>(cols), 97));
+        b["wordPlacements"] = {{{"word", "cat"}, {"startingPosition", "0-0"},
+                                {"verticalDirection", 0}, {"horizontalDirection", 1}}};
+        return b;
+    };
+    const struct {
+        const char* what;
+        nlohmann::json::json_pointer at;
+        nlohmann::json value;
+    } cases[] = {
+        {"a letter past 16 bits", "/ActiveBoard/boardCharacters/1/1"_json_pointer, 1e10},
+        {"a letter past int", "/ActiveBoard/boardCharacters/1/1"_json_pointer, 5000000000LL},
+        {"a NUL letter", "/ActiveBoard/boardCharacters/0/3"_json_pointer, 0},
+        {"a negative letter", "/ActiveBoard/boardCharacters/0/3"_json_pointer, -97},
+        {"an index past int", "/ActiveCategoryIndex"_json_pointer, 3000000000LL},
+        {"an index of 1e300", "/SelectedModeIndex"_json_pointer, 1e300},
+        {"a row count past int", "/ActiveBoard/rowSize"_json_pointer, 1e12},
+        {"a clock of 1e30", "/TimeLeft"_json_pointer, 1e30},
+        {"a next word past the last", "/ActiveSeqIndex"_json_pointer, 99},
+        {"a direction past int", "/ActiveBoard/wordPlacements/0/verticalDirection"_json_pointer,
+         2147483647},
+        {"a direction of 2", "/ActiveBoard/wordPlacements/1/verticalDirection"_json_pointer, 2},
+        {"a word running off the board",
+         "/ActiveBoard/wordPlacements/1/startingPosition"_json_pointer, "3-4"},
+        {"a start past int", "/ActiveBoard/wordPlacements/0/startingPosition"_json_pointer,
+         "99999999999-0"},
+        {"a start with a sign", "/ActiveBoard/wordPlacements/0/startingPosition"_json_pointer,
+         "-1-0"},
+        {"a board of 200 x 200", "/ActiveBoard"_json_pointer, big(200, 200)},
+        {"a board one row taller than the largest", "/ActiveBoard"_json_pointer, big(13, 12)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        nlohmann::json j = good;
+        j[k.at] = k.value;
+        const std::string text = j.dump();
+        ASSERT_TRUE(writeFileAtomically(dir / "save_data.json", text));
+        start({{"cat\ndog\nbee"}}, dir);
+        EXPECT_EQ(c->ActiveBoardState(), BoardState::None);
+        EXPECT_FALSE(c->ActiveBoard());
+        EXPECT_FLOAT_EQ(c->TimeLeft(), 0);
+        EXPECT_EQ(readTextFile(dir / "save_data.json.bad").value_or(""), text);
+        EXPECT_EQ(warnings("kept as save_data.json.bad"), 1);
+        runner.reset();
+        std::filesystem::remove(dir / "save_data.json.bad");
+    }
+    // The largest board the game makes still comes back.
+    nlohmann::json j = good;
+    j["ActiveBoard"] = big(12, 12);
+    j["FoundWords"] = nlohmann::json::array();
+    j["ActiveSeqIndex"] = 0;
+    ASSERT_TRUE(writeFileAtomically(dir / "save_data.json", j.dump()));
+    start({{"cat\ndog\nbee"}}, dir);
+    EXPECT_EQ(c->ActiveBoardState(), BoardState::BoardActive);
+    ASSERT_TRUE(c->ActiveBoard());
+    EXPECT_EQ(c->ActiveBoard()->rowSize, 12);
 }
 
 }  // namespace

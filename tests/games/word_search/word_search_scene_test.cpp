@@ -3,7 +3,11 @@
 // the end popup.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <optional>
 
 #include "engine/ui/ui.h"
 #include "games/word_search/character_grid.h"
@@ -132,6 +136,36 @@ TEST_F(WordSearchSceneTest, EveryWordDraggedCompletesTheBoardWithOneSoundAndTheP
     EXPECT_TRUE(c->FoundWords().empty());
 }
 
+// A line that is no word answers with a soft "not this one", unlike the tap of the press; a
+// found word does not, and neither does a press that never left its letter.
+TEST_F(WordSearchSceneTest, ALineThatIsNoWordSaysNotThisOne) {
+    start(1);
+    play(1);
+    const Board board = *c->ActiveBoard();
+    // Three letters along a row that read as no word either way.
+    std::optional<WordPlacement> line;
+    for (int r = 0; r < board.rowSize && !line; ++r) {
+        Word w;
+        for (int k = 0; k < 3; ++k) w.push_back(board.boardCharacters[r][k]);
+        const Word back(w.rbegin(), w.rend());
+        bool isWord = false;
+        for (const Word& u : board.usedWords) isWord = isWord || u == w || u == back;
+        if (!isWord) line = WordPlacement{w, {r, 0}, 0, 1};
+    }
+    ASSERT_TRUE(line);
+    const int taps = run.played("tap");
+    dragWord(*line);
+    EXPECT_EQ(run.played("not_this_one"), 1);
+    EXPECT_EQ(run.played("tap"), taps + 1) << "the press's own tap";
+    EXPECT_TRUE(c->FoundWords().empty());
+
+    run.runner().press(cellCentre({0, 0}));
+    run.runner().release(cellCentre({0, 0}));
+    dragWord(board.wordPlacements[0]);
+    EXPECT_EQ(run.played("not_this_one"), 1);
+    EXPECT_EQ(run.played("correct"), 1);
+}
+
 TEST_F(WordSearchSceneTest, TheMainPageShowsItsItemsInTurnAndOffersTheBoardInProgress) {
     start(2);
     play(3);
@@ -164,6 +198,83 @@ TEST_F(WordSearchSceneTest, TheMainPageShowsItsItemsInTurnAndOffersTheBoardInPro
     run.runFor(0.5);
     EXPECT_EQ(screens->CurrentScreenId(), "game");
     EXPECT_EQ(c->FoundWords().size(), 3u);
+}
+
+// With a board in progress the category page shows the continue strip under the categories:
+// nothing overlaps, and the strip's name and count each stay on one line inside it.
+TEST_F(WordSearchSceneTest, TheContinueStripCoversNoCategoryAndItsTextFits) {
+    const std::string content = "Canvas/PlayArea/Pages/MainScreen/Content";
+    struct Box {
+        float l, b, r, t;
+    };
+    const auto box = [&](const std::string& path) {
+        const auto k = run.find(path)->rect()->worldCorners();
+        return Box{k[0].x, k[0].y, k[2].x, k[2].y};
+    };
+    for (const Vec2 screen : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{1600, 720}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        start(2, screen);
+        play(3);
+        dragWord(c->ActiveBoard()->wordPlacements[0]);
+        ASSERT_TRUE(run.tap("Canvas/PlayArea/TopBar/BackButton"));
+        run.runFor(1.5);
+        const Box strip = box(content + "/ContinueContent");
+        for (int k = 0; k < 10; ++k) {
+            const Box item =
+                box(std::string(kCategories) + "/CategoryItem(Clone)[" + std::to_string(k) + "]/Item");
+            EXPECT_GE(item.b, strip.t) << "category " << k << " clear of the strip";
+            EXPECT_GE(item.b, 0);
+        }
+        for (const char* name : {"/Category", "/WordsFound"}) {
+            auto* label = run.component<TextLabel>(content + "/ContinueContent" + name);
+            const Box b = box(content + "/ContinueContent" + name);
+            const Vec2 need = label->preferredSize();
+            EXPECT_LE(need.x, b.r - b.l + 0.5f) << name << " on one line";
+            EXPECT_LE(need.y, b.t - b.b + 0.5f) << name;
+            EXPECT_GE(b.b, strip.b);
+            EXPECT_LE(b.t, strip.t);
+        }
+    }
+}
+
+// A board restored from the save file is laid out exactly like the fresh one: the same cells at
+// the same pitch, the gaps as much smaller than the scene's spacing as the cells are than their
+// largest size.
+TEST_F(WordSearchSceneTest, ARestoredBoardIsLaidOutLikeAFreshOne) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mindora-ws-restore-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    struct Layout {
+        float cell, pitchX, pitchY;
+    };
+    const auto layout = [&] {
+        const auto size = [&](int r, int col) { return grid->item(r, col)->object().rect()->size(); };
+        const auto at = [&](int r, int col) { return cellCentre({r, col}); };
+        return Layout{size(0, 0).x, at(0, 1).x - at(0, 0).x, at(0, 0).y - at(1, 0).y};
+    };
+    ASSERT_TRUE(run.start({kScene, 2, 3, {1280, 720}, 1, dir}));
+    c = run.component<WordSearchController>(kScene);
+    grid = run.component<CharacterGrid>(kLetters);
+    play(3);
+    const Layout fresh = layout();
+    EXPECT_NEAR(fresh.pitchX - fresh.cell, grid->spacing.x * fresh.cell / grid->maxCellSize, 1e-3);
+    dragWord(c->ActiveBoard()->wordPlacements[0]);
+    run.runFor(0.5);
+    run.world().loadScene("MainMenu");
+    run.runFor(0.2);
+
+    ASSERT_TRUE(run.start({kScene, 2, 3, {1280, 720}, 1, dir}));
+    c = run.component<WordSearchController>(kScene);
+    grid = run.component<CharacterGrid>(kLetters);
+    run.runFor(1);
+    ASSERT_TRUE(run.tap("Canvas/PlayArea/Pages/MainScreen/Content/ContinueContent"));
+    run.runFor(0.6);
+    ASSERT_EQ(c->FoundWords().size(), 1u) << "the saved board";
+    const Layout restored = layout();
+    EXPECT_NEAR(restored.cell, fresh.cell, 1e-3);
+    EXPECT_NEAR(restored.pitchX, fresh.pitchX, 1e-3);
+    EXPECT_NEAR(restored.pitchY, fresh.pitchY, 1e-3);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(WordSearchSceneTest, SequentialModeShowsOneWordAndSlidesTheNextIn) {

@@ -1,9 +1,11 @@
 // The SDL platform headlessly: y flip, colours, texture orientation, text, PNGs, touch input.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstring>
 #include <fstream>
 
+#include "engine/assets/picture_catalogue.h"
 #include "engine/assets/texture_library.h"
 #include "engine/core/files.h"
 #include "engine/input/key_input.h"
@@ -255,6 +257,46 @@ TEST(SdlRender, TextIsMeasuredAndDrawnWithAndika) {
     EXPECT_EQ(outside, 0);
 }
 
+// A line of text wider than about 2,000 pixels (a large screen's long lines) came out of SDL's
+// software renderer with its pieces shuffled. Sixty H's drawn as one line show 120 upright stems
+// in a row across their upper half, evenly spaced, as drawn.
+TEST(SdlRender, AVeryWideLineOfTextIsDrawnWhole) {
+    const std::string text(60, 'H');
+    SdlOffscreenRenderer probe(8, 8);
+    const Vec2 size = probe.textMeasurer().measure(text, "Andika", 100);
+    ASSERT_GT(size.x, 3000);
+    const int w = static_cast<int>(size.x) + 20, h = static_cast<int>(size.y) + 20;
+    SdlOffscreenRenderer r(w, h);
+    ASSERT_TRUE(r.ok());
+    r.beginFrame(Color::black());
+    r.drawTextLine(text, "Andika", 100, Color::white(),
+                   {Vec2{10, 10}, Vec2{10 + size.x, 10}, Vec2{10 + size.x, 10 + size.y},
+                    Vec2{10, 10 + size.y}});
+    r.endFrame();
+    const Image img = r.pixels();
+    // The rows with the most ink runs are the stems' (above and below the bar).
+    int bestRuns = 0;
+    std::vector<int> starts;
+    for (int y = 0; y < h; ++y) {
+        std::vector<int> runs;
+        bool ink = false;
+        for (int x = 0; x < w; ++x) {
+            const bool now = img.at(x, y).r > 128;
+            if (now && !ink) runs.push_back(x);
+            ink = now;
+        }
+        if (static_cast<int>(runs.size()) > bestRuns) {
+            bestRuns = static_cast<int>(runs.size());
+            starts = runs;
+        }
+    }
+    ASSERT_EQ(bestRuns, 120);
+    // Each H starts one advance after the one before it.
+    const double advance = (starts[118] - starts[0]) / 59.0;
+    for (size_t k = 0; k < 60; ++k)
+        EXPECT_NEAR(starts[2 * k], starts[0] + advance * static_cast<double>(k), 1.5) << k;
+}
+
 TEST(SdlRender, RunnerScreenshotsNeedTheOffscreenRendererAndWriteAPng) {
     SceneRegistry::add("ShotTest", [](World& w) {
         SceneObject* c = createCanvas(w, "Canvas");
@@ -411,6 +453,187 @@ TEST(SdlImages, WhatIsNotAPictureIsRefusedBeforeSdlSeesIt) {
     ASSERT_TRUE(good);
     EXPECT_EQ(good->width(), 32);
     EXPECT_EQ(good->at(16, 16), (Rgba8{255, 0, 0, 255}));
+}
+
+// --- damaged pictures ---------------------------------------------------------------------------
+
+namespace png_bytes {
+
+void put32(std::string& s, uint32_t v) {
+    for (int i = 3; i >= 0; --i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+// A chunk with its length and CRC (CRC-32 of type and data), or a wrong CRC when asked.
+std::string chunk(const char* type, const std::string& data, bool badCrc = false) {
+    std::string body = std::string(type, 4) + data;
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char c : body) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    std::string out;
+    put32(out, static_cast<uint32_t>(data.size()));
+    out += body;
+    put32(out, (crc ^ 0xffffffffu) ^ (badCrc ? 0x5a5a5a5au : 0u));
+    return out;
+}
+
+// A whole PNG of w x h pixels of one colour (with a speckle, so the data does not shrink to
+// nothing), from libpng's writer.
+std::string solid(int w, int h, Rgba8 colour) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(w);
+    png.height = static_cast<png_uint_32>(h);
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < w * h; ++i)
+        pixels.insert(pixels.end(), {colour.r, colour.g, colour.b, colour.a});
+    for (int i = 1; i < w * h; i += 7) pixels[static_cast<size_t>(i) * 4] ^= 0x55;
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_to_memory(&png, nullptr, &size, 0, pixels.data(), 0, nullptr));
+    std::string out(size, '\0');
+    EXPECT_TRUE(png_image_write_to_memory(&png, out.data(), &size, 0, pixels.data(), 0, nullptr));
+    out.resize(size);
+    return out;
+}
+
+}  // namespace png_bytes
+
+// A torn PNG whose tRNS chunk fails its CRC made SDL_image's reader spin forever (it ignores a
+// short read and libpng goes on reading stale bytes, warning at each). Every torn or damaged
+// PNG, and bytes of another type in a .png, decode to nothing at once.
+TEST(SdlImages, DamagedOrTornPngsDecodeToNothing) {
+    using namespace png_bytes;
+    const std::string good = solid(16, 16, {200, 30, 40, 255});
+    const std::string signature = good.substr(0, 8);
+    const std::string ihdr = good.substr(8, 25);
+    ASSERT_EQ(ihdr.substr(4, 4), "IHDR");
+    const size_t idat = good.find("IDAT") - 4;
+    // An RGB picture's tRNS of a bad CRC, cut within its CRC: SDL_image's reader spun forever.
+    std::string rgbHeader;
+    put32(rgbHeader, 16);
+    put32(rgbHeader, 16);
+    rgbHeader += std::string("\x08\x02\x00\x00\x00", 5);
+    const std::string badTrns =
+        (signature + chunk("IHDR", rgbHeader) + chunk("tRNS", std::string(6, '\x10'), true) +
+         good.substr(idat))
+            .substr(0, 50);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a torn tRNS of a bad CRC", badTrns},
+        {"a bad CRC in the header", signature + chunk("IHDR", ihdr.substr(8, 13), true) +
+                                        good.substr(idat)},
+        {"no data chunk", signature + ihdr + chunk("IEND", "")},
+        {"an SVG in a .png", "<svg"},
+        {"an SVG with a size in a .png", "<svg width=\"4\" height=\"4\"></svg>"},
+        {"a header of 100000 x 100000 pixels",
+         signature + chunk("IHDR", [] {
+             std::string d;
+             put32(d, 100000);
+             put32(d, 100000);
+             return d + std::string("\x08\x06\x00\x00\x00", 5);
+         }()) + good.substr(idat)},
+        {"nothing", ""},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(platform::sdl::decodePng(c.bytes)) << c.what;
+    // Cut anywhere before the end of its pixel data (a file without its end chunk alone still
+    // holds every pixel).
+    const size_t dataEnd = good.size() - 12;
+    for (size_t cut = 0; cut < dataEnd; ++cut)
+        EXPECT_FALSE(platform::sdl::decodePng(good.substr(0, cut))) << "cut at " << cut;
+    const auto whole = platform::sdl::decodePng(good);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->width(), 16);
+    EXPECT_EQ(whole->at(3, 3), (Rgba8{200, 30, 40, 255}));
+    // A bad CRC in an ancillary chunk of a whole file costs that chunk only, as in any viewer.
+    EXPECT_TRUE(platform::sdl::decodePng(signature + ihdr +
+                                         chunk("tRNS", std::string(6, '\x10'), true) +
+                                         good.substr(idat)));
+}
+
+// The size check reads the text as SDL_image's SVG reader does, which leaks whenever the picture
+// comes out without a size: what that reader would size at zero or less never reaches it, and
+// art as we draw it does.
+TEST(SdlImages, OnlyAnSvgThatComesOutWithASizeReachesTheRasteriser) {
+    const std::string rect = "<rect width=\"10\" height=\"10\" fill=\"#00ff00\"/></svg>";
+    const struct {
+        const char* text;
+        bool drawn;
+    } cases[] = {
+        {"<svg viewBox=\"0 0 10 10\">", true},
+        {"<?xml version=\"1.0\"?>\n<!-- art --><svg\nwidth=\"10\"\theight=\"10px\">", true},
+        {"<svg width=\"0\" viewBox=\"0,0,10,10\">", true},
+        {"<svgX width=\"10\" height=\"10\">", false},
+        {"<!-- <svg width=\"10\" height=\"10\"> --><g>", false},
+        {"<svg viewBox=\"0 0 10 10\" viewBox=\"0 0 0 0\">", false},
+        {"<svg width=\"-5\" viewBox=\"0 0 10 10\">", false},
+        {"<svg viewBox=\"0 0 10 10\"><svg width=\"-1\" height=\"3\"/>", false},
+        {"<svg width=\"10%\" height=\"10%\">", false},
+        {"<svg width=\"1e-50\" height=\"1\">", false},
+        {"<svg viewBox=\"0 0 10\">", false},
+        // The fuzzer's find: the reader takes no number before a leading separator or space,
+        // so its width came out 0.
+        {"<svg viewBox=\",0 0 128 128\">", false},
+        {"<svg viewBox=\" 0 0 10 10\">", false},
+        {"<svg width=\" 10\" height=\"10\">", false},
+        {"<svg width=\"00000000000000000000000000000000000000000000000000000000000000010\" "
+         "height=\"10\">",
+         false},
+    };
+    for (const auto& c : cases) {
+        const auto img = platform::sdl::decodeSvg(std::string(c.text) + rect, 8, 8);
+        EXPECT_EQ(img.has_value(), c.drawn) << c.text;
+        if (img && c.drawn) {
+            EXPECT_EQ(img->at(4, 4), (Rgba8{0, 255, 0, 255})) << c.text;
+        }
+    }
+    // A NUL ends the text for that reader.
+    static constexpr char kNul[] = "<svg\0 width=\"9\" height=\"9\">";
+    const std::string nul(kNul, sizeof kNul - 1);
+    EXPECT_FALSE(platform::sdl::decodeSvg(nul + rect, 8, 8));
+}
+
+// Every SVG the fuzzer found a fault with (SDL_image's reader leaked on each: it sized them at
+// zero) is refused before the rasteriser; under the address sanitizer a leak fails the run.
+TEST(SdlImages, TheFuzzersSvgFindsAreRefused) {
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(MINDORA_FUZZ_FINDS "/svg")) {
+        const std::optional<std::string> text = readTextFile(e.path());
+        ASSERT_TRUE(text) << e.path();
+        EXPECT_FALSE(platform::sdl::decodeSvg(*text, 24, 16)) << e.path();
+        ++files;
+    }
+    EXPECT_GE(files, 2);
+    // The many-attributes find in brief: more attributes than any art has.
+    std::string many = "<svg viewBox=\"0 0 10 10\"";
+    for (int i = 0; i < 70; ++i) many += " a=\"1\"";
+    EXPECT_FALSE(platform::sdl::decodeSvg(many + "><rect width=\"9\" height=\"9\"/></svg>", 8, 8));
+}
+
+// In the pictures folder, such a file becomes the placeholder with one line naming it.
+TEST(SdlImages, ADamagedPictureBecomesThePlaceholderWithOneLogLine) {
+    SceneRunner runner;
+    const std::filesystem::path dir = runner.dataDir();
+    std::filesystem::create_directories(dir / "gen" / "pictures");
+    const PictureEntry* cat = nullptr;
+    for (const PictureEntry& e : pictureCatalogue())
+        if (e.name == "cat") cat = &e;
+    ASSERT_NE(cat, nullptr);
+    const std::filesystem::path file = dir / "gen" / "pictures" / pictureFileName(*cat);
+    const std::string good = png_bytes::solid(4, 4, {1, 2, 3, 255});
+    ASSERT_TRUE(writeFileAtomically(file, good.substr(0, good.size() / 2)));
+    TextureLibrary library;
+    library.setPaths({dir / "src", dir / "gen"});
+    library.setCodec(std::make_shared<platform::sdl::SdlImageCodec>());
+    Log::clearCaptured();
+    const Texture* t = library.find("cat");
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->placeholder);
+    ASSERT_EQ(Log::captured().size(), 1u);
+    EXPECT_NE(Log::captured()[0].text.find(file.string()), std::string::npos);
 }
 
 }  // namespace
