@@ -104,7 +104,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://play.google.com/store/apps/details?id=com.vantoli.mindora")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Looked up through fontconfig at run time, so no library dependency names it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika")
+# Looked up at run time, so no library dependency names them: the font through fontconfig, and
+# SDL2_mixer, opened with the sound device (platform/sdl/sdl_audio.cpp).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika, libsdl2-mixer-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -7,7 +7,7 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
     libbox2d-dev nlohmann-json3-dev libfontconfig-dev libfreetype-dev libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-sil-andika fonts-noto-color-emoji espeak-ng
+    fonts-sil-andika fonts-noto-color-emoji espeak-ng vorbis-tools
     librsvg2-bin desktop-file-utils appstream lintian dpkg-dev
     clang libclang-rt-14-dev llvm
 )

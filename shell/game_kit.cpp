@@ -16,6 +16,8 @@
 #include "shell/menu_widgets.h"
 #include "shell/play_tracker.h"
 #include "shell/screen_shape.h"
+#include "shell/say_again.h"
+#include "shell/showing_hand.h"
 #include "shell/tap_echo.h"
 
 using namespace engine;
@@ -170,10 +172,14 @@ void buildGameScene(World& world, const GameDefinition& definition) {
                                   {kMargin, kMargin}, {-kMargin, -kMargin});
     frame.home = buildHomeButton(world, frame.canvas);
     frame.home->addComponent<KeepInScreenCorner>()->offset = {kMargin, -kMargin};
+    frame.sayAgain =
+        &addSayItAgain(world, frame.canvas, frame.home, "game" + std::to_string(definition.number))
+             ->object();
     frame.win = game_scene::addWinOverlay(world);
     if (definition.loseOverlay) frame.lose = game_scene::addLoseOverlay(world);
     addTapEcho(world);  // a tap nothing answers still gets a soft sound and a ring
     addTurnSideways(world);
+    addShowingHand(world, definition.number, definition.firstGesture);
     // The round's start and end for the parents' page (written only with consent).
     world.createObject(PlayTracker::kObjectName)->addComponent<PlayTracker>()->game =
         definition.number;
@@ -183,6 +189,54 @@ void buildGameScene(World& world, const GameDefinition& definition) {
         definition.build(frame);
     else
         Log::error("game ", definition.sceneName, " has no builder");
+}
+
+Vec2 Gesture::along(float share) const {
+    std::vector<Vec2> points{from};
+    points.insert(points.end(), via.begin(), via.end());
+    points.push_back(to);
+    float total = 0;
+    for (size_t i = 1; i < points.size(); ++i) total += (points[i] - points[i - 1]).length();
+    if (!(total > 0)) return from;
+    float left = std::clamp(share, 0.0f, 1.0f) * total;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const float piece = (points[i] - points[i - 1]).length();
+        if (left <= piece && piece > 0) return points[i - 1] + (points[i] - points[i - 1]) * (left / piece);
+        left -= piece;
+    }
+    return to;
+}
+
+Vec2 screenCentre(const SceneObject& object) {
+    if (const UiRect* r = object.rect()) {
+        const auto c = r->worldCorners();
+        return (c[0] + c[2]) * 0.5f;
+    }
+    const Vec3 p = object.transform().position();
+    return {p.x, p.y};
+}
+
+std::optional<Gesture> tapOn(World& world, std::string_view path) {
+    const SceneObject* o = world.find(path);
+    if (!o || !o->activeInHierarchy()) return std::nullopt;
+    const Vec2 c = screenCentre(*o);
+    return Gesture{c, c, false};
+}
+
+std::optional<Gesture> tapFirstButton(World& world, std::string_view parentPath,
+                                      std::string_view childPath, size_t pick) {
+    const SceneObject* parent = world.find(parentPath);
+    if (!parent || !parent->activeInHierarchy()) return std::nullopt;
+    std::vector<const SceneObject*> buttons;
+    for (const auto& child : parent->children()) {
+        const SceneObject* o = childPath.empty() ? child.get() : child->find(childPath);
+        if (!o || !o->activeInHierarchy()) continue;
+        const Button* b = o->getComponent<Button>();
+        if (b && b->interactable && b->enabled()) buttons.push_back(o);
+    }
+    if (buttons.empty()) return std::nullopt;
+    const Vec2 c = screenCentre(*buttons[std::min(pick, buttons.size() - 1)]);
+    return Gesture{c, c, false};
 }
 
 Rect fitClearOfHome(Vec2 area, float aspect, float pad) {

@@ -2,6 +2,7 @@
 // own builder runs (canvas, background, home button, overlays, play area, session values).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ struct Session {
 // Canvas units of the frame's fixed pieces.
 inline constexpr float kMargin = 16;    // from the screen edges
 inline constexpr float kHomeSize = 88;  // the round home button in the top-left corner
+// The "say it again" button beside the home button.
+inline constexpr float kSpeakerSize = 96;
 // The square of the play area's upper-left corner that the home button keeps for itself.
 inline constexpr float kHomeReserve = kHomeSize + kMargin;
 
@@ -45,6 +48,7 @@ class Frame {
     // board under it; BoardFit (below) keeps a board clear of the home button's corner.
     engine::SceneObject* playArea = nullptr;
     engine::SceneObject* home = nullptr;  // "Canvas/Home": back to the menu
+    engine::SceneObject* sayAgain = nullptr;  // "Canvas/SayAgain": the instruction again
     game_scene::Overlay win;              // "Overlays/WinLayer"
     game_scene::Overlay lose;             // "Overlays/LoseLayer" when the definition asks for it
     // The root object named after the scene, with an AudioSource: the controller lives here.
@@ -67,14 +71,41 @@ class Frame {
     float pixelsPerUnit() const;
 };
 
+// The first move of a game as its showing hand shows it, in screen pixels: a tap at `from`
+// (drag false) or a drag from `from` to `to`, through the points `via` on the way (the turns
+// of a corridor).
+struct Gesture {
+    engine::Vec2 from;
+    engine::Vec2 to;
+    bool drag = false;
+    std::vector<engine::Vec2> via;
+    // Where a drag is after `share` (0 to 1) of its way, evenly along its length.
+    engine::Vec2 along(float share) const;
+};
+
 // What a game is to the kit. `build` adds the game's own content to a ready frame.
+// `firstGesture` finds the first move on the live board (nullopt while there is none to show
+// yet, as while cards are dealt); a game without one shows no hand. The game's instruction is
+// the voice line "game<number>".
 struct GameDefinition {
     std::string_view sceneName;  // also the controller object's name
     int number = 0;              // catalogue number (1...12)
     Theme theme = Theme::Sky;
     bool loseOverlay = false;
     void (*build)(Frame& frame) = nullptr;
+    std::optional<Gesture> (*firstGesture)(engine::World& world) = nullptr;
 };
+
+// The centre of the object at `path` on the screen, as a tap, when it is active (a helper
+// for first gestures).
+std::optional<Gesture> tapOn(engine::World& world, std::string_view path);
+// A tap on the first active, interactable button among the children of `parentPath` (or on
+// each child's `childPath`, as a card's cover "Tapa"); `pick` chooses the k-th such button
+// (clamped), so a game can point at the middle of a row.
+std::optional<Gesture> tapFirstButton(engine::World& world, std::string_view parentPath,
+                                      std::string_view childPath = {}, size_t pick = 0);
+// The centre of an object's rectangle in screen pixels.
+engine::Vec2 screenCentre(const engine::SceneObject& object);
 
 // Adds a definition to the kit's list and its scene to the scene registry.
 void registerGame(const GameDefinition& definition);

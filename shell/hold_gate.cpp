@@ -9,11 +9,13 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/image_widget.h"
+#include "shell/voice.h"
 
 void GateHint::show() {
     object().setActive(true);
     left_ = showSeconds;
     if (auto* audio = object().getComponent<engine::AudioSource>()) audio->playOneShot(sound);
+    voice::say(world(), "hold", {.answersTap = true});  // for the grown-up who cannot see it
 }
 
 bool GateHint::shown() const {

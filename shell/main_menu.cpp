@@ -10,12 +10,14 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/input/touch_input.h"
 #include "engine/ui/image_widget.h"
 #include "engine/ui/text_label.h"
 #include "shell/catalogue.h"
 #include "shell/game_helper.h"
 #include "shell/game_kit.h"
 #include "shell/hold_gate.h"
+#include "shell/voice.h"
 
 bool MainMenu::parentalTouch = false;
 
@@ -92,6 +94,8 @@ void MainMenu::start() {
     // The top of the range steps back by a multiple of the period, so the count never
     // overflows and the dialog keeps its rhythm.
     store.setInt("RATE_COUNT", starts == INT_MAX ? starts - (kRateEvery - 1) : starts + 1);
+    // The voice switch is stored from the first start, on, so parents and dumps see it.
+    if (!store.hasKey(voice::kVoiceKey)) voice::setEnabled(w, true);
 
     const std::string system = w.services().app->systemLanguage();
     const RateTexts* rate = system == "Spanish"      ? &kRateSpanish
@@ -112,6 +116,7 @@ void MainMenu::start() {
 }
 
 void MainMenu::update() {
+    promptWhenIdle();
     if (!parentalTouch) {
         // After an early release the gauge runs back instead of vanishing.
         if (parentalImage && parentalImage->fillAmount() > 0)
@@ -123,6 +128,22 @@ void MainMenu::update() {
     timeParentalTouch += world().deltaTime();
     if (parentalImage)
         parentalImage->setFillAmount(static_cast<float>(timeParentalTouch / parentalTimeToOpen));
+}
+
+void MainMenu::promptWhenIdle() {
+    const auto* input = world().system<engine::TouchInput>();
+    const bool dialog = (diffultyScreen && diffultyScreen->activeInHierarchy()) ||
+                        (rateDialog && rateDialog->activeInHierarchy());
+    if ((input && input->touchCount() > 0) || dialog) {
+        idleSeconds_ = 0;
+        saidChoose_ = false;
+        return;
+    }
+    idleSeconds_ = idleSeconds_ + static_cast<float>(engine::Time::deltaTime());
+    if (!saidChoose_ && idleSeconds_ >= idleSecondsToPrompt) {
+        saidChoose_ = true;
+        voice::say(world(), "choose");
+    }
 }
 
 void MainMenu::onDisable() {
@@ -144,6 +165,9 @@ void MainMenu::loadGame(int numberGame) {
     }
     playOnce(soundTouch);
     if (!game) return;
+    // The game's name, heard as it opens; its instruction follows when the name has ended.
+    voice::say(world(), "name" + std::to_string(numberGame),
+               {.answersTap = true, .crossesScene = true});
     sendAnalyticsMsg(std::string(game->analyticsEvent));
     world().loadScene(std::string(game->sceneName));
 }

@@ -37,6 +37,8 @@ class MainMenu : public engine::Component {
     engine::ImageWidget* parentalImage = nullptr;  // the gate's hold gauge
     GateHint* parentalHint = nullptr;              // "hold" after an early release
     float parentalTimeToOpen = 2.5f;
+    // "Choose a game" is said once after this long with no touch (and again after the next).
+    float idleSecondsToPrompt = 8;
     engine::SceneObject* diffultyScreen = nullptr;
     // The difficulty screen's buttons, each with children "disabled" and "Text".
     engine::SceneObject* btnFacil = nullptr;
@@ -52,6 +54,8 @@ class MainMenu : public engine::Component {
 
     void start() override;
     void update() override;
+    // Says "Choose a game" once the bare menu has had no touch for idleSecondsToPrompt.
+    void promptWhenIdle();
     void onDisable() override;
 
     // Starts game `numberGame` of the catalogue; numbers outside 1...12 only play the tap.
@@ -80,5 +84,8 @@ class MainMenu : public engine::Component {
     void playOnce(const engine::AudioClip& clip);
 
     engine::Unshared<double> timeParentalTouch;  // seconds, summed in double
+    // Seconds with no touch on the bare menu, and whether "Choose a game" was said for them.
+    engine::Unshared<float> idleSeconds_;
+    engine::Unshared<bool> saidChoose_;
     engine::Unshared<engine::AudioSource*> audioSrc;
 };

@@ -7,6 +7,7 @@
 #include "shell/menu_widgets.h"
 #include "shell/parent_pages.h"
 #include "shell/shell_scenes.h"
+#include "shell/voice_controls.h"
 
 using namespace engine;
 using namespace menu_ui;
@@ -117,5 +118,6 @@ void buildParentalScreenScene(World& w) {
     localized(privacy, {"Privacy", "Privacidad", "Privacidade"}, 42);
 
     buildParentPages(w, canvas, buttons, helper);
+    addVoiceControls(w, buttons);  // "Voice" on/off and "Show hands" (again)
     buildConsentDialog(w, canvas, helper);
 }

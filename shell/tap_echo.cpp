@@ -23,7 +23,8 @@ constexpr size_t kMostRings = 6;
 uint64_t TapEcho::soundsNow() const {
     const AudioSystem* a = world().system<AudioSystem>();
     if (!a) return 0;
-    uint64_t n = a->soundsStarted();
+    // Spoken lines the game starts by itself (an instruction, praise) answer no tap either.
+    uint64_t n = a->soundsStarted() - a->ambientStarted();
     for (const std::string& clip : ambientClips) n -= a->soundsStarted(clip);
     // Its own answers answer no other tap (a second tap going down just as the first is
     // answered).

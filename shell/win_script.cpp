@@ -9,6 +9,7 @@
 #include "shell/game_helper.h"
 #include "shell/overlay_particles.h"
 #include "shell/play_tracker.h"
+#include "shell/voice.h"
 
 WinScript::Texts WinScript::textsFor(int idioma) {
     if (idioma == 1) return {"GOOD JOB!", "Continue", "Exit"};
@@ -31,6 +32,11 @@ void WinScript::onEnable() {
 
     audioSource = object().getComponent<engine::AudioSource>();
     if (audioSource) audioSource->playOneShot(WIN_TEXT ? soundWin : soundLose);
+    // Words for the child who cannot read the text: praise, or a kind try-again.
+    if (WIN_TEXT)
+        voice::praise(world());
+    else
+        voice::encourage(world());
 
     // A second opening replays the whole sequence, so it starts from the text, not the menu.
     if (menuExit) menuExit->setActive(false);

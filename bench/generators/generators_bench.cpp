@@ -1,5 +1,5 @@
-// Generator throughput: sudoku grids and puzzles, maze generation by size, word-search boards
-// from easy to crowded.
+// Generator throughput: sudoku grids and puzzles, maze generation by size (beside a plain
+// depth-first maze with no objects), word-search boards from easy to crowded.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/log.h"
@@ -8,6 +8,7 @@
 #include "games/maze/maze.h"
 #include "games/sudoku/sudoku_board.h"
 #include "games/word_search/board_creator.h"
+#include "plain_maze.h"
 #include "shell/game_helper.h"
 
 namespace {
@@ -35,6 +36,17 @@ void BM_SudokuGetPuzzle(benchmark::State& state) {
 }
 BENCHMARK(BM_SudokuGetPuzzle)->ArgName("difficulty")->Arg(1)->Arg(2)->Arg(3);
 
+// Time per cell, which shows whether the cost per cell stays flat from 100 cells to a million.
+void nsPerCell(benchmark::State& state) {
+    const double cells = static_cast<double>(state.range(0)) * static_cast<double>(state.range(1));
+    state.counters["ns_per_cell"] = benchmark::Counter(
+        cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The game's sizes, then the sizes compared with the plain maze below.
+#define MAZE_SIZES(b) \
+    b->Args({10, 10})->Args({25, 18})->Args({100, 100})->Args({500, 500})->Args({1000, 1000})
+
 // Generate only; the delete and the frame that carries it out are left out of the timing.
 void BM_MazeGenerate(benchmark::State& state) {
     engine::World world(engine::World::Options{});
@@ -50,12 +62,27 @@ void BM_MazeGenerate(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations());
+    nsPerCell(state);
 }
-BENCHMARK(BM_MazeGenerate)
-    ->Args({7, 6})
-    ->Args({13, 10})
-    ->Args({25, 18})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MazeGenerate)->Args({7, 6})->Args({13, 10})->Unit(benchmark::kMicrosecond);
+MAZE_SIZES(BENCHMARK(BM_MazeGenerate))->Unit(benchmark::kMicrosecond);
+
+// The yardstick: the same walk over a flat grid of wall flags, no objects.
+void BM_PlainDepthFirstMaze(benchmark::State& state) {
+    uint32_t seed = 1;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        plain_maze::Grid g = plain_maze::generate(static_cast<int>(state.range(0)),
+                                                  static_cast<int>(state.range(1)), seed++);
+        bytes = g.bytes;
+        benchmark::DoNotOptimize(g.cells.data());
+    }
+    nsPerCell(state);
+    state.counters["bytes_per_cell"] =
+        static_cast<double>(bytes) /
+        (static_cast<double>(state.range(0)) * static_cast<double>(state.range(1)));
+}
+MAZE_SIZES(BENCHMARK(BM_PlainDepthFirstMaze))->Unit(benchmark::kMicrosecond);
 
 // The other half: destroying a generated maze (every cell and edge object) at the end of the
 // frame that asked for it.
@@ -74,8 +101,9 @@ void BM_MazeDestroy(benchmark::State& state) {
         world.frame(0);
     }
     state.SetItemsProcessed(state.iterations());
+    nsPerCell(state);
 }
-BENCHMARK(BM_MazeDestroy)->Args({25, 18})->Unit(benchmark::kMicrosecond);
+MAZE_SIZES(BENCHMARK(BM_MazeDestroy))->Unit(benchmark::kMicrosecond);
 
 using WordSearch::BoardConfig;
 using WordSearch::BoardCreator;

@@ -36,6 +36,8 @@ const std::vector<ArtPiece>& artPieces() {
         {"target", "target.svg", 120, 160, {}},
         {"tap_hint", "tap_hint.svg", 128, 128, {}},
         {"ring", "ring.svg", 128, 128, {}},
+        {"hand", "hand.svg", 128, 160, {}},
+        {"voice_icon", "voice_icon.svg", 128, 128, {}},
         {"ball", "ball.svg", 96, 96, {}},
         {"pipe", "pipe.svg", 320, 160, {}},
         {"reward_star", "reward_star.svg", 96, 96, {}},

@@ -33,6 +33,21 @@ AudioClip::AudioClip(std::string name, int sampleRate, size_t sampleCount,
     data_ = std::move(d);
 }
 
+AudioClip::AudioClip(std::string name, std::string file, double seconds) {
+    auto d = std::make_shared<Data>();
+    d->name = std::move(name);
+    d->sampleRate = 22050;
+    d->count = seconds > 0 ? static_cast<size_t>(seconds * d->sampleRate + 0.5) : 0;
+    d->file = std::move(file);
+    d->id = nextClipId();
+    data_ = std::move(d);
+}
+
+const std::string& AudioClip::file() const {
+    static const std::string none;
+    return data_ ? data_->file : none;
+}
+
 const std::string& AudioClip::name() const {
     static const std::string none;
     return data_ ? data_->name : none;

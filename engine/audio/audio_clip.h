@@ -19,6 +19,9 @@ class AudioClip {
     // recipes costs nothing until a sound plays (and nothing at all where plays are recorded).
     AudioClip(std::string name, int sampleRate, size_t sampleCount,
               std::function<std::vector<int16_t>()> make);
+    // A clip kept encoded in a file (the voice bank's OGG) that the playing backend decodes
+    // itself; `seconds` is its length, known from the bank's index. samples() is silence.
+    AudioClip(std::string name, std::string file, double seconds);
 
     bool valid() const { return data_ != nullptr; }
     explicit operator bool() const { return valid(); }
@@ -26,6 +29,8 @@ class AudioClip {
     int sampleRate() const { return data_ ? data_->sampleRate : 0; }
     const std::vector<int16_t>& samples() const;
     double length() const;  // seconds
+    // The encoded file of a file clip, else empty.
+    const std::string& file() const;
     // Unique per clip in the process: backends cache their converted copy under it.
     uint64_t id() const { return data_ ? data_->id : 0; }
 
@@ -41,6 +46,7 @@ class AudioClip {
         mutable std::function<std::vector<int16_t>()> make;  // empty once the samples exist
         mutable std::vector<int16_t> samples;
         uint64_t id = 0;
+        std::string file;
     };
     std::shared_ptr<const Data> data_;
 };

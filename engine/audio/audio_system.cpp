@@ -1,7 +1,10 @@
 // Audio systems and the recording backend.
 #include "engine/audio/audio_system.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -78,6 +81,85 @@ std::string AudioSystem::dumpJson() const {
         out.push_back(std::move(s));
     }
     return out.dump();
+}
+
+int AudioSystem::Counting::startVoice(const SoundEvent& e, const AudioClip& c) {
+    if (!e.loop) {
+        count(e);
+        return to->startVoice(e, c);
+    }
+    SoundEvent turned = e;
+    turned.volume *= duck;
+    const int v = to->startVoice(duck == 1 ? e : turned, c);
+    if (v >= 0) loops[v] = e.effectiveVolume();
+    return v;
+}
+
+void AudioSystem::Counting::setVoiceVolume(int voice, float v) {
+    auto it = loops.find(voice);
+    if (it == loops.end()) return to->setVoiceVolume(voice, v);
+    it->second = v;
+    to->setVoiceVolume(voice, v * duck);
+}
+
+void AudioSystem::Counting::setDuck(float level) {
+    if (level == duck) return;
+    duck = level;
+    for (const auto& [voice, volume] : loops) to->setVoiceVolume(voice, volume * duck);
+}
+
+void AudioSystem::say(Line line) {
+    const double now = line.clockSeconds;
+    now_ = std::max(now_, now);
+    if (line.afterCurrent && !speakingName_.empty() && now < speechEnds_) {
+        waiting_ = std::move(line);
+        return;
+    }
+    startLine(std::move(line), now);
+}
+
+void AudioSystem::startLine(Line line, double now) {
+    stopSpeaking();
+    if (!line.clip) return;
+    line.event.loop = false;
+    speechVoice_ = counting_.startVoice(line.event, line.clip);
+    speakingName_ = line.event.clip;
+    speechEnds_ = now + line.clip.length();
+    speechCrosses_ = line.crossesScene;
+    counting_.setDuck(duckLevel);
+}
+
+void AudioSystem::stopSpeaking() {
+    waiting_.reset();
+    // A voice whose line has ended may already carry another sound: only a live one stops.
+    if (speechVoice_ >= 0 && now_ < speechEnds_) counting_.stopVoice(speechVoice_);
+    speechVoice_ = -1;
+    speakingName_.clear();
+    speechCrosses_ = false;
+    counting_.setDuck(1);
+}
+
+const std::string& AudioSystem::speaking() const {
+    return waiting_ ? waiting_->event.clip : speakingName_;
+}
+
+void AudioSystem::layout(World& world) {
+    now_ = world.clock().nowMilliseconds() / 1000.0;
+    if (speakingName_.empty() || now_ < speechEnds_) return;
+    speechVoice_ = -1;  // ended by itself
+    if (waiting_) {
+        Line next = std::move(*waiting_);
+        waiting_.reset();
+        next.event.time = world.time();
+        startLine(std::move(next), now_);
+        return;
+    }
+    stopSpeaking();
+}
+
+void AudioSystem::sceneUnloaded(World&) {
+    if (!speechCrosses_) stopSpeaking();
+    else speechCrosses_ = false;  // it crossed into this scene; the next change ends it
 }
 
 RecordingAudioBackend* AudioSystem::installRecorder(World& world) {

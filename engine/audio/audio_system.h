@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct SoundEvent {
     double time = 0;         // world time in seconds
     std::string source;      // path of the AudioSource's object
     bool loop = false;
+    // A sound that plays on its own rather than answering a touch (a spoken line the game
+    // starts by itself): the tap echo does not take it for an answer.
+    bool ambient = false;
     float effectiveVolume() const { return volume * sourceVolume; }
 };
 
@@ -87,6 +91,29 @@ class AudioSystem final : public EngineSystem {
     // were the clip `name`.
     uint64_t soundsStarted() const { return counting_.started; }
     uint64_t soundsStarted(const std::string& name) const;
+    // How many of them were ambient (SoundEvent::ambient).
+    uint64_t ambientStarted() const { return counting_.ambient; }
+
+    // Speech: one spoken line at a time, over everything else, with the looping sounds (the
+    // music) turned down to duckLevel while it lasts. say() stops the line that is speaking
+    // and starts `clip` now; with `afterCurrent` it waits instead until the current line has
+    // ended (a game's instruction after the menu said the game's name). A line stops when
+    // the scene changes unless it asks to cross it (`crossesScene`).
+    // `clockSeconds` is the world clock's time (World::clock(), in seconds) as it is said: a
+    // line's end is kept on that clock, which runs with the sound even when slow frames hold
+    // the game's time back; the recorded time stays the game's (event.time).
+    struct Line {
+        AudioClip clip;
+        SoundEvent event;
+        bool afterCurrent = false;
+        bool crossesScene = false;
+        double clockSeconds = 0;
+    };
+    void say(Line line);
+    void stopSpeaking();
+    // The line speaking now, or waiting to; empty when quiet.
+    const std::string& speaking() const;
+    float duckLevel = 0.35f;
     // The recorder when this system records (headless), else nullptr.
     RecordingAudioBackend* recorder();
 
@@ -99,30 +126,50 @@ class AudioSystem final : public EngineSystem {
     // when this system records; no section when it plays to a device.
     std::string dumpKey() const override;
     std::string dumpJson() const override;
+    void layout(World& world) override;
+    void sceneUnloaded(World& world) override;
 
   private:
+    // Counts what starts, and turns the looping voices down while a line is spoken (their
+    // sources still set the volume they want; this scales it).
     struct Counting final : AudioBackend {
         AudioBackend* to = nullptr;
         uint64_t started = 0;
+        uint64_t ambient = 0;
         std::map<std::string, uint64_t> byClip;
+        std::map<int, float> loops;  // looping voice -> the volume its source asked for
+        float duck = 1;
         void count(const SoundEvent& e) {
             ++started;
+            ambient += e.ambient;
             ++byClip[e.clip];
         }
         void playOneShot(const SoundEvent& e, const AudioClip& c) override {
             count(e);
             to->playOneShot(e, c);
         }
-        int startVoice(const SoundEvent& e, const AudioClip& c) override {
-            if (!e.loop) count(e);
-            return to->startVoice(e, c);
+        int startVoice(const SoundEvent& e, const AudioClip& c) override;
+        void setVoiceVolume(int voice, float v) override;
+        void stopVoice(int voice) override {
+            loops.erase(voice);
+            to->stopVoice(voice);
         }
-        void setVoiceVolume(int voice, float v) override { to->setVoiceVolume(voice, v); }
-        void stopVoice(int voice) override { to->stopVoice(voice); }
-        void stopAll() override { to->stopAll(); }
+        void stopAll() override {
+            loops.clear();
+            to->stopAll();
+        }
+        void setDuck(float level);
     };
+    void startLine(Line line, double now);
+
     std::unique_ptr<AudioBackend> backend_;
     Counting counting_;
+    std::optional<Line> waiting_;  // starts when the current line ends
+    std::string speakingName_;
+    int speechVoice_ = -1;
+    double speechEnds_ = 0;
+    bool speechCrosses_ = false;
+    double now_ = 0;
 };
 
 }  // namespace engine

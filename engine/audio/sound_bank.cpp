@@ -1,6 +1,8 @@
 // The sound bank.
 #include "engine/audio/sound_bank.h"
 
+#include <cstdlib>
+
 #include "engine/assets/texture_library.h"
 #include "engine/audio/synth.h"
 #include "engine/audio/wav.h"
@@ -69,6 +71,63 @@ std::vector<std::string> SoundBank::names() {
 void SoundBank::setVoiceFolder(std::filesystem::path folder) {
     voiceFolder_ = std::move(folder);
     voices_.clear();
+    lineBanks_.clear();
+}
+
+const SoundBank::LineBank& SoundBank::lineBank(std::string_view language) {
+    auto it = lineBanks_.find(language);
+    if (it != lineBanks_.end()) return it->second;
+    LineBank bank;
+    const std::filesystem::path folder = voiceFolder_ / std::string(language);
+    const auto index = readTextFile(folder / "index.tsv");
+    if (!index) {
+        static bool told = false;  // expected without espeak-ng at build time: say it once
+        if (!told)
+            Log::info("audio: no voice bank in ", folder.string(), "; the games say nothing");
+        told = true;
+    } else {
+        // "id<TAB>file<TAB>seconds" a line; a file name is a plain name inside the folder.
+        size_t start = 0;
+        while (start < index->size()) {
+            size_t end = index->find('\n', start);
+            if (end == std::string::npos) end = index->size();
+            const std::string row = index->substr(start, end - start);
+            start = end + 1;
+            const size_t a = row.find('\t');
+            const size_t b = a == std::string::npos ? a : row.find('\t', a + 1);
+            if (b == std::string::npos) continue;
+            const std::string id = row.substr(0, a);
+            const std::string file = row.substr(a + 1, b - a - 1);
+            char* stop = nullptr;
+            const std::string secondsText = row.substr(b + 1);
+            const double seconds = std::strtod(secondsText.c_str(), &stop);
+            if (id.empty() || file.empty() || file.find('/') != std::string::npos ||
+                file.starts_with(".") || !(seconds > 0 && seconds < 60)) {
+                Log::warning("audio: voice bank ", folder.string(), ": bad line \"", row, "\"");
+                continue;
+            }
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(folder / file, ec);
+            if (ec) {
+                Log::warning("audio: voice bank ", folder.string(), ": no file ", file);
+                continue;
+            }
+            bank.bytes += size;
+            const std::string name = "voice/" + std::string(language) + "/" + id;
+            bank.lines.insert_or_assign(id, AudioClip(name, (folder / file).string(), seconds));
+        }
+    }
+    return lineBanks_.emplace(std::string(language), std::move(bank)).first->second;
+}
+
+const AudioClip* SoundBank::voiceLine(std::string_view language, std::string_view id) {
+    const LineBank& bank = lineBank(language);
+    auto it = bank.lines.find(id);
+    return it == bank.lines.end() ? nullptr : &it->second;
+}
+
+size_t SoundBank::voiceBankBytes(std::string_view language) {
+    return lineBank(language).bytes;
 }
 
 const AudioClip& SoundBank::languageName(int idioma) {

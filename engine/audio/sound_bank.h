@@ -40,6 +40,14 @@ class SoundBank {
     // Where the spoken names are looked for (default: the build's generated assets/voice/).
     void setVoiceFolder(std::filesystem::path folder);
 
+    // A spoken line of the voice bank made at build time (<voice folder>/<language>/index.tsv
+    // and one file per line), by language folder ("en", "es", "pt") and line id ("game5");
+    // the clip is named "voice/en/game5". nullptr when the bank has no such line; a language
+    // without a bank logs one line, once.
+    const AudioClip* voiceLine(std::string_view language, std::string_view id);
+    // Bytes of the voice bank's files for a language (0 without one).
+    size_t voiceBankBytes(std::string_view language);
+
     size_t bytes();
 
   private:
@@ -51,6 +59,12 @@ class SoundBank {
     std::map<std::string, AudioClip, std::less<>> missing_;
     std::map<int, AudioClip> voices_;
     std::filesystem::path voiceFolder_;
+    struct LineBank {
+        std::map<std::string, AudioClip, std::less<>> lines;
+        size_t bytes = 0;
+    };
+    const LineBank& lineBank(std::string_view language);
+    std::map<std::string, LineBank, std::less<>> lineBanks_;
 };
 
 }  // namespace engine

@@ -37,6 +37,7 @@ constexpr KeyRule kRules[] = {
     {"FIRST_TIME", false, 0, 1},    {"RATE_COUNT", false, 0, INT_MAX},
     {"GDPR_ACCEPTED", false, 0, 2}, {"GAME8_PUZZLES", false, 0, INT_MAX},
     {"SoundVolume", true, 0, 1},
+    {"VOICE", false, 0, 1},         {"HANDS_SHOWN", false, 0, 4095},
 };
 
 const KeyRule* ruleOf(const std::string& key) {

@@ -2,6 +2,7 @@
 #include "engine/render/display.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace engine {
@@ -42,13 +43,34 @@ TextMeasurer& Display::measurerOf(const World& world) {
 void Display::draw(World& world) {
     if (!renderer_) return;
     fill(world, list_);
-    list_.replay(*renderer_);
+    replay(*renderer_);
+}
+
+// Most frames change little: a clock's digits, one card turning. The drawing up to the first
+// command that differs from the last frame's is then what it was, and a renderer that kept a
+// copy of its output there begins from it; only the rest is drawn. The copy is taken again
+// where this frame stops matching the last one, when that is further on.
+void Display::replay(Renderer& renderer) {
+    static std::atomic<uint64_t> keys{0};
+    list_.stampTextures(renderer);
+    const size_t same = list_.samePrefix(previous_);
+    size_t from = 0;
+    if (keptKey_ && same >= keptAt_ && renderer.beginFromKept(keptKey_)) from = keptAt_;
+    const uint64_t key = same > from ? ++keys : 0;
+    if (list_.replayFrom(renderer, from, from > 0, key ? same : 0, key)) {
+        keptKey_ = key;
+        keptAt_ = same;
+    } else if (from == 0) {
+        keptKey_ = 0;
+        keptAt_ = 0;
+    }
+    std::swap(list_, previous_);
 }
 
 void Display::drawWith(World& world, Renderer& renderer) {
     for (const auto& s : world.systems()) s->layout(world);
     fill(world, list_);
-    list_.replay(renderer);
+    replay(renderer);
 }
 
 }  // namespace engine

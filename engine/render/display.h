@@ -30,7 +30,7 @@ class Display : public EngineSystem {
     // Lays out and draws one frame now with `renderer` (a screenshot), whatever is installed.
     void drawWith(World& world, Renderer& renderer);
     // The last frame's list (filled by draw() or drawWith()).
-    const DrawList& lastFrame() const { return list_; }
+    const DrawList& lastFrame() const { return previous_; }
 
     // The display of the world, or nullptr.
     static Display* of(const World& world) { return world.system<Display>(); }
@@ -38,10 +38,17 @@ class Display : public EngineSystem {
     static TextMeasurer& measurerOf(const World& world);
 
   private:
+    void replay(Renderer& renderer);
+
     Vec2 size_ = kDefaultSize;
     Renderer* renderer_ = nullptr;
     TextMeasurer* measurer_ = nullptr;
-    DrawList list_;
+    DrawList list_;  // the frame being drawn
+    // The frame before, and where a renderer kept a copy of its output in it: a frame whose
+    // commands begin with the same ones starts from that copy.
+    DrawList previous_;
+    uint64_t keptKey_ = 0;  // 0: none
+    size_t keptAt_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 // One frame of drawing, recorded and replayed.
 #include "engine/render/draw_list.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace engine {
 
 void DrawList::reset() {
@@ -41,10 +44,18 @@ void DrawList::drawTextLine(std::string_view utf8, std::string_view font, int pi
 }
 
 void DrawList::replay(Renderer& renderer) const {
-    renderer.beginFrame(background_);
+    replayFrom(renderer, 0, false, 0, 0);
+}
+
+bool DrawList::replayFrom(Renderer& renderer, size_t from, bool resumed, size_t keepAt,
+                          uint64_t keepKey) const {
+    bool kept = false;
+    if (!resumed) renderer.beginFrame(background_);
     const std::span<const Vertex> vertices(vertices_);
     const std::span<const int> indices(indices_);
-    for (const Command& c : commands_) {
+    for (size_t i = from; i < commands_.size(); ++i) {
+        if (i == keepAt && keepAt > from) kept = renderer.keepFrame(keepKey);
+        const Command& c = commands_[i];
         if (c.text) {
             const Text& t = texts_[c.textIndex];
             renderer.drawTextLine(t.utf8, t.font, t.pixelSize, t.color, t.box);
@@ -53,7 +64,41 @@ void DrawList::replay(Renderer& renderer) const {
                                    indices.subspan(c.firstIndex, c.indexCount));
         }
     }
+    if (keepAt == commands_.size() && keepAt > from) kept = renderer.keepFrame(keepKey);
     renderer.endFrame();
+    return kept;
+}
+
+void DrawList::stampTextures(const Renderer& renderer) {
+    for (Command& c : commands_) c.textureStamp = c.texture ? renderer.textureStamp(*c.texture) : 0;
+}
+
+// Bit for bit: -0 and 0 count as different, which only costs a redraw.
+bool DrawList::sameCommand(const Command& a, const DrawList& other, const Command& b) const {
+    if (a.text != b.text) return false;
+    if (a.text) {
+        const Text& x = texts_[a.textIndex];
+        const Text& y = other.texts_[b.textIndex];
+        return x.pixelSize == y.pixelSize && x.utf8 == y.utf8 && x.font == y.font &&
+               std::memcmp(&x.color, &y.color, sizeof x.color) == 0 &&
+               std::memcmp(x.box.data(), y.box.data(), sizeof x.box) == 0;
+    }
+    // An unknown stamp (0) never matches: the renderer cannot vouch for the pixels.
+    if (a.texture != b.texture || (a.texture && a.textureStamp == 0)) return false;
+    return a.textureStamp == b.textureStamp && a.vertexCount == b.vertexCount &&
+           a.indexCount == b.indexCount &&
+           std::memcmp(&vertices_[a.firstVertex], &other.vertices_[b.firstVertex],
+                       a.vertexCount * sizeof(Vertex)) == 0 &&
+           std::memcmp(&indices_[a.firstIndex], &other.indices_[b.firstIndex],
+                       a.indexCount * sizeof(int)) == 0;
+}
+
+size_t DrawList::samePrefix(const DrawList& other) const {
+    if (std::memcmp(&background_, &other.background_, sizeof background_) != 0) return 0;
+    const size_t n = std::min(commands_.size(), other.commands_.size());
+    size_t i = 0;
+    while (i < n && sameCommand(commands_[i], other, other.commands_[i])) ++i;
+    return i;
 }
 
 }  // namespace engine

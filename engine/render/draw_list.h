@@ -35,14 +35,26 @@ class DrawList {
     size_t commandCount() const { return commands_.size(); }
     // beginFrame, every command in order, endFrame.
     void replay(Renderer& renderer) const;
+    // Notes, per command, what the renderer says of its texture's pixels (for samePrefix).
+    void stampTextures(const Renderer& renderer);
+    // How many commands from the first draw exactly what `other`'s do: the same texture (and
+    // pixels), vertices, indices and text, on the same background (0 when that differs).
+    size_t samePrefix(const DrawList& other) const;
+    // Commands [from, end) between beginFrame (or, with `resumed`, a frame already begun) and
+    // endFrame, with keepFrame(keepKey) after the first `keepAt` commands when that is past
+    // `from`; true when the renderer kept that copy.
+    bool replayFrom(Renderer& renderer, size_t from, bool resumed, size_t keepAt,
+                    uint64_t keepKey) const;
 
   private:
     struct Command {
         bool text = false;
         const Texture* texture = nullptr;
+        uint64_t textureStamp = 0;  // its pixels when stamped (stampTextures)
         uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
         uint32_t textIndex = 0;  // into texts_
     };
+    bool sameCommand(const Command& a, const DrawList& other, const Command& b) const;
     struct Text {
         std::string utf8, font;
         int pixelSize = 0;

@@ -62,6 +62,23 @@ class Renderer {
                               Color color, const std::array<Vec2, 4>& box) = 0;
     // The measurer whose sizes match what drawTextLine() draws.
     virtual TextMeasurer& textMeasurer() = 0;
+
+    // What identifies the pixels of `t` now (they change, it changes); 0 when it cannot tell.
+    virtual uint64_t textureStamp(const Texture& t) const {
+        (void)t;
+        return 0;
+    }
+    // A renderer that draws into memory may keep a copy of its output part-way through a frame,
+    // labelled `key` (keepFrame), and begin a later frame from that copy instead of the clear
+    // (beginFromKept). Both are false when the renderer cannot, or holds no copy under `key`.
+    virtual bool keepFrame(uint64_t key) {
+        (void)key;
+        return false;
+    }
+    virtual bool beginFromKept(uint64_t key) {
+        (void)key;
+        return false;
+    }
 };
 
 }  // namespace engine

@@ -14,6 +14,8 @@
 #include "games/cards/card_board.h"
 #include "shell/game_helper.h"
 #include "shell/progress.h"
+#include "shell/say_again.h"
+#include "shell/voice.h"
 
 using engine::SceneObject;
 
@@ -80,6 +82,7 @@ engine::Routine Game10_Memory2::taparCartas(float time) {
     co_await wait(1.25);
     setActive(loadingLayer, false);
     STOP_GAME = false;
+    SayItAgain::instruct(world(), "game10b");  // the cards are covered: now find them
 }
 
 void Game10_Memory2::update() {
@@ -87,6 +90,7 @@ void Game10_Memory2::update() {
     const float dt = static_cast<float>(world().deltaTime());
     if (!progress::tickRoundClock(timeLeft, _TIME_PROGRESS_BAR, dt, progress_bar)) return;
     play(soundNoComplete);
+    voice::encourage(world());
     STOP_GAME = true;
     startRoutine(cleanBoard(1));
     startRoutine(init(2));

@@ -297,5 +297,19 @@ void buildGame10Memory2(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand: a tap on one of the orange cards, once they are covered.
+static std::optional<game_kit::Gesture> firstCard(engine::World& w) {
+    const auto* game = w.findObjectOfType<Game10_Memory2>();
+    if (!game || game->stopGame()) return std::nullopt;
+    for (int k = 0; k < static_cast<int>(game->cartas().size()); ++k) {
+        const engine::SceneObject* card = game->cartas()[static_cast<size_t>(k)];
+        if (card && card->activeInHierarchy() && game->coloured(k) && game->covered(k)) {
+            const engine::Vec2 c = game_kit::screenCentre(*card);
+            return game_kit::Gesture{c, c, false};
+        }
+    }
+    return std::nullopt;
+}
+
 static const game_kit::Registration registration{
-    {"Game10_Memory2", 10, game_kit::Theme::Ocean, false, buildGame10Memory2}};
+    {"Game10_Memory2", 10, game_kit::Theme::Ocean, false, buildGame10Memory2, firstCard}};

@@ -134,5 +134,24 @@ void buildGame11Mines(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand: a tap on a square in the middle of the field.
+static std::optional<game_kit::Gesture> firstSquare(engine::World& w) {
+    const auto* game = w.findObjectOfType<Game11_Mines>();
+    if (!game || game->stopGame()) return std::nullopt;
+    const engine::SceneObject* board = w.find("Canvas/Mesa/Board");
+    if (!board) return std::nullopt;
+    // The covered safe square nearest the field's centre (a first tap never shown onto a mine).
+    const engine::Vec2 centre = game_kit::screenCentre(*board);
+    std::optional<game_kit::Gesture> best;
+    for (const engine::SceneObject* cell : game->cartas()) {
+        const auto* e = cell ? cell->getComponent<Element>() : nullptr;
+        if (!e || e->mine || !e->isCovered() || !cell->activeInHierarchy()) continue;
+        const engine::Vec2 c = game_kit::screenCentre(*cell);
+        if (!best || (c - centre).length() < (best->from - centre).length())
+            best = game_kit::Gesture{c, c, false};
+    }
+    return best;
+}
+
 static const game_kit::Registration registration{
-    {"Game11_Mines", 11, game_kit::Theme::Meadow, true, buildGame11Mines}};
+    {"Game11_Mines", 11, game_kit::Theme::Meadow, true, buildGame11Mines, firstSquare}};

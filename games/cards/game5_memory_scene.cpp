@@ -184,5 +184,13 @@ void buildGame5Memory(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand taps a card once the cards are dealt.
+static std::optional<game_kit::Gesture> firstCard(engine::World& w) {
+    const auto* game = w.findObjectOfType<Game5_Memory>();
+    if (!game || game->stopGame()) return std::nullopt;
+    return game_kit::tapFirstButton(w, "Canvas/PlayArea/Board", "Tapa");
+}
+
 static const game_kit::Registration registration{
-    {"Game5_Memory", 5, game_kit::Theme::Sky, false, buildGame5Memory}};
+    {"Game5_Memory", 5, game_kit::Theme::Sky, false, buildGame5Memory,
+                                                     firstCard}};

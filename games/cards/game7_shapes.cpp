@@ -13,6 +13,8 @@
 #include "games/cards/card_board.h"
 #include "shell/game_helper.h"
 #include "shell/progress.h"
+#include "shell/say_again.h"
+#include "shell/voice.h"
 
 using engine::SceneObject;
 
@@ -84,6 +86,7 @@ void Game7_Shapes::update() {
     if (progress::tickRoundClock(timeLeft, _TIME_PROGRESS_BAR, dt, progress_bar)) {
         STOP_GAME = true;
         play(soundNoComplete);
+        voice::encourage(world());
         startRoutine(init(1));
     }
     if (dificultad == 1) return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/animation/animation.h"
+#include "engine/assets/picture_catalogue.h"
 #include "engine/assets/texture_library.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/core/log.h"
@@ -105,13 +106,18 @@ SceneObject* buildCardTemplate(World& w, SceneObject* parent, float cardPixels) 
     return carta;
 }
 
+// The named pictures whose silhouettes can be told apart (catalogue pictures not marked
+// round). Only these are decoded: the catalogue's flags say which they are.
 std::vector<const Texture*> picturePool() {
     TextureLibrary& lib = TextureLibrary::global();
-    const std::vector<const Texture*> readable = lib.silhouettePictures();
+    const std::vector<PictureEntry>& catalogue = pictureCatalogue();
     std::vector<const Texture*> pool;
     for (const char* name : kPictures) {
-        const Texture* t = lib.find(name);
-        if (t && std::find(readable.begin(), readable.end(), t) != readable.end())
+        const auto entry = std::find_if(catalogue.begin(), catalogue.end(),
+                                        [&](const PictureEntry& e) { return e.name == name; });
+        const Texture* t =
+            entry != catalogue.end() && !entry->roundSilhouette ? lib.find(name) : nullptr;
+        if (t)
             pool.push_back(t);
         else
             Log::warning("Game7_Shapes: no silhouette picture named ", name);
@@ -165,5 +171,12 @@ void buildGame7Shapes(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand: a tap on a picture.
+static std::optional<game_kit::Gesture> firstPicture(engine::World& w) {
+    const auto* game = w.findObjectOfType<Game7_Shapes>();
+    if (!game || game->stopGame()) return std::nullopt;
+    return game_kit::tapFirstButton(w, "Canvas/PlayArea/Campo/Board", "", 0);
+}
+
 static const game_kit::Registration registration{
-    {"Game7_Shapes", 7, game_kit::Theme::Meadow, false, buildGame7Shapes}};
+    {"Game7_Shapes", 7, game_kit::Theme::Meadow, false, buildGame7Shapes, firstPicture}};

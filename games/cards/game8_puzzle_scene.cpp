@@ -1,5 +1,6 @@
 // The "Game8_Puzzle" scene on the game kit's frame: three boards of 9, 16 and 25 places cut
 // from the scene pictures, the tray, the help button and the touch dispatcher.
+#include <cstdlib>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -157,5 +158,21 @@ void buildGame8Puzzle(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand drags the topmost loose piece to its place on the board.
+static std::optional<game_kit::Gesture> firstPiece(engine::World& w) {
+    const auto* game = w.findObjectOfType<Game8_Puzzle>();
+    if (!game || game->stopGame() || game->dragged() != -1) return std::nullopt;
+    const auto& pieces = game->cartes();
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        const engine::SceneObject* piece = *it;
+        if (!piece || !piece->activeInHierarchy() || !piece->rect()) continue;
+        const engine::SceneObject* place = game->place(std::atoi(piece->name().c_str()));
+        if (!place) continue;
+        return game_kit::Gesture{game_kit::screenCentre(*piece), game_kit::screenCentre(*place),
+                                 true};
+    }
+    return std::nullopt;
+}
+
 static const game_kit::Registration registration{
-    {"Game8_Puzzle", 8, game_kit::Theme::Lilac, false, buildGame8Puzzle}};
+    {"Game8_Puzzle", 8, game_kit::Theme::Lilac, false, buildGame8Puzzle, firstPiece}};

@@ -346,5 +346,15 @@ void buildGame6Find(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand taps the start panel's play button (the board is drawn in the world, under
+// the camera).
+static std::optional<game_kit::Gesture> tapPlay(World& w) {
+    const SceneObject* button = w.find("StartPanel/Button");
+    const Camera* camera = Camera::main(w);
+    if (!button || !button->activeInHierarchy() || !camera) return std::nullopt;
+    const Vec3 s = camera->worldToScreenPoint(button->transform().position());
+    return game_kit::Gesture{{s.x, s.y}, {s.x, s.y}, false};
+}
+
 static const game_kit::Registration registration{
-    {"Game6_Find", 6, game_kit::Theme::Meadow, false, buildGame6Find}};
+    {"Game6_Find", 6, game_kit::Theme::Meadow, false, buildGame6Find, tapPlay}};

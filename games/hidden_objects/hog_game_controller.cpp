@@ -17,6 +17,8 @@
 #include "engine/world2d/world_graphics.h"
 #include "games/hidden_objects/hog_effects.h"
 #include "games/hidden_objects/hog_rounding.h"
+#include "shell/say_again.h"
+#include "shell/voice.h"
 
 using engine::Log;
 using engine::Random;
@@ -284,6 +286,7 @@ void HOGGameController::UpdateTimer() {
     isPaused = true;
     setTexts("Base/TimerText", formatSeconds(0));
     if (engine::AudioSource* a = audio()) a->playOneShot(audioTimeup);
+    voice::encourage(world());
     if (showIconsOnTop) {
         while (foundObjects < numberOfHiddenObjects) {
             if (SceneObject* icon = bar(iconName(numberOfHiddenObjects - foundObjects - 1).c_str()))

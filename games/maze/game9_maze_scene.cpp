@@ -199,5 +199,55 @@ void buildGame9Maze(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand drags the ball along the first corridor: from the ball's cell through open
+// sides, as long as the way goes on without a choice (at most six cells).
+static std::optional<game_kit::Gesture> firstCorridor(World& w) {
+    const auto* game = w.findObjectOfType<Game9_Maze>();
+    if (!game || !game->board || !game->ball || game->board->childCount() == 0) return std::nullopt;
+    const Vec2 start = game_kit::screenCentre(*game->ball);
+    const SceneObject* here = nullptr;
+    for (const auto& c : game->board->children())
+        if (c->activeSelf() && c->rect() && c->rect()->containsScreenPoint(start)) here = c.get();
+    if (!here) return std::nullopt;
+    Vec2 at = game_kit::screenCentre(*here);
+    Vec2 cameFrom{0, 0};
+    std::vector<Vec2> cells{at};
+    for (int step = 0; step < 6; ++step) {
+        std::vector<Vec2> ways;
+        for (const char* side : {"N", "S", "E", "W"}) {
+            const SceneObject* wall = here->find(side);
+            const auto* picture = wall ? wall->getComponent<RawImageWidget>() : nullptr;
+            if (!wall || (picture && picture->enabled())) continue;
+            Vec2 d = game_kit::screenCentre(*wall) - at;
+            if (d.length() < 1) continue;
+            d = d * (1 / d.length());
+            if (cameFrom.length() > 0 && (d - cameFrom).length() < 0.5f) continue;
+            ways.push_back(d);
+        }
+        if (ways.size() != 1 && step > 0) break;
+        if (ways.empty()) break;
+        // Across the open side into the next cell.
+        const Vec2 next = at + ways[0] * (2 * (game_kit::screenCentre(*here->find("N")) - at).length());
+        const SceneObject* there = nullptr;
+        for (const auto& c : game->board->children())
+            if (c->activeSelf() && c.get() != here && c->rect() && c->rect()->containsScreenPoint(next))
+                there = c.get();
+        if (!there) break;
+        cameFrom = ways[0] * -1;
+        here = there;
+        at = game_kit::screenCentre(*here);
+        cells.push_back(at);
+    }
+    if ((at - start).length() < 2) return std::nullopt;
+    // Through the centres of the cells where the corridor turns, so the hand keeps off walls.
+    std::vector<Vec2> turns;
+    for (size_t i = 1; i + 1 < cells.size(); ++i) {
+        const Vec2 a = cells[i] - cells[i - 1], b = cells[i + 1] - cells[i];
+        if (std::abs(a.x * b.y - a.y * b.x) > 1e-3f * a.length() * b.length()) turns.push_back(cells[i]);
+    }
+    if (cells.size() > 1 && (cells[0] - start).length() > 1) turns.insert(turns.begin(), cells[0]);
+    return game_kit::Gesture{start, at, true, turns};
+}
+
 static const game_kit::Registration registration{
-    {"Game9_Maze", 9, game_kit::Theme::Ocean, false, buildGame9Maze}};
+    {"Game9_Maze", 9, game_kit::Theme::Ocean, false, buildGame9Maze, firstCorridor}};

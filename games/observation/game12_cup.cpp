@@ -11,6 +11,8 @@
 #include "shell/game_helper.h"
 #include "shell/progress.h"
 #include "ui/tween/tween.h"
+#include "shell/say_again.h"
+#include "shell/voice.h"
 
 using engine::SceneObject;
 
@@ -50,6 +52,7 @@ void Game12_Cup::update() {
                                   static_cast<float>(world().deltaTime()), progress_bar))
         return;
     play(soundFallo);
+    voice::encourage(world());
     STOP_GAME = true;
     timeLeft = _TIME_PROGRESS_BAR;
     startRoutine(init(2));
@@ -125,6 +128,7 @@ engine::Routine Game12_Cup::resumeGame(float time) {
     co_await wait(time);
     STOP_GAME = false;
     if (dontTouch) dontTouch->setActive(false);
+    SayItAgain::instruct(world(), "game12b");  // the swaps are over: now choose
 }
 
 void Game12_Cup::onClickCup(int numCup) {

@@ -119,5 +119,12 @@ void buildGame12Cup(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand: a tap on a cup, once the swaps are over.
+static std::optional<game_kit::Gesture> firstCup(engine::World& w) {
+    const auto* game = w.findObjectOfType<Game12_Cup>();
+    if (!game || game->stopGame()) return std::nullopt;
+    return game_kit::tapFirstButton(w, "Canvas/PlayArea/Board", "", 1);
+}
+
 static const game_kit::Registration registration{
-    {"Game12_Cup", 12, game_kit::Theme::Meadow, false, buildGame12Cup}};
+    {"Game12_Cup", 12, game_kit::Theme::Meadow, false, buildGame12Cup, firstCup}};

@@ -12,6 +12,8 @@
 #include "engine/ui/image_widget.h"
 #include "shell/game_helper.h"
 #include "shell/progress.h"
+#include "shell/say_again.h"
+#include "shell/voice.h"
 
 using engine::SceneObject;
 
@@ -41,6 +43,7 @@ void Game1_Guess::update() {
     _STOP_GAME = true;
     timeLeft = _TIME_PROGRESS_BAR;
     play(soundNoComplete);
+    voice::encourage(world());
     startRoutine("pararAnimacion", pararAnimacion(4));
     startRoutine("init", init(5));
 }

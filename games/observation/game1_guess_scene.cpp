@@ -154,5 +154,12 @@ void buildGame1Guess(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand: a tap on a picture to choose.
+static std::optional<game_kit::Gesture> firstOption(engine::World& w) {
+    const auto* game = w.findObjectOfType<Game1_Guess>();
+    if (!game || game->stopGame()) return std::nullopt;
+    return game_kit::tapFirstButton(w, "Canvas/PlayArea/Board", "", 0);
+}
+
 static const game_kit::Registration registration{
-    {"Game1_Guess", 1, game_kit::Theme::Sunset, false, buildGame1Guess}};
+    {"Game1_Guess", 1, game_kit::Theme::Sunset, false, buildGame1Guess, firstOption}};

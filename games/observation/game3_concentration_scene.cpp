@@ -217,5 +217,12 @@ void buildGame3Concentration(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand: a tap on the track (anywhere takes the tap; the track is where the eyes are).
+static std::optional<game_kit::Gesture> tapTrack(World& w) {
+    const auto* game = w.findObjectOfType<Game3_Concentration>();
+    if (!game || game->stopGame()) return std::nullopt;
+    return game_kit::tapOn(w, "Canvas/PlayArea/Board/Pista/Tubo");
+}
+
 static const game_kit::Registration registration{
-    {"Game3_Concentration", 3, game_kit::Theme::Lilac, false, buildGame3Concentration}};
+    {"Game3_Concentration", 3, game_kit::Theme::Lilac, false, buildGame3Concentration, tapTrack}};

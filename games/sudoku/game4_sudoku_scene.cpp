@@ -185,5 +185,21 @@ void buildGame4Sudoku(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand: a tap on the first empty square.
+static std::optional<game_kit::Gesture> firstSquare(engine::World& w) {
+    const auto* game = w.findObjectOfType<GameController>();
+    const engine::SceneObject* board = w.find("Canvas/PlayArea/Sudoku/Board");
+    if (!game || game->stopGame() || !board) return std::nullopt;
+    for (const auto& cell : board->children()) {
+        const engine::SceneObject* digit = cell->find("Back/Inner/Digit");
+        const auto* label = digit ? digit->getComponent<engine::TextLabel>() : nullptr;
+        if (cell->activeInHierarchy() && label && label->text.empty()) {
+            const engine::Vec2 c = game_kit::screenCentre(*cell);
+            return game_kit::Gesture{c, c, false};
+        }
+    }
+    return std::nullopt;
+}
+
 static const game_kit::Registration registration{
-    {"Game4_Sudoku", 4, game_kit::Theme::Meadow, false, buildGame4Sudoku}};
+    {"Game4_Sudoku", 4, game_kit::Theme::Meadow, false, buildGame4Sudoku, firstSquare}};

@@ -400,5 +400,25 @@ void buildGame2WordSearch(game_kit::Frame& f) {
 
 }  // namespace
 
+// The showing hand drags across the letters of the first word still to find, once a board is
+// on the screen (the categories come first).
+static std::optional<game_kit::Gesture> firstWord(World& w) {
+    const auto* controller = w.findObjectOfType<WordSearchController>();
+    const auto* grid = w.findObjectOfType<CharacterGrid>();
+    if (!controller || !grid || !controller->ActiveBoard()) return std::nullopt;
+    if (!grid->gridContainer() || !grid->gridContainer()->activeInHierarchy()) return std::nullopt;
+    for (const WordPlacement& p : controller->ActiveBoard()->wordPlacements) {
+        if (controller->FoundWords().contains(p.word) || p.word.empty()) continue;
+        const int last = static_cast<int>(p.word.size()) - 1;
+        CharacterGridItem* from = grid->item(p.startingPosition.row, p.startingPosition.col);
+        CharacterGridItem* to = grid->item(p.startingPosition.row + last * p.verticalDirection,
+                                           p.startingPosition.col + last * p.horizontalDirection);
+        if (!from || !to) return std::nullopt;
+        return game_kit::Gesture{game_kit::screenCentre(from->object()),
+                                 game_kit::screenCentre(to->object()), true};
+    }
+    return std::nullopt;
+}
+
 static const game_kit::Registration registration{
-    {"Game2_WordSearch", 2, game_kit::Theme::Meadow, false, buildGame2WordSearch}};
+    {"Game2_WordSearch", 2, game_kit::Theme::Meadow, false, buildGame2WordSearch, firstWord}};

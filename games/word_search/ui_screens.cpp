@@ -12,6 +12,7 @@
 #include "engine/world2d/camera.h"
 #include "games/word_search/word_list.h"
 #include "shell/game_helper.h"
+#include "shell/say_again.h"
 #include "ui/tween/tween.h"
 
 using namespace engine;
@@ -117,6 +118,8 @@ void UIScreenController::Show(const std::string& id, bool back, bool animate, bo
     for (const auto& [sid, h] : handlers)
         if (h) h(from, id, overlay);
     currentUIScreen_ = page;
+    // The board is on the screen: now the words are to be found.
+    if (id == GameScreenId) SayItAgain::instruct(world(), "game2b");
 }
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "engine/assets/texture_library.h"
 #include "engine/core/log.h"
+#include "platform/sdl/png_file.h"
 #include "platform/sdl/sdl_display.h"
 
 namespace platform::sdl {
@@ -104,6 +105,32 @@ void SdlRenderer::beginFrame(engine::Color clear) {
     const SDL_Color c = toSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
+}
+
+uint64_t SdlRenderer::textureStamp(const engine::Texture& t) const {
+    return t.id;
+}
+
+bool SdlRenderer::keepFrame(uint64_t key) {
+    if (!target_ || !target_->pixels) return false;
+    SDL_RenderFlush(renderer_);  // what is queued belongs in the copy
+    const size_t bytes = static_cast<size_t>(target_->h) * target_->pitch;
+    kept_.resize(bytes);
+    std::memcpy(kept_.data(), target_->pixels, bytes);
+    keptKey_ = key;
+    keptW_ = target_->w;
+    keptH_ = target_->h;
+    return true;
+}
+
+bool SdlRenderer::beginFromKept(uint64_t key) {
+    if (!target_ || !target_->pixels || key == 0 || key != keptKey_ || keptW_ != target_->w ||
+        keptH_ != target_->h || kept_.size() != static_cast<size_t>(target_->h) * target_->pitch)
+        return false;
+    ++frame_;
+    SDL_RenderFlush(renderer_);
+    std::memcpy(target_->pixels, kept_.data(), kept_.size());
+    return true;
 }
 
 void SdlRenderer::endFrame() {
@@ -428,8 +455,15 @@ engine::Image SdlOffscreenRenderer::pixels() const {
 bool SdlOffscreenRenderer::savePng(const std::filesystem::path& file) {
     std::filesystem::path tmp = file;
     tmp += ".tmp";
-    if (IMG_SavePNG(surface_, tmp.string().c_str()) != 0) {
-        engine::Log::error("screenshot: cannot write ", file.string(), ": ", IMG_GetError());
+    std::string why;
+    SDL_LockSurface(surface_);
+    const bool written = writeRgbaPng(tmp.string(), static_cast<const uint8_t*>(surface_->pixels),
+                                      surface_->w, surface_->h, surface_->pitch, why);
+    SDL_UnlockSurface(surface_);
+    if (!written) {
+        engine::Log::error("screenshot: cannot write ", file.string(), ": ", why);
+        std::error_code ec;
+        std::filesystem::remove(tmp, ec);
         return false;
     }
     std::error_code ec;

@@ -34,6 +34,10 @@ class SdlRenderer : public engine::Renderer {
     void drawTextLine(std::string_view utf8, std::string_view font, int pixelSize,
                       engine::Color color, const std::array<engine::Vec2, 4>& box) override;
     engine::TextMeasurer& textMeasurer() override { return fonts_; }
+    uint64_t textureStamp(const engine::Texture& t) const override;
+    // With a surface to draw into (drawsInto), one copy of it part-way through a frame.
+    bool keepFrame(uint64_t key) override;
+    bool beginFromKept(uint64_t key) override;
 
     size_t cachedTextures() const { return textures_.size(); }
     // The surface SDL's software renderer draws into, when this renderer owns one: tinted
@@ -68,6 +72,9 @@ class SdlRenderer : public engine::Renderer {
     bool tintedCopy(const engine::Image& image, const SDL_Rect& src, const SDL_Rect& dst,
                     SDL_Color tint);
     SDL_Surface* target_ = nullptr;
+    std::vector<uint8_t> kept_;  // keepFrame's copy of target_
+    uint64_t keptKey_ = 0;
+    int keptW_ = 0, keptH_ = 0;
     std::vector<uint8_t> stretched_;  // a scaled copy's pixels before they are blended
 };
 
@@ -91,6 +98,11 @@ class SdlOffscreenRenderer final : public engine::OffscreenRenderer {
         inner_->drawTextLine(s, f, px, c, box);
     }
     engine::TextMeasurer& textMeasurer() override { return fonts_; }
+    uint64_t textureStamp(const engine::Texture& t) const override {
+        return inner_->textureStamp(t);
+    }
+    bool keepFrame(uint64_t key) override { return inner_->keepFrame(key); }
+    bool beginFromKept(uint64_t key) override { return inner_->beginFromKept(key); }
 
     // The last frame, top row first.
     engine::Image pixels() const;

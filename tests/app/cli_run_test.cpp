@@ -81,14 +81,20 @@ TEST_F(CliRunTest, AScriptPlaysTheStandInGameToTheWinOverlayAndBack) {
     ASSERT_NE(game, nullptr);
     EXPECT_EQ((*game)["answers"], 4);
     EXPECT_EQ((*game)["brain"], 1.0);
-    // Each answer taps (buttons answer a tap by default), then the overlay cheers once.
-    ASSERT_EQ(open["sounds"].size(), 5u);
+    // Each answer taps (buttons answer a tap by default), then the overlay cheers once and,
+    // with a voice bank, praises in the session's language.
+    const bool voiced = fs::exists(fs::path(MINDORA_BINARY).parent_path().parent_path() /
+                                   "assets" / "voice" / "pt" / "index.tsv");
+    ASSERT_EQ(open["sounds"].size(), voiced ? 6u : 5u);
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(open["sounds"][i]["clip"], "tap");
         EXPECT_EQ(open["sounds"][i]["source"], "Canvas/Answer");
     }
     EXPECT_EQ(open["sounds"][4]["clip"], "win");
     EXPECT_EQ(open["sounds"][4]["source"], "Overlays/WinLayer");
+    if (voiced) {
+        EXPECT_TRUE(open["sounds"][5]["clip"].get<std::string>().starts_with("voice/pt/praise"));
+    }
     EXPECT_EQ(open["settings"]["LANGUAGE"], 3);
     EXPECT_EQ(open["settings"]["DIFICULTAD"], 2);
 

@@ -1,5 +1,7 @@
 // mindora-gen: runs one of the game generators outside the game and prints what it made, or only
 // timing figures, so its output can be inspected and compared with other programs.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -52,7 +54,7 @@ sudoku:
   --difficulty D   1 easy, 2 normal, 3 hard (default 1)
 
 maze:
-  --size WxH       columns x rows (default 13x10, at most 500 each);
+  --size WxH       columns x rows (default 13x10, at most 1000 each);
                    or --width W --height H
 
 wordsearch:
@@ -88,7 +90,7 @@ long long parseInt(const std::string& flag, const std::string& text, long long m
 }
 
 // Sides beyond these take minutes and gigabytes (every maze cell and edge is a scene object).
-constexpr long long kMaxMazeSide = 500;
+constexpr long long kMaxMazeSide = 1000;
 constexpr long long kMaxBoardSide = 1000;
 
 std::vector<std::u16string> splitWords(const std::string& text) {
@@ -352,7 +354,13 @@ int runMaze(const Options& o) {
         maze->Delete();
         world.frame(0);
     }
-    if (o.stats) printStats(o, timings.summary(), {});
+    if (o.stats) {
+        // A million cells make five million objects: what that costs in memory shows here.
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        printStats(o, timings.summary(),
+                   JsonMap{{"peak_memory_mb", static_cast<float>(usage.ru_maxrss / 1024.0)}});
+    }
     return 0;
 }
 

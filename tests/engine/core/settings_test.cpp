@@ -134,10 +134,14 @@ TEST_F(SettingsTest, BadFilesKeepWhatCanBeReadAndAreSetAside) {
              "Other": 2147483648, "Name": "two", "Small": 7})",
          {{"LANGUAGE", 2}, {"FIRST_TIME", 0}, {"Small", 7}},
          false},
+        {"voice switch and shown hands out of range",
+         R"({"VOICE": 2, "HANDS_SHOWN": 4096, "FIRST_TIME": 1})",
+         {{"FIRST_TIME", 1}},
+         false},
     };
     const char* keys[] = {"LANGUAGE",      "DIFICULTAD",  "FIRST_TIME",    "RATE_COUNT",
                           "GDPR_ACCEPTED", "SoundVolume", "GAME8_PUZZLES", "Other",
-                          "Name",          "Small"};
+                          "Name",          "Small",       "VOICE",         "HANDS_SHOWN"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(bad());

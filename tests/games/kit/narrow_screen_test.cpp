@@ -121,6 +121,8 @@ TEST(NarrowScreens, ASquareScreenShowsTheFourByThreeLayoutScaled) {
         ASSERT_FALSE(wide.empty());
         const float k = u11 / u43;
         for (const auto& [path, w] : wide) {
+            // The speaker keeps beside the home button, in the screen's corner.
+            if (path.starts_with("Canvas/SayAgain")) continue;
             const auto it = square.find(path);
             if (it == square.end()) {
                 ADD_FAILURE() << path << " only on 4:3";

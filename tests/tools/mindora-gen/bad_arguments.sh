@@ -22,7 +22,7 @@ expect_usage_error sudoku --difficulty 4
 expect_usage_error sudoku --seed 4294967296
 expect_usage_error maze --size 3000000000x2
 expect_usage_error maze --width 2147483648
-expect_usage_error maze --size 501x10
+expect_usage_error maze --size 1001x10
 expect_usage_error maze --size 13x
 expect_usage_error wordsearch --rows 3000000000
 expect_usage_error wordsearch --cols 0

@@ -1,0 +1,122 @@
+// Process start to a written first frame: the game run as a child would run it for a screenshot
+// (`mindora --headless --frames 1 --screenshot`), beside the floor program (floor_frame: SDL's
+// software renderer, one PNG drawn, the screenshot written) in the same run, so each row's
+// `x_floor` counter is a ratio measured under the same load. Wall time, spawn to exit.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const std::string kOut = "/tmp/mindora_process_start_" + std::to_string(getpid()) + ".png";
+
+// Seconds from spawn to exit, or -1 when the program failed.
+double runOnce(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int err = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (err != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? s : -1;
+}
+
+std::string screen(int w, int h) {
+    return std::to_string(w) + "x" + std::to_string(h);
+}
+
+std::map<std::string, double>& floorMedians() {
+    static std::map<std::string, double> m;
+    return m;
+}
+
+// Runs the program each iteration; reports the median as `median_ms` and, for the game, its
+// ratio to the floor's median at the same screen size.
+void measure(benchmark::State& state, const std::vector<std::string>& args, bool isFloor,
+             const std::string& size) {
+    std::vector<double> times;
+    for (auto _ : state) {
+        const double s = runOnce(args);
+        if (s < 0) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+        state.SetIterationTime(s);
+        times.push_back(s);
+    }
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    state.counters["median_ms"] = median * 1000;
+    if (isFloor) {
+        floorMedians()[size] = median;
+    } else if (auto it = floorMedians().find(size); it != floorMedians().end()) {
+        state.counters["x_floor"] = median / it->second;
+    }
+}
+
+void registerAll() {
+    const int screens[][2] = {{1280, 720}, {2560, 1600}};
+    const char* const scenes[] = {
+        "MainMenu",     "ParentalScreen", "Game1_Guess",  "Game2_WordSearch", "Game3_Concentration",
+        "Game4_Sudoku", "Game5_Memory",   "Game6_Find",   "Game7_Shapes",     "Game8_Puzzle",
+        "Game9_Maze",   "Game10_Memory2", "Game11_Mines", "Game12_Cup"};
+    for (const auto& s : screens) {
+        const int w = s[0], h = s[1];
+        const std::string size = screen(w, h);
+        benchmark::RegisterBenchmark(("BM_ProcessFirstFrame/floor/" + size).c_str(),
+                                     [=](benchmark::State& st) {
+                                         measure(st,
+                                                 {MINDORA_FLOOR_FRAME, MINDORA_FLOOR_PICTURE, kOut,
+                                                  std::to_string(w), std::to_string(h)},
+                                                 true, size);
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        for (const char* scene : scenes) {
+            benchmark::RegisterBenchmark(
+                ("BM_ProcessFirstFrame/" + std::string(scene) + "/d3/" + size).c_str(),
+                [=](benchmark::State& st) {
+                    measure(st,
+                            {MINDORA_APP, "--headless", "--frames", "1", "--difficulty", "3",
+                             "--scene", scene, "--window", size, "--screenshot", kOut},
+                            false, size);
+                })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(5);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::remove(kOut.c_str());
+    return 0;
+}
