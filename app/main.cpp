@@ -3,6 +3,9 @@
 #include <string>
 
 #include "app/options.h"
+#ifdef __EMSCRIPTEN__
+#include "app/browser_loop.h"
+#endif
 #include "app/run_modes.h"
 #include "app/scene_table.h"
 #include "engine/assets/data_folder.h"
@@ -52,5 +55,8 @@ int main(int argc, char** argv) {
     useDataFolders();
     platform::sdl::installImageCodec();
     platform::sdl::installOffscreenRendering();
+#ifdef __EMSCRIPTEN__
+    if (!options.headless) return runBrowser(options);
+#endif
     return options.headless ? runHeadless(options) : runWindow(options);
 }

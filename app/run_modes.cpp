@@ -121,21 +121,25 @@ int runHeadless(const AppOptions& o) {
     return ok ? 0 : 1;
 }
 
-int runWindow(const AppOptions& o) {
-    // The window outlives the world: the world's systems draw into it until the world is gone.
-    std::unique_ptr<platform::sdl::Window> window =
-        platform::sdl::Window::open(o.width, o.height, "Mindora", kAppId);
-    if (!window) return 1;
-    window->setIcon(engine::AssetPaths::defaults().source / "icon" / (std::string(kAppId) + ".svg"));
+std::unique_ptr<WindowGame> openWindowGame(const AppOptions& o, int& status) {
+    status = 1;
+    auto game = std::make_unique<WindowGame>();
+    game->window = platform::sdl::Window::open(o.width, o.height, "Mindora", kAppId);
+    if (!game->window) return nullptr;
+    game->window->setIcon(engine::AssetPaths::defaults().source / "icon" /
+                          (std::string(kAppId) + ".svg"));
     engine::World::Options wo;
     wo.seed = o.seed;
     wo.dataDir = o.dataDir.empty() ? platform::sdl::userDataFolder() : o.dataDir;
-    if (!o.dataDir.empty() && !makeDataDir(o.dataDir)) return 2;
-    if (!outputsWritable(o)) return 2;
-    engine::World world(wo);
+    status = 2;
+    if (!o.dataDir.empty() && !makeDataDir(o.dataDir)) return nullptr;
+    if (!outputsWritable(o)) return nullptr;
+    status = 1;
+    game->world = std::make_unique<engine::World>(wo);
+    engine::World& world = *game->world;
     engine::installWorldSpace(world);
     engine::installUi(world);
-    window->attach(world);
+    game->window->attach(world);
     platform::sdl::installAudio(world);  // no device: one log line, then silence
     platform::sdl::installDesktopServices(world);
     installHouseAdverts(world);
@@ -143,7 +147,23 @@ int runWindow(const AppOptions& o) {
     play_stats::tidyOnStart(world);
     world.loadScene(o.scene);
     world.applyPendingLoad();
-    if (world.activeSceneName() != o.scene) return 1;
+    if (world.activeSceneName() != o.scene) return nullptr;
+    status = 0;
+    return game;
+}
+
+int finishWindowGame(WindowGame& game, const AppOptions& o) {
+    bool ok = true;
+    if (!o.screenshot.empty()) ok = writeScreenshot(*game.world, o);
+    if (!o.dump.empty()) ok = engine::writeWorldDump(*game.world, o.dump) && ok;
+    return ok ? 0 : 1;
+}
+
+int runWindow(const AppOptions& o) {
+    int status = 0;
+    std::unique_ptr<WindowGame> game = openWindowGame(o, status);
+    if (!game) return status;
+    engine::World& world = *game->world;
 
     using Clock = std::chrono::steady_clock;
     const auto frameBudget = std::chrono::microseconds(16667);
@@ -159,13 +179,10 @@ int runWindow(const AppOptions& o) {
         world.frame(dt);
         ++frames;
         // Without vsync (the software renderer) keep to about 60 frames a second.
-        if (!window->accelerated()) {
+        if (!game->window->accelerated()) {
             const auto spent = Clock::now() - now;
             if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
         }
     }
-    bool ok = true;
-    if (!o.screenshot.empty()) ok = writeScreenshot(world, o);
-    if (!o.dump.empty()) ok = engine::writeWorldDump(world, o.dump) && ok;
-    return ok ? 0 : 1;
+    return finishWindowGame(*game, o);
 }

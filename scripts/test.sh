@@ -34,3 +34,6 @@ scripts/fuzz.sh 60
 
 echo "== monkey soak of the optimised build (20,000 gestures per scene)"
 SOAK_PRESET=release-tests scripts/soak.sh
+
+echo "== browser build in chromium"
+scripts/test-web.sh -j "$jobs"

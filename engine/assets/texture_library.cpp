@@ -353,6 +353,9 @@ void TextureLibrary::composeScenes(const std::vector<std::string>& names) {
     // Each scene is a megapixel of independent work: side by side they take the time of one.
     std::vector<Image> images(todo.size());
     std::vector<std::thread> workers;
+#ifdef MINDORA_NO_THREADS
+    for (size_t i = 1; i < todo.size(); ++i) images[i] = composeScenePicture(todo[i], lookup);
+#else
     for (size_t i = 1; i < todo.size(); ++i) {
         try {
             workers.emplace_back([&, i] { images[i] = composeScenePicture(todo[i], lookup); });
@@ -360,6 +363,7 @@ void TextureLibrary::composeScenes(const std::vector<std::string>& names) {
             images[i] = composeScenePicture(todo[i], lookup);  // no thread to be had
         }
     }
+#endif
     images[0] = composeScenePicture(todo[0], lookup);
     for (std::thread& w : workers) w.join();
     for (size_t i = 0; i < todo.size(); ++i) {

@@ -16,6 +16,15 @@ namespace engine {
 
 namespace {
 
+std::function<void(const std::filesystem::path&)>& writtenObserver() {
+    static std::function<void(const std::filesystem::path&)> observer;
+    return observer;
+}
+
+void written(const std::filesystem::path& path) {
+    if (const auto& observer = writtenObserver()) observer(path);
+}
+
 std::string kindOf(mode_t mode) {
     if (S_ISDIR(mode)) return "is a folder, not a file";
     if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
@@ -147,6 +156,7 @@ bool writeFileAtomically(const std::filesystem::path& requested, std::string_vie
         return false;
     }
     syncFolder(folder);
+    written(path);
     return true;
 }
 
@@ -184,6 +194,7 @@ bool appendToFile(const std::filesystem::path& path, std::string_view text) {
         Log::warning("Cannot append to ", path.string(), ": ", std::strerror(ok ? errno : e));
         return false;
     }
+    written(path);
     return true;
 }
 
@@ -215,6 +226,10 @@ bool writeOutputFile(const std::filesystem::path& path, std::string_view text) {
         return ok;
     }
     return writeFileAtomically(path, text);
+}
+
+void setFileWrittenObserver(std::function<void(const std::filesystem::path&)> observer) {
+    writtenObserver() = std::move(observer);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,5 +38,10 @@ bool appendToFile(const std::filesystem::path& path, std::string_view text);
 // standard error, a character device or a FIFO is written in place; anything else goes through
 // writeFileAtomically.
 bool writeOutputFile(const std::filesystem::path& path, std::string_view text);
+
+// Told the path of every file writeFileAtomically or appendToFile has just completed, on the
+// thread that wrote it: a storage that keeps files in memory and copies them to a lasting store
+// (a browser's) hooks this to copy them at once. One observer; an empty function removes it.
+void setFileWrittenObserver(std::function<void(const std::filesystem::path&)> observer);
 
 }  // namespace engine

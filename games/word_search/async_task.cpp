@@ -70,13 +70,20 @@ void AsyncTask::Run(std::any data, StoppableTask task, Callback callback) {
         }
         info->setIsDone(true);
     };
+#ifdef MINDORA_NO_THREADS
+    // A build without threads makes the result here; it is still handed over next frame.
+    work();
+    return;
+#endif
     try {
-        worker_ = std::thread(std::move(work));
+        worker_ = std::thread(work);  // a copy: a thread that cannot start leaves it with us
     } catch (const std::system_error& e) {
-        // Out of threads (low memory on a phone): the caller still hears back once, with
-        // nothing, next frame, instead of an exception escaping into the frame loop.
-        engine::Log::error("[AsyncTask] Could not start a worker thread: ", e.what());
-        taskInfo->setIsDone(true);
+        // Out of threads (low memory on a phone): the task runs here instead, and its result
+        // still arrives next frame, rather than an exception escaping into the frame loop or
+        // the caller getting nothing (an empty board).
+        engine::Log::warning("[AsyncTask] Could not start a worker thread (", e.what(),
+                             "); running the task on this one.");
+        work();
     }
 }
 

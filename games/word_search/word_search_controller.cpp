@@ -374,6 +374,9 @@ void WordSearchController::SetActiveBoardState(BoardState state) {
     if (state == BoardState::Completed) PlayTracker::ended(world(), play_stats::Outcome::Win);
     if (state == BoardState::TimesUp) PlayTracker::ended(world(), play_stats::Outcome::TimeOut);
     raise(onStateChanged_);
+    // Written at once, not only when the scene ends: a phone or a browser tab may be closed
+    // without a scene change, and the board in progress must still be there next time.
+    Save();
 }
 
 std::optional<Word> WordSearchController::OnWordSelected(Position start, Position end) {
@@ -419,6 +422,8 @@ void WordSearchController::SetWordFound(const Word& word) {
     raise(onWordFound_);
     if (activeBoard_ && foundWords_.size() == activeBoard_->usedWords.size())
         SetActiveBoardState(BoardState::Completed);
+    else
+        Save();
 }
 
 int WordSearchController::TimeLeftInSeconds() const {

@@ -1,14 +1,20 @@
 // Opening web and store links with the desktop's handler.
 #include "platform/sdl/desktop_links.h"
 
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <thread>
+#endif
 
 #include "engine/core/log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace platform::sdl {
 
@@ -32,6 +38,13 @@ void DesktopLinks::open(const std::string& url) {
         target = "https://play.google.com/store/apps/details?" + target.substr(17);
     else if (target.rfind("market://search?", 0) == 0)
         target = "https://play.google.com/store/search?" + target.substr(16);
+#ifdef __EMSCRIPTEN__
+    // In a browser the link opens in a new tab.
+    if (SDL_OpenURL(target.c_str()) != 0) {
+        engine::Log::warning("Cannot open link ", target, ": ", SDL_GetError());
+        return;
+    }
+#else
     const char* argv[] = {"xdg-open", target.c_str(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
@@ -44,6 +57,7 @@ void DesktopLinks::open(const std::string& url) {
         int status = 0;
         waitpid(pid, &status, 0);
     }).detach();
+#endif
     engine::Log::info("Opened link ", target);
 }
 

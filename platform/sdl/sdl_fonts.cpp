@@ -2,7 +2,9 @@
 #include "platform/sdl/sdl_fonts.h"
 
 #include <SDL_ttf.h>
+#ifndef MINDORA_FONT_DIR
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +17,12 @@ namespace platform::sdl {
 namespace {
 
 // The Debian package that ships a family, for the error line.
-std::string packageOf(std::string_view family) {
+[[maybe_unused]] std::string packageOf(std::string_view family) {
     if (family == "Andika") return "fonts-sil-andika";
     return "the package that provides it";
 }
 
-std::string lower(std::string_view s) {
+[[maybe_unused]] std::string lower(std::string_view s) {
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -29,6 +31,19 @@ std::string lower(std::string_view s) {
 
 }  // namespace
 
+#ifdef MINDORA_FONT_DIR
+// A build that carries its fonts (there is no fontconfig where it runs): FAMILY-Regular.ttf in
+// the font folder.
+std::optional<std::filesystem::path> findFontFile(std::string_view family) {
+    std::filesystem::path file =
+        std::filesystem::path(MINDORA_FONT_DIR) / (std::string(family) + "-Regular.ttf");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+    engine::Log::error("fonts: the font \"", family, "\" is not in ", MINDORA_FONT_DIR,
+                       " (text is not drawn without it)");
+    return std::nullopt;
+}
+#else
 std::optional<std::filesystem::path> findFontFile(std::string_view family) {
     // A configuration of our own, freed after the lookup, rather than fontconfig's global one
     // that lives until exit.
@@ -61,6 +76,7 @@ std::optional<std::filesystem::path> findFontFile(std::string_view family) {
                            "Debian package ", packageOf(family), " (text is not drawn without it)");
     return file;
 }
+#endif
 
 SdlFonts::SdlFonts() {
     ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;

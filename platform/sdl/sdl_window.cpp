@@ -44,8 +44,13 @@ std::unique_ptr<Window> Window::open(int width, int height, const std::string& t
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
+    Uint32 windowFlags = SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    // The page's canvas follows the browser window, drawn at the screen's own pixel density.
+    windowFlags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    width, height, SDL_WINDOW_RESIZABLE);
+                                    width, height, windowFlags);
     if (!impl->window) {
         engine::Log::error("window: cannot open a ", width, "x", height,
                            " window: ", SDL_GetError());

@@ -79,6 +79,24 @@ TEST_F(FilesTest, WhatIsNotARegularFileIsNeitherReadNorReplaced) {
     EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
 }
 
+TEST_F(FilesTest, TheObserverHearsOfEveryCompletedWriteAndOfNoFailedOne) {
+    // A storage mirrored elsewhere (a browser's) copies each file as soon as it is complete.
+    std::vector<fs::path> heard;
+    setFileWrittenObserver([&](const fs::path& p) { heard.push_back(p); });
+    const fs::path real = dir / "real.json", link = dir / "link.json", log = dir / "a.jsonl";
+    EXPECT_TRUE(writeFileAtomically(real, "one"));
+    fs::create_symlink("real.json", link);
+    EXPECT_TRUE(writeFileAtomically(link, "two"));
+    EXPECT_TRUE(appendToFile(log, "line\n"));
+    fs::create_directory(dir / "folder");
+    EXPECT_FALSE(writeFileAtomically(dir / "folder", "x"));
+    EXPECT_FALSE(appendToFile(dir / "missing" / "a.jsonl", "x"));
+    setFileWrittenObserver({});
+    EXPECT_TRUE(writeFileAtomically(real, "three"));
+    EXPECT_EQ(heard, (std::vector<fs::path>{real, real, log}))
+        << "a link names the file it reaches";
+}
+
 TEST_F(FilesTest, OutputToStandardOutputGoesThroughTheDescriptor) {
     const fs::path captured = dir / "stdout.txt";
     for (const char* name : {"-", "/dev/stdout"}) {

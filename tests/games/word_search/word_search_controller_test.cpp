@@ -293,6 +293,24 @@ TEST_F(WordSearchSaveTest, ABoardRoundTripsItsLettersFindsAndClock) {
     EXPECT_EQ(c->ActiveDifficulty()->difficultyName, "Hard");
 }
 
+TEST_F(WordSearchSaveTest, TheBoardAndEachFindAreOnDiskWhileTheGameRuns) {
+    // A browser tab or a phone app can be closed without the scene ever ending.
+    start({{"cat\ndog\nbee"}}, dir);
+    c->SetSelectedMode(1);
+    c->StartCategory(0);
+    c->SetActiveBoard(smallBoard());
+    auto onDisk = [&] {
+        return nlohmann::json::parse(readTextFile(dir / "save_data.json").value_or(""), nullptr,
+                                     false);
+    };
+    nlohmann::json j = onDisk();
+    EXPECT_EQ(j["ActiveBoardState"], static_cast<int>(BoardState::BoardActive));
+    EXPECT_TRUE(j["ActiveBoard"].is_object());
+    EXPECT_EQ(j["FoundWords"].size(), 0u);
+    c->OnWordSelected({3, 0}, {3, 2});
+    EXPECT_EQ(onDisk()["FoundWords"].size(), 1u);
+}
+
 TEST_F(WordSearchSaveTest, ADamagedFileIsSetAsideAndTheGameStartsFresh) {
     const char* damaged[] = {
         "{\"SelectedModeIndex\":1,\"ActiveBoardState\":2,\"ActiveBoard\":{\"rowSize\":3",

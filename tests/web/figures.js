@@ -1,0 +1,59 @@
+// Load and frame figures of the browser build, every game at the hardest difficulty at
+// 1280x720: the menu's first frame after navigation, each game's first frame after its tile is
+// clicked, and frames a second from requestAnimationFrame. A measurement, not a test: it
+// prints one JSON line. Headless chromium draws WebGL in software, so frame rates here are a
+// floor; run it on an idle machine.
+//
+//   NODE_PATH=build/web/node/node_modules node tests/web/figures.js
+'use strict';
+
+const { serve, launch, dump, find, until, click, nextFrames, scene, open, frameTimes,
+        site } = require('./site');
+
+async function backToMenu(page) {
+  for (let k = 0; k < 4 && (await dump(page)).scene !== 'MainMenu'; ++k) {
+    await page.keyboard.press('Escape');
+    await nextFrames(page, 30);
+  }
+  await scene(page, 'MainMenu');
+}
+
+(async () => {
+  const server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const { browser, close } = await launch();
+  const out = { menuFirstFrameMs: [], games: {} };
+  try {
+    const page = await browser.newPage();
+    for (let k = 0; k < 3; ++k) out.menuFirstFrameMs.push(Math.round(await open(page, url)));
+    // The difficulty screen shows on a first run only; the menu's button opens it again.
+    const d = await scene(page, 'MainMenu');
+    if (!(find(d, 'Canvas/DifficultyScreen/Panel') || {}).activeInHierarchy)
+      await click(page, 'Canvas/TopBar/btnDificultad');
+    await click(page, 'Canvas/DifficultyScreen/Panel/btnDificil');
+    await nextFrames(page, 10);
+    if ((find(await dump(page), 'Canvas/DifficultyScreen/Panel/OK') || {}).activeInHierarchy)
+      await click(page, 'Canvas/DifficultyScreen/Panel/OK');
+    await until(page, 'the first-run screen to close',
+                (x) => !(find(x, 'Canvas/DifficultyScreen') || {}).activeInHierarchy);
+    for (let n = 1; n <= 12; ++n) {
+      const tile = `Canvas/Games/Game${n}`;
+      await click(page, tile);
+      const d = await until(page, `game ${n}`, (x) => x.scene !== 'MainMenu');
+      const shown = await page.evaluate((name) => {
+        const s = window.mindora.scenes.filter((e) => e.name === name).pop();
+        return s ? Math.round(s.at - window.mindora.lastPointerUp) : null;
+      }, d.scene);
+      await nextFrames(page, 30);
+      out.games[d.scene] = { firstFrameMs: shown, ...(await frameTimes(page, 240)) };
+      await backToMenu(page);
+    }
+  } finally {
+    console.log(JSON.stringify(out));
+    await close();
+    server.close();
+  }
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
