@@ -364,10 +364,13 @@ TEST_F(MainMenuTest, EveryScreenShapeShowsTheTitleClearOfTheBarAndTilesNamedInOn
 TEST_F(MainMenuTest, TheTopBarFitsWithoutOverlapOnEveryScreenShape) {
     start(kReturning);
     ASSERT_TRUE(runner->click("Canvas/TopBar/btnPt"));  // "Dificuldade", the longest
-    const std::vector<std::string> parts = {
-        "Canvas/TopBar/btnUsa",       "Canvas/TopBar/btnEs",     "Canvas/TopBar/btnPt",
-        "Canvas/TopBar/btnDificultad", "Canvas/TopBar/btnParental", "Canvas/TopBar/Title",
-        "Canvas/Games"};
+    const std::vector<std::string> parts = {"Canvas/TopBar/btnUsa",
+                                            "Canvas/TopBar/btnEs",
+                                            "Canvas/TopBar/btnPt",
+                                            "Canvas/TopBar/btnDificultad",
+                                            "Canvas/TopBar/btnParental",
+                                            "Canvas/TopBar/Title",
+                                            "Canvas/Games"};
     auto boxes = [&] {
         std::vector<Rect> out;
         for (const std::string& p : parts) out.push_back(screenBox(*runner, p));

@@ -332,8 +332,13 @@ TEST_F(ParentPagesTest, ARoundCountsOnlyTheSecondsItWasNotCovered) {
          [](SceneRunner& r) {
              ASSERT_TRUE(r.click(std::string(HouseAdverts::kOverlayName) + "/Panel/Close"));
          }},
-        {"turned upright", [](SceneRunner& r, HouseAdverts&) { r.resize({720, 1280}); },
-         [](SceneRunner& r) { r.resize({1280, 720}); }},
+        {"turned upright",
+         [](SceneRunner& r, HouseAdverts&) {
+             r.resize({720, 1280});
+         },
+         [](SceneRunner& r) {
+             r.resize({1280, 720});
+         }},
     };
     for (const Cover& cover : covers) {
         SCOPED_TRACE(cover.what);
