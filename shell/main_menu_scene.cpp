@@ -1,5 +1,8 @@
 // The "MainMenu" scene: twelve game tiles, the language flags, the difficulty button, the
 // parental gate, the difficulty screen and the rate dialog.
+#include <algorithm>
+#include <array>
+
 #include "engine/assets/texture_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
@@ -66,6 +69,14 @@ constexpr float kTitleLeft = 524;   // right of the flags' plate
 constexpr float kTitleRight = 470;  // left of the difficulty button
 constexpr float kTitleBand = 64;    // the band under the bar when the bar has no room
 constexpr float kGamesTop = kTopBar + 6;
+// Narrower than this (upright phones, square and 3:4 screens) the bar's controls do not fit in
+// one row: the flags keep the top row and the difficulty button and the gate go under them.
+constexpr float kOneRowWidth = 958;
+constexpr float kSecondRow = 132;      // what the second row adds to the bar
+constexpr float kSecondRowDrop = 126;  // its centre below the first row's
+constexpr float kFlagPlateWidth = 488, kFlagPlateHeight = 116;
+constexpr float kDifficultyWidth = 286;
+constexpr Vec2 kHintOffset{-14, -150};
 
 // Puts the app's name in the top bar where the bar leaves it room at a readable size (16:9,
 // 20:9), else in a band under the bar with the tiles moved down (4:3), so every shape shows
@@ -76,26 +87,65 @@ class MenuTitleLayout : public LayoutGroup {
     SceneObject* shadow = nullptr;
     SceneObject* sky = nullptr;
     SceneObject* games = nullptr;
+    SceneObject* plate = nullptr;
+    std::array<SceneObject*, 3> flags{};
+    SceneObject* difficulty = nullptr;
+    SceneObject* gate = nullptr;
+    SceneObject* hint = nullptr;
 
     void setLayout() override {
         UiRect* bar = object().rect();
         if (!bar || !title || !shadow || !sky) return;
+        const float extra = placeControls(bar->width());
         const auto* text = title->getComponent<TextLabel>();
         const float needed =
             text ? Display::measurerOf(world()).measure(text->text, text->font, 56).x : 0;
         const bool inBar = bar->width() - kTitleLeft - kTitleRight >= needed;
-        const Vec2 min = inBar ? Vec2{kTitleLeft, 20} : Vec2{28, -kTitleBand};
-        const Vec2 max = inBar ? Vec2{-kTitleRight, -12} : Vec2{-28, 2};
+        const Vec2 min = inBar ? Vec2{kTitleLeft, 20} : Vec2{28, -kTitleBand - extra};
+        const Vec2 max = inBar ? Vec2{-kTitleRight, -12} : Vec2{-28, 2 - extra};
         const Vec2 anchorMax = inBar ? Vec2{1, 1} : Vec2{1, 0};
         place(title, {0, 0}, min, max, anchorMax);
         place(shadow, {3, -5}, min, max, anchorMax);
         place(sky, {0, 0}, min, max, anchorMax);
         if (games)
-            games->rect()->setOffsetMax({-28, -(inBar ? kGamesTop : kGamesTop + kTitleBand)});
+            games->rect()->setOffsetMax(
+                {-28, -(inBar ? kGamesTop : kGamesTop + kTitleBand + extra)});
     }
     std::string typeName() const override { return "MenuTitleLayout"; }
 
   private:
+    // One row where the bar is wide enough (the controls as built), else two: the flags alone
+    // on top, as large as the width lets them be, the difficulty button and the gate under
+    // them. Returns how much taller than one row the bar became.
+    float placeControls(float width) {
+        if (!plate || !difficulty || !gate) return 0;
+        const bool oneRow = width >= kOneRowWidth;
+        const float k = oneRow ? 1 : std::min(1.0f, (width - 32) / kFlagPlateWidth);
+        plate->rect()->sizeDelta = {kFlagPlateWidth * k, kFlagPlateHeight * k};
+        for (size_t i = 0; i < flags.size(); ++i)
+            if (flags[i]) {
+                flags[i]->rect()->sizeDelta = {138 * k, 92 * k};
+                flags[i]->rect()->setAnchoredPosition(
+                    {16 + (12 + static_cast<float>(i) * 156) * k, 4});
+            }
+        const float drop = oneRow ? 0 : kSecondRowDrop;
+        UiRect* d = difficulty->rect();
+        if (oneRow) {
+            d->setAnchors({1, 0.5f}, {1, 0.5f});
+            d->pivot = {1, 0.5f};
+            d->setAnchoredPosition({-164, 4});
+            d->sizeDelta = {kDifficultyWidth, 100};
+        } else {
+            d->setAnchors({0, 0.5f}, {0, 0.5f});
+            d->pivot = {0, 0.5f};
+            d->setAnchoredPosition({16, 4 - drop});
+            d->sizeDelta = {std::min(kDifficultyWidth, width - 16 - 12 - 124 - 18), 100};
+        }
+        gate->rect()->setAnchoredPosition({-18, -drop});
+        if (hint) hint->rect()->setAnchoredPosition({kHintOffset.x, kHintOffset.y - drop});
+        return oneRow ? 0 : kSecondRow;
+    }
+
     static void place(SceneObject* o, Vec2 drop, Vec2 min, Vec2 max, Vec2 anchorMax) {
         UiRect* r = o->rect();
         r->setAnchors({0, 0}, anchorMax);
@@ -180,6 +230,10 @@ void buildTopBar(World& w, SceneObject* canvas, MainMenu* menu) {
     // clear of the flags, which show the sky through when faded.
     auto* place = bar->addComponent<MenuTitleLayout>();
     place->sky = sky;
+    place->plate = plate;
+    for (size_t i = 0; i < 3; ++i) place->flags[i] = bar->find(names[i]);
+    place->difficulty = diff;
+    place->gate = gate;
     for (int layer = 0; layer < 2; ++layer) {
         SceneObject* title = box(w, layer == 0 ? "TitleShadow" : "Title", bar, {0, 0}, {1, 1});
         label(title, "Mindora", 72, layer == 0 ? kInk.withAlpha(0.6f) : Color::white());
@@ -321,7 +375,9 @@ void buildMainMenuScene(World& w) {
     buildGames(w, canvas, menu);
     // Below the parents' gate, over the tiles: shown when a press is let go too early.
     menu->parentalHint =
-        holdHint(w, canvas, {1, 1}, {1, 1}, {-14, -150}, canvas->find("TopBar/btnParental/Gauge"));
+        holdHint(w, canvas, {1, 1}, {1, 1}, kHintOffset, canvas->find("TopBar/btnParental/Gauge"));
+    if (auto* bar = canvas->find("TopBar")->getComponent<MenuTitleLayout>())
+        bar->hint = &menu->parentalHint->object();
     buildDifficultyScreen(w, canvas, menu);
     buildRateDialog(w, canvas, menu);
 }

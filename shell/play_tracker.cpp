@@ -10,7 +10,7 @@
 void PlayTracker::begin() {
     if (running_) return;
     running_ = true;
-    startedAt_ = world().time();
+    startedAt_ = world().sceneTime();
     difficulty_ = engine::session().difficulty;
     play_stats::append(world(),
                        play_stats::startLine(world().clock().nowMilliseconds(), game, difficulty_));
@@ -19,7 +19,8 @@ void PlayTracker::begin() {
 void PlayTracker::end(play_stats::Outcome outcome) {
     if (!running_) return;
     running_ = false;
-    const double seconds = world().time() - startedAt_;
+    // Time under an advert or the "turn me sideways" picture is not play.
+    const double seconds = world().sceneTime() - startedAt_;
     play_stats::append(world(), play_stats::endLine(world().clock().nowMilliseconds(), game,
                                                     difficulty_, outcome, seconds));
 }

@@ -37,6 +37,6 @@ class PlayTracker : public engine::Component {
 
   private:
     bool running_ = false;
-    double startedAt_ = 0;  // the world's time
+    double startedAt_ = 0;  // the world's scene time
     int difficulty_ = 0;
 };

@@ -572,7 +572,10 @@ void World::frame(double dt) {
 
     // A paused scene's physics does not step (nothing but the scene has bodies), and no
     // time piles up for it: it goes on where it stopped.
-    if (!scenePaused()) fixedAccumulator_ += deltaTime_;
+    if (!scenePaused()) {
+        fixedAccumulator_ += deltaTime_;
+        sceneTime_ += deltaTime_;
+    }
     int steps = 0;
     while (fixedAccumulator_ + kTimeEpsilon >= kFixedStep) {
         fixedAccumulator_ -= kFixedStep;

@@ -123,6 +123,8 @@ class World {
     // The wall clock as the object's animations see it: for the scene's objects it leaves out
     // the time the scene was paused, and stands still while it is.
     double sceneMilliseconds(const SceneObject& object) const;
+    // The world's time with the frames the scene stood paused left out (how long it ran).
+    double sceneTime() const { return sceneTime_; }
 
     // Services.
     Clock& clock() const { return *clock_; }
@@ -233,6 +235,7 @@ class World {
     bool destroying_ = false;
 
     double time_ = 0;
+    double sceneTime_ = 0;
     double deltaTime_ = 0;
     double unscaledDeltaTime_ = 0;
     double fixedAccumulator_ = 0;

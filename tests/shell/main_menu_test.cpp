@@ -358,6 +358,74 @@ TEST_F(MainMenuTest, EveryScreenShapeShowsTheTitleClearOfTheBarAndTilesNamedInOn
     }
 }
 
+// Upright phones, 3:4 and square screens are too narrow for the bar's one row: the flags, the
+// difficulty button, the gate, the title and the tiles must still each have their own place on
+// screen, work, and go back to the one row when the screen widens again.
+TEST_F(MainMenuTest, TheTopBarFitsWithoutOverlapOnEveryScreenShape) {
+    start(kReturning);
+    ASSERT_TRUE(runner->click("Canvas/TopBar/btnPt"));  // "Dificuldade", the longest
+    const std::vector<std::string> parts = {"Canvas/TopBar/btnUsa",
+                                            "Canvas/TopBar/btnEs",
+                                            "Canvas/TopBar/btnPt",
+                                            "Canvas/TopBar/btnDificultad",
+                                            "Canvas/TopBar/btnParental",
+                                            "Canvas/TopBar/Title",
+                                            "Canvas/Games"};
+    auto boxes = [&] {
+        std::vector<Rect> out;
+        for (const std::string& p : parts) out.push_back(screenBox(*runner, p));
+        return out;
+    };
+    runner->frames(2);
+    const std::vector<Rect> wide = boxes();
+
+    const Vec2 screens[] = {{720, 1280}, {390, 844},  {768, 1024}, {1000, 1000},
+                            {1280, 720}, {1024, 768}, {1600, 720}};
+    for (const Vec2 screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        runner->resize(screen);
+        runner->frames(2);
+        EXPECT_TRUE(runner->component<TextLabel>("Canvas/TopBar/Title")->enabled());
+        const std::vector<Rect> b = boxes();
+        for (size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_GE(b[i].x, 0) << parts[i];
+            EXPECT_GE(b[i].y, 0) << parts[i];
+            EXPECT_LE(b[i].x + b[i].width, screen.x + 0.5f) << parts[i];
+            EXPECT_LE(b[i].y + b[i].height, screen.y + 0.5f) << parts[i];
+            for (size_t k = i + 1; k < parts.size(); ++k)
+                EXPECT_FALSE(overlap(b[i], b[k])) << parts[i] << " over " << parts[k];
+        }
+        EXPECT_GT(b.back().height, screen.y * 0.4f) << "room left for the tiles";
+
+        // Each control answers where it is drawn; the hint of an early release shows below
+        // the gate, not over it.
+        ASSERT_TRUE(runner->click("Canvas/TopBar/btnEs"));
+        EXPECT_EQ(GameHelper::IDIOMA, 2);
+        ASSERT_TRUE(runner->click("Canvas/TopBar/btnPt"));
+        ASSERT_TRUE(runner->click("Canvas/TopBar/btnDificultad"));
+        EXPECT_TRUE(active(kScreen));
+        ASSERT_TRUE(runner->click("Canvas/DifficultyScreen/Panel/OK"));
+        runner->frames(30);
+        ASSERT_TRUE(runner->click(kGate));
+        runner->frame();
+        ASSERT_TRUE(active("Canvas/HoldHint"));
+        const Rect hint = screenBox(*runner, "Canvas/HoldHint");
+        EXPECT_LE(hint.y + hint.height, b[4].y + 0.5f);
+        EXPECT_GE(hint.x, 0);
+        runner->frames(120);
+    }
+    // Back on a wide screen, the one row as it was.
+    runner->resize({1280, 720});
+    runner->frames(2);
+    const std::vector<Rect> again = boxes();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_NEAR(again[i].x, wide[i].x, 0.01) << parts[i];
+        EXPECT_NEAR(again[i].y, wide[i].y, 0.01) << parts[i];
+        EXPECT_NEAR(again[i].width, wide[i].width, 0.01) << parts[i];
+        EXPECT_NEAR(again[i].height, wide[i].height, 0.01) << parts[i];
+    }
+}
+
 TEST_F(MainMenuTest, GateOpensOnlyOnReleaseAfterLongerThanTheThreshold) {
     // 1/8 s frames add up exactly, so 20 frames held are exactly the 2.5 s threshold. The
     // press frame counts; the release frame does not (the release comes before the updates).

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "engine/core/files.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/ui.h"
 #include "shell/game_helper.h"
 #include "shell/game_kit.h"
+#include "shell/house_adverts.h"
 #include "shell/parent_pages.h"
 #include "shell/play_statistics.h"
 #include "shell/play_tracker.h"
@@ -311,6 +313,59 @@ TEST_F(ParentPagesTest, AStartDropsLinesOlderThanNinetyDays) {
     play_stats::tidyOnStart(runner->world());
     EXPECT_EQ(readTextFile(file()), recent);
     EXPECT_TRUE(runner->logged("dropped 1 of 2 lines"));
+}
+
+// The house advert and the "turn me sideways" picture both stand the game still: a round
+// covered by one counts only the seconds it was in sight.
+TEST_F(ParentPagesTest, ARoundCountsOnlyTheSecondsItWasNotCovered) {
+    struct Cover {
+        const char* what;
+        std::function<void(SceneRunner&, HouseAdverts&)> put;
+        std::function<void(SceneRunner&)> takeAway;
+    };
+    const Cover covers[] = {
+        {"advert",
+         [](SceneRunner&, HouseAdverts& ads) {
+             ads.show();
+             ASSERT_NE(ads.overlay(), nullptr);
+         },
+         [](SceneRunner& r) {
+             ASSERT_TRUE(r.click(std::string(HouseAdverts::kOverlayName) + "/Panel/Close"));
+         }},
+        {"turned upright",
+         [](SceneRunner& r, HouseAdverts&) {
+             r.resize({720, 1280});
+         },
+         [](SceneRunner& r) {
+             r.resize({1280, 720});
+         }},
+    };
+    for (const Cover& cover : covers) {
+        SCOPED_TRACE(cover.what);
+        makeRunner(1);
+        HouseAdverts* ads = installHouseAdverts(runner->world());
+        ASSERT_TRUE(runner->load("Game5_Memory"));
+        ads->request("", {});  // it loads while the game plays
+        runner->seconds(6);
+        cover.put(*runner, *ads);
+        runner->frame();
+        ASSERT_TRUE(runner->world().scenePaused());
+        runner->seconds(4);
+        cover.takeAway(*runner);
+        runner->frame();
+        ASSERT_FALSE(runner->world().scenePaused());
+        runner->seconds(5);
+        runner->find("Overlays/WinLayer")->setActive(true);
+        runner->frame();
+
+        const auto lines = readTextFile(file());
+        ASSERT_TRUE(lines);
+        const auto rounds = play_stats::parse(*lines).rounds;
+        ASSERT_EQ(rounds.size(), 2u);
+        ASSERT_TRUE(rounds.back().ended);
+        EXPECT_EQ(rounds.back().outcome, play_stats::Outcome::Win);
+        EXPECT_NEAR(rounds.back().seconds, 11, 0.1) << "about four of fifteen were covered";
+    }
 }
 
 // --- What we keep, and deleting it --------------------------------------------------------
