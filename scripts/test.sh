@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the dev build, the release build with its tests, the
 # address+undefined sanitizer build, the thread sanitizer build of the tests that use threads,
-# each fuzzer for a minute, and the monkey soak of the optimised build.
+# the Debian package run from its unpacked files, each fuzzer for a minute, the monkey soak of the
+# optimised build, and the browser build played in chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
