@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
@@ -453,8 +456,11 @@ engine::Image SdlOffscreenRenderer::pixels() const {
 }
 
 bool SdlOffscreenRenderer::savePng(const std::filesystem::path& file) {
+    // A temporary of this write's own (process and count), renamed over the file when whole: two
+    // runs writing the same screenshot never write into one temporary.
+    static std::atomic<unsigned> writes{0};
     std::filesystem::path tmp = file;
-    tmp += ".tmp";
+    tmp += "." + std::to_string(::getpid()) + "." + std::to_string(++writes) + ".tmp";
     std::string why;
     SDL_LockSurface(surface_);
     const bool written = writeRgbaPng(tmp.string(), static_cast<const uint8_t*>(surface_->pixels),

@@ -331,6 +331,13 @@ TEST(SdlRender, RunnerScreenshotsNeedTheOffscreenRendererAndWriteAPng) {
     in.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     EXPECT_FALSE(std::filesystem::exists(dir / "shot.png.tmp"));
+    // Each write has a temporary of its own: something standing at a fixed temporary name (a
+    // leftover, or another process's half-written shot of the same file) is no obstacle.
+    std::filesystem::create_directories(dir / "again.png.tmp");
+    ASSERT_TRUE(runner.screenshot(dir / "again.png"));
+    const auto besideIt = std::distance(std::filesystem::directory_iterator(dir),
+                                        std::filesystem::directory_iterator());
+    EXPECT_EQ(besideIt, 3) << "shot.png, again.png and the folder, no temporary";
     EXPECT_FALSE(runner.screenshot(dir / "no-such-folder" / "shot.png"));
     std::filesystem::remove_all(dir);
 }
