@@ -13,31 +13,20 @@
 #include "engine/core/log.h"
 #include "engine/testing/scene_runner.h"
 #include "games/word_search/word_search_controller.h"
+#include "fuzz/scratch_folder.h"
 
 using namespace WordSearch;
 
-namespace {
-
-const std::filesystem::path& folder() {
-    static const std::filesystem::path dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "mindora-fuzz-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        engine::Log::setQuiet(true);
-        return std::filesystem::path(tmpl);
-    }();
-    return dir;
-}
-
-}  // namespace
+using fuzz::scratchFolder;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::filesystem::path save = folder() / "save_data.json";
+    const std::filesystem::path save = scratchFolder() / "save_data.json";
     std::error_code ec;
-    std::filesystem::remove(folder() / "save_data.json.bad", ec);
+    std::filesystem::remove(scratchFolder() / "save_data.json.bad", ec);
     if (!engine::writeFileAtomically(save, {reinterpret_cast<const char*>(data), size})) return 0;
     {
         engine::SceneRunner::Options o;
-        o.dataDir = folder();
+        o.dataDir = scratchFolder();
         o.dt = 0.5;
         engine::SceneRunner runner(o);
         if (!runner.load("Game2_WordSearch")) std::abort();

@@ -10,23 +10,12 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
+#include "fuzz/scratch_folder.h"
 
-namespace {
-
-const std::filesystem::path& folder() {
-    static const std::filesystem::path dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "mindora-fuzz-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        engine::Log::setQuiet(true);
-        return std::filesystem::path(tmpl);
-    }();
-    return dir;
-}
-
-}  // namespace
+using fuzz::scratchFolder;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::filesystem::path file = folder() / "settings.json";
+    const std::filesystem::path file = scratchFolder() / "settings.json";
     if (!engine::writeFileAtomically(file, {reinterpret_cast<const char*>(data), size})) return 0;
     std::string written;
     {
