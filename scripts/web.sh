@@ -40,18 +40,8 @@ if command -v node >/dev/null; then
     missing=("${missing[@]/nodejs/}")
 fi
 read -r -a missing <<<"${missing[*]}"
-if ((${#missing[@]})); then
-    if [[ $(id -u) -eq 0 ]]; then
-        log "installing ${missing[*]}"
-        export DEBIAN_FRONTEND=noninteractive
-        apt-get update -qq
-        apt-get install -y -qq --no-install-recommends "${missing[@]}"
-    else
-        echo "Missing Debian packages. Install them with:" >&2
-        echo "  sudo apt-get install -y ${missing[*]}" >&2
-        exit 1
-    fi
-fi
+source scripts/lib/install.sh
+install_packages "${missing[@]}"
 
 # emcc finds its JavaScript tools (acorn, terser) only through NODE_PATH on Debian.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
