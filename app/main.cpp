@@ -9,6 +9,7 @@
 #include "app/run_modes.h"
 #include "app/scene_table.h"
 #include "engine/assets/data_folder.h"
+#include "engine/assets/texture_library.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     }
     useDataFolders();
     platform::sdl::installImageCodec();
+    // Rasterised art is kept between runs, so a start draws what it drew last time at once.
+    engine::TextureLibrary::global().setDiskCache(engine::ImageCache(engine::ImageCache::userFolder()));
     platform::sdl::installOffscreenRendering();
 #ifdef __EMSCRIPTEN__
     if (!options.headless) return runBrowser(options);

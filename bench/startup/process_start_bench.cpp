@@ -1,7 +1,10 @@
 // Process start to a written first frame: the game run as a child would run it for a screenshot
 // (`mindora --headless --frames 1 --screenshot`), beside the floor program (floor_frame: SDL's
 // software renderer, one PNG drawn, the screenshot written) in the same run, so each row's
-// `x_floor` counter is a ratio measured under the same load. Wall time, spawn to exit.
+// `x_floor` counter is a ratio measured under the same load. Wall time, spawn to exit. The game
+// keeps rasterised art and composed pictures on disk between runs: each scene has a `cold` row
+// (that cache emptied before every run, as on a first start) and a `warm` row (filled by the run
+// before, as on every later start).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,6 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +25,26 @@ extern char** environ;
 namespace {
 
 const std::string kOut = "/tmp/mindora_process_start_" + std::to_string(getpid()) + ".png";
+const std::string kCache = "/tmp/mindora_process_start_" + std::to_string(getpid()) + "_cache";
+
+// The bench's environment with the game's cache folder pointed at kCache.
+std::vector<char*>& childEnvironment() {
+    static std::vector<std::string> vars;
+    static std::vector<char*> env;
+    if (env.empty()) {
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "MINDORA_CACHE_DIR=", 18) != 0) vars.emplace_back(*e);
+        vars.push_back("MINDORA_CACHE_DIR=" + kCache);
+        for (auto& v : vars) env.push_back(v.data());
+        env.push_back(nullptr);
+    }
+    return env;
+}
+
+void emptyCache() {
+    std::error_code ec;
+    std::filesystem::remove_all(kCache, ec);
+}
 
 // Seconds from spawn to exit, or -1 when the program failed.
 double runOnce(std::vector<std::string> args) {
@@ -32,7 +57,7 @@ double runOnce(std::vector<std::string> args) {
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int err = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    const int err = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), childEnvironment().data());
     posix_spawn_file_actions_destroy(&files);
     if (err != 0) return -1;
     int status = 0;
@@ -52,10 +77,18 @@ std::map<std::string, double>& floorMedians() {
 
 // Runs the program each iteration; reports the median as `median_ms` and, for the game, its
 // ratio to the floor's median at the same screen size.
+enum class Cache { Cold, Warm };
+
 void measure(benchmark::State& state, const std::vector<std::string>& args, bool isFloor,
-             const std::string& size) {
+             const std::string& size, Cache cache = Cache::Warm) {
     std::vector<double> times;
+    emptyCache();
+    if (!isFloor && cache == Cache::Warm && runOnce(args) < 0) {
+        state.SkipWithError("the program failed");
+        return;
+    }
     for (auto _ : state) {
+        if (cache == Cache::Cold) emptyCache();
         const double s = runOnce(args);
         if (s < 0) {
             state.SkipWithError("the program failed");
@@ -93,19 +126,22 @@ void registerAll() {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
-        for (const char* scene : scenes) {
-            benchmark::RegisterBenchmark(
-                ("BM_ProcessFirstFrame/" + std::string(scene) + "/d3/" + size).c_str(),
-                [=](benchmark::State& st) {
-                    measure(st,
-                            {MINDORA_APP, "--headless", "--frames", "1", "--difficulty", "3",
-                             "--scene", scene, "--window", size, "--screenshot", kOut},
-                            false, size);
-                })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(5);
-        }
+        for (const char* scene : scenes)
+            for (const Cache cache : {Cache::Cold, Cache::Warm}) {
+                const std::string name = "BM_ProcessFirstFrame/" + std::string(scene) + "/d3/" +
+                                         size + (cache == Cache::Cold ? "/cold" : "/warm");
+                benchmark::RegisterBenchmark(
+                    name.c_str(),
+                    [=](benchmark::State& st) {
+                        measure(st,
+                                {MINDORA_APP, "--headless", "--frames", "1", "--difficulty", "3",
+                                 "--scene", scene, "--window", size, "--screenshot", kOut},
+                                false, size, cache);
+                    })
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(5);
+            }
     }
 }
 
@@ -118,5 +154,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::remove(kOut.c_str());
+    emptyCache();
     return 0;
 }

@@ -169,7 +169,7 @@ const Texture& TextureLibrary::forDrawing(const Texture& t, int pixels) {
             return t;
         }
         const int art = static_cast<int>(std::lround(step * kArtShare));
-        std::optional<Image> img = codec_->loadSvg(path, art, art);
+        std::optional<Image> img = rasterise(path, art, art);
         if (!img || img->empty()) {
             warnOnce("svg:" + t.name, "assets: picture SVG " + path.string() + " for \"" + t.name +
                                           "\" cannot be read; drawing its bitmap");
@@ -220,6 +220,29 @@ void TextureLibrary::replace(Texture& t, Image image, bool placeholder) {
     t.image = std::move(image);
     t.placeholder = placeholder;
     t.id = nextTextureId();
+}
+
+std::optional<Image> TextureLibrary::rasterise(const std::filesystem::path& file, int width,
+                                              int height) {
+    const std::string version = codec_->version();
+    std::optional<std::string> bytes;
+    uint64_t key = 0;
+    if (diskCache_.enabled() && !version.empty() &&
+        (bytes = readTextFile(file))) {
+        key = ContentHash()
+                  .add(std::string_view("svg"))
+                  .add(version)
+                  .add(*bytes)
+                  .add(static_cast<uint64_t>(width))
+                  .add(static_cast<uint64_t>(height))
+                  .value();
+        if (auto hit = diskCache_.load(key); hit && hit->width() <= width && hit->height() <= height)
+            return hit;
+    }
+    std::optional<Image> img = codec_->loadSvg(file, width, height);
+    if (!img || img->empty()) return std::nullopt;
+    if (bytes) diskCache_.store(key, *img);
+    return img;
 }
 
 void TextureLibrary::warnOnce(const std::string& key, const std::string& line) {
@@ -302,7 +325,7 @@ void TextureLibrary::loadArt(Texture& t, const ArtPiece& piece, int width, int h
                                                        "\" is not a regular file; showing a "
                                                        "placeholder");
     } else if (codec_) {
-        if (auto img = codec_->loadSvg(file, width, height)) {
+        if (auto img = rasterise(file, width, height)) {
             // The rasteriser keeps the aspect; pad to the asked size so layouts stay exact.
             if (img->width() != width || img->height() != height) {
                 Image padded(width, height);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/assets/image.h"
+#include "engine/assets/image_cache.h"
 
 namespace engine {
 
@@ -50,6 +51,9 @@ class ImageCodec {
     // An SVG rasterised to fit width × height (aspect kept); nullopt when it cannot be read.
     virtual std::optional<Image> loadSvg(const std::filesystem::path& file, int width,
                                          int height) = 0;
+    // Names the decoder and its version: rasters it made may be kept on disk under it. Empty
+    // (the default): nothing it makes is kept.
+    virtual std::string version() const { return {}; }
 };
 
 struct AssetPaths {
@@ -82,6 +86,11 @@ class TextureLibrary {
     // The caller has logged which data folders are missing (data_folder.h): a missing picture
     // or art folder is not told again. A file missing from a folder that exists still is.
     void missingFoldersReported();
+
+    // Where rasterised SVG art (and what games compose, through diskCache()) is kept between
+    // runs; off until the app sets one.
+    void setDiskCache(ImageCache cache) { diskCache_ = std::move(cache); }
+    ImageCache& diskCache() { return diskCache_; }
 
     // Loads everything now (every picture, the scene pictures, the art at its default sizes)
     // instead of on first use.
@@ -139,6 +148,9 @@ class TextureLibrary {
     Texture* ensureArt(std::string_view name);
     void loadArt(Texture& t, const struct ArtPiece& piece, int width, int height);
     void warnOnce(const std::string& key, const std::string& line);
+    // The codec's raster of an SVG, from the disk cache when it holds one made from the same
+    // bytes at the same size by the same decoder.
+    std::optional<Image> rasterise(const std::filesystem::path& file, int width, int height);
     void dropSharp();
 
     struct Sharp {
@@ -147,6 +159,7 @@ class TextureLibrary {
     };
 
     std::shared_ptr<ImageCodec> codec_;
+    ImageCache diskCache_;
     AssetPaths paths_;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> sizedArt_;  // "name@WxH"

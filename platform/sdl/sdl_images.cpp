@@ -235,6 +235,15 @@ std::optional<engine::Image> SdlImageCodec::loadSvg(const std::filesystem::path&
     return decodeSvg(*text, width, height);
 }
 
+std::string SdlImageCodec::version() const {
+    const SDL_version* image = IMG_Linked_Version();
+    SDL_version sdl{};
+    SDL_GetVersion(&sdl);
+    return "SDL_image " + std::to_string(image->major) + "." + std::to_string(image->minor) + "." +
+           std::to_string(image->patch) + ", SDL " + std::to_string(sdl.major) + "." +
+           std::to_string(sdl.minor) + "." + std::to_string(sdl.patch);
+}
+
 std::optional<engine::Image> decodeSvg(std::string_view text, int width, int height) {
     if (width < 1 || height < 1 || width > static_cast<int>(kMaxPictureSide) ||
         height > static_cast<int>(kMaxPictureSide) || text.size() > kMaxPictureFileBytes ||
