@@ -106,9 +106,10 @@ std::optional<Image> ImageCache::load(uint64_t key) {
     std::optional<Image> out;
     struct stat st {};
     Header h{};
-    bool damaged = true;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        ::read(fd, &h, sizeof h) == static_cast<ssize_t>(sizeof h) &&
+    // Only a file of ours is removed when it is no good; anything else there is left alone.
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool damaged = regular;
+    if (regular && ::read(fd, &h, sizeof h) == static_cast<ssize_t>(sizeof h) &&
         std::memcmp(h.magic, kMagic, 4) == 0 && h.format == kFormat && h.key == key &&
         h.width >= 1 && h.width <= kMaxSide && h.height >= 1 && h.height <= kMaxSide &&
         static_cast<uint64_t>(st.st_size) ==

@@ -289,6 +289,34 @@ Texture* TextureLibrary::ensureScene(std::string_view name) {
     Texture& t = slot(std::string(name));
     t.kind = TextureKind::Scene;
     t.category = "scene";
+    // Kept on disk under what it is made from: this program's drawing code (its build), the
+    // decoder and the bytes of every picture it shows. A picture that cannot be read (drawn as a
+    // placeholder) keeps it from being kept.
+    uint64_t key = 0;
+    if (diskCache_.enabled() && codec_ && !codec_->version().empty() &&
+        ImageCache::programBuild() != 0) {
+        ContentHash h;
+        h.add(std::string_view("scene")).add(name).add(ImageCache::programBuild());
+        h.add(codec_->version());
+        bool readable = true;
+        for (const std::string& part : scenePictureParts(name)) {
+            const PictureEntry* e = cataloguePicture(part);
+            const std::optional<std::string> bytes =
+                e ? readTextFile(paths_.generated / "pictures" / pictureFileName(*e))
+                  : std::nullopt;
+            if (!bytes) {
+                readable = false;
+                break;
+            }
+            h.add(part).add(*bytes);
+        }
+        if (readable) key = h.value() | 1;  // never 0, which stands for "not kept"
+        if (key)
+            if (std::optional<Image> hit = diskCache_.load(key)) {
+                replace(t, std::move(*hit), false);
+                return &t;
+            }
+    }
     replace(t,
             composeScenePicture(name,
                                 [this](std::string_view n) -> const Image* {
@@ -296,6 +324,7 @@ Texture* TextureLibrary::ensureScene(std::string_view name) {
                                     return e ? &ensurePicture(*e).image : nullptr;
                                 }),
             false);
+    if (key) diskCache_.store(key, t.image);
     return &t;
 }
 
