@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
     platform::sdl::installImageCodec();
     // Rasterised art is kept between runs, so a start draws what it drew last time at once.
     engine::TextureLibrary::global().setDiskCache(engine::ImageCache(engine::ImageCache::userFolder()));
+    // Art a scene may never show (overlays, prompts) is rasterised only if it is drawn.
+    engine::TextureLibrary::global().setDeferredArt(true);
     platform::sdl::installOffscreenRendering();
 #ifdef __EMSCRIPTEN__
     if (!options.headless) return runBrowser(options);

@@ -329,6 +329,7 @@ Texture* TextureLibrary::ensureScene(std::string_view name) {
 }
 
 void TextureLibrary::loadArt(Texture& t, const ArtPiece& piece, int width, int height) {
+    t.pending = nullptr;
     const std::filesystem::path file = paths_.source / "art" / std::string(piece.file);
     // Slice borders scale with the raster, so a sliced button keeps its proportions.
     const float sx = static_cast<float>(width) / piece.width;
@@ -354,22 +355,35 @@ void TextureLibrary::loadArt(Texture& t, const ArtPiece& piece, int width, int h
                                                        "\" is not a regular file; showing a "
                                                        "placeholder");
     } else if (codec_) {
-        if (auto img = rasterise(file, width, height)) {
-            // The rasteriser keeps the aspect; pad to the asked size so layouts stay exact.
-            if (img->width() != width || img->height() != height) {
-                Image padded(width, height);
-                padded.drawImage(*img, (width - img->width()) / 2.0f,
-                                 (height - img->height()) / 2.0f, static_cast<float>(img->width()),
-                                 static_cast<float>(img->height()));
-                img = std::move(padded);
-            }
-            replace(t, std::move(*img), false);
+        if (deferArt_) {
+            replace(t, Image(width, height), false);
+            t.pending = [this, &t, &piece, file, width, height] {
+                rasteriseArt(t, piece, file, width, height);
+            };
             return;
         }
-        warnOnce("art:" + std::string(piece.name), "assets: art file " + file.string() + " for \"" +
-                                                       std::string(piece.name) +
-                                                       "\" cannot be read; showing a placeholder");
+        rasteriseArt(t, piece, file, width, height);
+        return;
     }
+    replace(t, Image::placeholder(piece.name, width, height), true);
+}
+
+void TextureLibrary::rasteriseArt(Texture& t, const ArtPiece& piece,
+                                  const std::filesystem::path& file, int width, int height) {
+    if (auto img = rasterise(file, width, height)) {
+        // The rasteriser keeps the aspect; pad to the asked size so layouts stay exact.
+        if (img->width() != width || img->height() != height) {
+            Image padded(width, height);
+            padded.drawImage(*img, (width - img->width()) / 2.0f, (height - img->height()) / 2.0f,
+                             static_cast<float>(img->width()), static_cast<float>(img->height()));
+            img = std::move(padded);
+        }
+        replace(t, std::move(*img), false);
+        return;
+    }
+    warnOnce("art:" + std::string(piece.name), "assets: art file " + file.string() + " for \"" +
+                                                   std::string(piece.name) +
+                                                   "\" cannot be read; showing a placeholder");
     replace(t, Image::placeholder(piece.name, width, height), true);
 }
 

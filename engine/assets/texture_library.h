@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,9 +37,22 @@ struct Texture {
     // texture whose pixels are replaced (a late decoder, a reload) gets a new id.
     uint64_t id = 0;
     bool placeholder = false;  // a stand-in for something that could not be loaded
+    // Art whose pixels are made when it is first drawn (TextureLibrary::setDeferredArt): until
+    // then `image` has the texture's size and no colour. Whatever draws a texture calls ready()
+    // first; what only lays out needs nothing.
+    mutable std::function<void()> pending;
 
     int width() const { return image.width(); }
     int height() const { return image.height(); }
+    // Makes pending pixels now (a new id); nothing for a texture that has its pixels.
+    const Texture& ready() const {
+        if (pending) {
+            const std::function<void()> make = std::move(pending);
+            pending = nullptr;
+            make();
+        }
+        return *this;
+    }
 };
 
 // Decoders the platform supplies (SDL2_image on desktop and Android). Without one, every
@@ -90,6 +104,10 @@ class TextureLibrary {
     // Where rasterised SVG art (and what games compose, through diskCache()) is kept between
     // runs; off until the app sets one.
     void setDiskCache(ImageCache cache) { diskCache_ = std::move(cache); }
+    // On: art is rasterised when first drawn rather than when asked for (a scene asks for the
+    // art of overlays and prompts it may never show). Its size, slices and any missing-file line
+    // come at once as before.
+    void setDeferredArt(bool on) { deferArt_ = on; }
     ImageCache& diskCache() { return diskCache_; }
 
     // Loads everything now (every picture, the scene pictures, the art at its default sizes)
@@ -147,6 +165,8 @@ class TextureLibrary {
     void composeScenes(const std::vector<std::string>& names);
     Texture* ensureArt(std::string_view name);
     void loadArt(Texture& t, const struct ArtPiece& piece, int width, int height);
+    void rasteriseArt(Texture& t, const struct ArtPiece& piece, const std::filesystem::path& file,
+                      int width, int height);
     void warnOnce(const std::string& key, const std::string& line);
     // The codec's raster of an SVG, from the disk cache when it holds one made from the same
     // bytes at the same size by the same decoder.
@@ -160,6 +180,7 @@ class TextureLibrary {
 
     std::shared_ptr<ImageCodec> codec_;
     ImageCache diskCache_;
+    bool deferArt_ = false;
     AssetPaths paths_;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> sizedArt_;  // "name@WxH"

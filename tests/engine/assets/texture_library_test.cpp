@@ -396,3 +396,28 @@ TEST_F(TextureLibraryTest, TheDiskCacheServesTheNextRunUntilAnInputChanges) {
     run(codecFor(""));
     EXPECT_FALSE(fs::exists(dir / "cache"));
 }
+
+TEST_F(TextureLibraryTest, DeferredArtHasItsSizeAndSlicesAtOnceAndItsPixelsWhenReady) {
+    write(dir / "src" / "art" / "button_green.svg", "<svg/>");
+    auto codec = std::make_shared<FakeCodec>();
+    library.setCodec(codec);
+    library.setDeferredArt(true);
+    const Texture& t = library.art("button_green", 480, 192);
+    EXPECT_EQ(codec->svgCalls, 0);
+    EXPECT_EQ(t.width(), 480);
+    EXPECT_EQ(t.height(), 192);
+    EXPECT_EQ(t.slice, (NineSlice{88, 88, 88, 88}));
+    EXPECT_EQ(t.image.at(5, 5).a, 0);  // no colour yet
+    const uint64_t before = t.id;
+    t.ready();
+    EXPECT_EQ(codec->svgCalls, 1);
+    EXPECT_NE(t.id, before);
+    EXPECT_EQ(t.image.at(5, 5), (Rgba8{10, 200, 10, 255}));
+    t.ready();
+    EXPECT_EQ(codec->svgCalls, 1);
+    // A missing file is told at once, as before, and gets its placeholder at once.
+    const Texture& missing = library.art("cup", 300, 300);
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_TRUE(missing.placeholder);
+    EXPECT_FALSE(missing.pending);
+}
