@@ -1,6 +1,6 @@
 // Process start to a written first frame: the game run as a child would run it for a screenshot
 // (`mindora --headless --frames 1 --screenshot`), beside the floor program (floor_frame: SDL's
-// software renderer, one PNG drawn, the screenshot written) in the same run, so each row's
+// software renderer, one PNG drawn, the screenshot written) run in turn with it, so each row's
 // `x_floor` counter is a ratio measured under the same load. Wall time, spawn to exit. The game
 // keeps rasterised art and composed pictures on disk between runs: each scene has a `cold` row
 // (that cache emptied before every run, as on a first start) and a `warm` row (filled by the run
@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -70,24 +69,33 @@ std::string screen(int w, int h) {
     return std::to_string(w) + "x" + std::to_string(h);
 }
 
-std::map<std::string, double>& floorMedians() {
-    static std::map<std::string, double> m;
-    return m;
+double medianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
-// Runs the program each iteration; reports the median as `median_ms` and, for the game, its
-// ratio to the floor's median at the same screen size.
 enum class Cache { Cold, Warm };
 
-void measure(benchmark::State& state, const std::vector<std::string>& args, bool isFloor,
-             const std::string& size, Cache cache = Cache::Warm) {
-    std::vector<double> times;
+// Runs the program each iteration and reports its median as `median_ms`. A game's row runs the
+// floor program (`floor`) just before each of its own runs, so `x_floor`, the ratio of the two
+// medians, sees the same load even while the machine's load moves during the bench.
+void measure(benchmark::State& state, const std::vector<std::string>& args,
+             const std::vector<std::string>& floor, Cache cache = Cache::Warm) {
+    std::vector<double> times, floors;
     emptyCache();
-    if (!isFloor && cache == Cache::Warm && runOnce(args) < 0) {
+    if (!floor.empty() && cache == Cache::Warm && runOnce(args) < 0) {
         state.SkipWithError("the program failed");
         return;
     }
     for (auto _ : state) {
+        if (!floor.empty()) {
+            const double f = runOnce(floor);
+            if (f < 0) {
+                state.SkipWithError("the floor program failed");
+                return;
+            }
+            floors.push_back(f);
+        }
         if (cache == Cache::Cold) emptyCache();
         const double s = runOnce(args);
         if (s < 0) {
@@ -97,14 +105,9 @@ void measure(benchmark::State& state, const std::vector<std::string>& args, bool
         state.SetIterationTime(s);
         times.push_back(s);
     }
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
+    const double median = medianOf(times);
     state.counters["median_ms"] = median * 1000;
-    if (isFloor) {
-        floorMedians()[size] = median;
-    } else if (auto it = floorMedians().find(size); it != floorMedians().end()) {
-        state.counters["x_floor"] = median / it->second;
-    }
+    if (!floors.empty()) state.counters["x_floor"] = median / medianOf(floors);
 }
 
 void registerAll() {
@@ -116,13 +119,10 @@ void registerAll() {
     for (const auto& s : screens) {
         const int w = s[0], h = s[1];
         const std::string size = screen(w, h);
+        const std::vector<std::string> floor = {MINDORA_FLOOR_FRAME, MINDORA_FLOOR_PICTURE, kOut,
+                                                std::to_string(w), std::to_string(h)};
         benchmark::RegisterBenchmark(("BM_ProcessFirstFrame/floor/" + size).c_str(),
-                                     [=](benchmark::State& st) {
-                                         measure(st,
-                                                 {MINDORA_FLOOR_FRAME, MINDORA_FLOOR_PICTURE, kOut,
-                                                  std::to_string(w), std::to_string(h)},
-                                                 true, size);
-                                     })
+                                     [=](benchmark::State& st) { measure(st, floor, {}); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
@@ -136,7 +136,7 @@ void registerAll() {
                         measure(st,
                                 {MINDORA_APP, "--headless", "--frames", "1", "--difficulty", "3",
                                  "--scene", scene, "--window", size, "--screenshot", kOut},
-                                false, size, cache);
+                                floor, cache);
                     })
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond)
