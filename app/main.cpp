@@ -1,6 +1,8 @@
 // Entry point: parses the command line, registers the scenes and runs headless or in a window.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "app/options.h"
 #ifdef __EMSCRIPTEN__
@@ -57,8 +59,10 @@ int main(int argc, char** argv) {
     platform::sdl::installImageCodec();
     // Rasterised art is kept between runs, so a start draws what it drew last time at once.
     engine::TextureLibrary::global().setDiskCache(engine::ImageCache(engine::ImageCache::userFolder()));
-    // Art a scene may never show (overlays, prompts) is rasterised only if it is drawn.
-    engine::TextureLibrary::global().setDeferredArt(true);
+    // Art a scene may never show (overlays, prompts) is rasterised only if it is drawn, and what
+    // it does show is rasterised on a few threads while the scene is built.
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    engine::TextureLibrary::global().setDeferredArt(true, std::clamp(cores - 1, 0, 4));
     platform::sdl::installOffscreenRendering();
 #ifdef __EMSCRIPTEN__
     if (!options.headless) return runBrowser(options);

@@ -98,7 +98,7 @@ std::filesystem::path ImageCache::fileFor(uint64_t key) const {
 
 #ifdef MINDORA_IMAGE_CACHE
 
-std::optional<Image> ImageCache::load(uint64_t key) {
+std::optional<Image> ImageCache::load(uint64_t key) const {
     if (!enabled()) return std::nullopt;
     const std::filesystem::path file = fileFor(key);
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -248,7 +248,7 @@ uint64_t ImageCache::programBuild() {
 
 #else
 
-std::optional<Image> ImageCache::load(uint64_t) {
+std::optional<Image> ImageCache::load(uint64_t) const {
     return std::nullopt;
 }
 void ImageCache::store(uint64_t, const Image&) {}

@@ -38,8 +38,8 @@ class ImageCache {
     const std::filesystem::path& folder() const { return folder_; }
 
     // The image stored under `key`, or nullopt when there is none or its file is damaged (a
-    // damaged file is removed).
-    std::optional<Image> load(uint64_t key);
+    // damaged file is removed). It touches only the files: any thread may load.
+    std::optional<Image> load(uint64_t key) const;
     // Stores `image` under `key`, replacing the file in one rename, so a reader never sees half
     // of it. A failure (a full disk, no permission) leaves things as they were, silently: the
     // image is made again next time.

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -89,8 +92,110 @@ TextureLibrary& TextureLibrary::global() {
     return library;
 }
 
+// One raster of deferred art: made by a worker, or by the first draw if no worker began it.
+class RasterJob {
+  public:
+    explicit RasterJob(std::function<TextureLibrary::Raster()> work) : work_(std::move(work)) {}
+
+    // A worker's turn: runs it unless it is begun already.
+    void runIfWaiting() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            if (state_ != State::Waiting) return;
+            state_ = State::Running;
+        }
+        run();
+    }
+    // The result, made here if no worker began it, else waited for.
+    TextureLibrary::Raster finish() {
+        std::unique_lock<std::mutex> lock(m_);
+        if (state_ == State::Waiting) {
+            state_ = State::Running;
+            lock.unlock();
+            run();
+            lock.lock();
+        }
+        done_.wait(lock, [this] { return state_ == State::Done; });
+        return std::move(out_);
+    }
+
+  private:
+    enum class State { Waiting, Running, Done };
+    void run() {
+        TextureLibrary::Raster r = work_();
+        std::lock_guard<std::mutex> lock(m_);
+        out_ = std::move(r);
+        state_ = State::Done;
+        done_.notify_all();
+    }
+    std::function<TextureLibrary::Raster()> work_;
+    std::mutex m_;
+    std::condition_variable done_;
+    State state_ = State::Waiting;
+    TextureLibrary::Raster out_;
+};
+
+// A few threads that take raster jobs in the order they come.
+class RasterWorkers {
+  public:
+    explicit RasterWorkers(int n) {
+#ifndef MINDORA_NO_THREADS
+        for (int i = 0; i < n; ++i) {
+            try {
+                threads_.emplace_back([this] { loop(); });
+            } catch (const std::system_error&) {
+                break;  // fewer threads; with none, every draw makes its own
+            }
+        }
+#else
+        (void)n;
+#endif
+    }
+    ~RasterWorkers() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    bool running() const { return !threads_.empty(); }
+    void add(std::shared_ptr<RasterJob> job) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+
+  private:
+    void loop() {
+        for (;;) {
+            std::shared_ptr<RasterJob> job;
+            {
+                std::unique_lock<std::mutex> lock(m_);
+                wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (stop_) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            job->runIfWaiting();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<RasterJob>> queue_;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
 TextureLibrary::TextureLibrary() : paths_(AssetPaths::defaults()) {}
 TextureLibrary::~TextureLibrary() = default;
+
+void TextureLibrary::setDeferredArt(bool on, int workers) {
+    deferArt_ = on;
+    artWorkers_ = on ? std::max(0, workers) : 0;
+}
 
 void TextureLibrary::setCodec(std::shared_ptr<ImageCodec> codec) {
     codec_ = std::move(codec);
@@ -222,27 +327,40 @@ void TextureLibrary::replace(Texture& t, Image image, bool placeholder) {
     t.id = nextTextureId();
 }
 
-std::optional<Image> TextureLibrary::rasterise(const std::filesystem::path& file, int width,
-                                              int height) {
+TextureLibrary::Raster TextureLibrary::rasterUnkept(const std::filesystem::path& file, int width,
+                                                    int height) const {
+    Raster r;
     const std::string version = codec_->version();
     std::optional<std::string> bytes;
-    uint64_t key = 0;
-    if (diskCache_.enabled() && !version.empty() &&
-        (bytes = readTextFile(file))) {
-        key = ContentHash()
-                  .add(std::string_view("svg"))
-                  .add(version)
-                  .add(*bytes)
-                  .add(static_cast<uint64_t>(width))
-                  .add(static_cast<uint64_t>(height))
-                  .value();
-        if (auto hit = diskCache_.load(key); hit && hit->width() <= width && hit->height() <= height)
-            return hit;
+    if (diskCache_.enabled() && !version.empty() && (bytes = readTextFile(file))) {
+        r.key = ContentHash()
+                    .add(std::string_view("svg"))
+                    .add(version)
+                    .add(*bytes)
+                    .add(static_cast<uint64_t>(width))
+                    .add(static_cast<uint64_t>(height))
+                    .value();
+        // Loading touches only the files; storing, which keeps count of them, waits for keep().
+        if (auto hit = diskCache_.load(r.key);
+            hit && hit->width() <= width && hit->height() <= height) {
+            r.image = std::move(hit);
+            return r;
+        }
+        r.keep = true;
     }
-    std::optional<Image> img = codec_->loadSvg(file, width, height);
-    if (!img || img->empty()) return std::nullopt;
-    if (bytes) diskCache_.store(key, *img);
-    return img;
+    r.image = codec_->loadSvg(file, width, height);
+    if (!r.image || r.image->empty()) r = {};
+    return r;
+}
+
+std::optional<Image> TextureLibrary::keep(Raster r) {
+    if (r.keep && r.image) diskCache_.store(r.key, *r.image);
+    return std::move(r.image);
+}
+
+std::optional<Image> TextureLibrary::rasterise(const std::filesystem::path& file, int width,
+                                              int height) {
+    return keep(rasterUnkept(file, width, height));
 }
 
 void TextureLibrary::warnOnce(const std::string& key, const std::string& line) {
@@ -355,22 +473,34 @@ void TextureLibrary::loadArt(Texture& t, const ArtPiece& piece, int width, int h
                                                        "\" is not a regular file; showing a "
                                                        "placeholder");
     } else if (codec_) {
-        if (deferArt_) {
-            replace(t, Image(width, height), false);
-            t.pending = [this, &t, &piece, file, width, height] {
-                rasteriseArt(t, piece, file, width, height);
-            };
+        if (!deferArt_) {
+            finishArt(t, piece, file, width, height, rasterise(file, width, height));
             return;
         }
-        rasteriseArt(t, piece, file, width, height);
+        replace(t, Image(width, height), false);
+        if (!workers_ && artWorkers_ > 0 && codec_->threadSafe())
+            workers_ = std::make_unique<RasterWorkers>(artWorkers_);
+        if (workers_ && workers_->running()) {
+            auto job = std::make_shared<RasterJob>(
+                [this, file, width, height] { return rasterUnkept(file, width, height); });
+            workers_->add(job);
+            t.pending = [this, &t, &piece, file, width, height, job] {
+                finishArt(t, piece, file, width, height, keep(job->finish()));
+            };
+        } else {
+            t.pending = [this, &t, &piece, file, width, height] {
+                finishArt(t, piece, file, width, height, rasterise(file, width, height));
+            };
+        }
         return;
     }
     replace(t, Image::placeholder(piece.name, width, height), true);
 }
 
-void TextureLibrary::rasteriseArt(Texture& t, const ArtPiece& piece,
-                                  const std::filesystem::path& file, int width, int height) {
-    if (auto img = rasterise(file, width, height)) {
+void TextureLibrary::finishArt(Texture& t, const ArtPiece& piece,
+                               const std::filesystem::path& file, int width, int height,
+                               std::optional<Image> img) {
+    if (img) {
         // The rasteriser keeps the aspect; pad to the asked size so layouts stay exact.
         if (img->width() != width || img->height() != height) {
             Image padded(width, height);

@@ -68,6 +68,9 @@ class ImageCodec {
     // Names the decoder and its version: rasters it made may be kept on disk under it. Empty
     // (the default): nothing it makes is kept.
     virtual std::string version() const { return {}; }
+    // Whether loadSvg may run on several threads at once: deferred art is then rasterised on
+    // worker threads from when it is asked for until it is first drawn.
+    virtual bool threadSafe() const { return false; }
 };
 
 struct AssetPaths {
@@ -106,8 +109,10 @@ class TextureLibrary {
     void setDiskCache(ImageCache cache) { diskCache_ = std::move(cache); }
     // On: art is rasterised when first drawn rather than when asked for (a scene asks for the
     // art of overlays and prompts it may never show). Its size, slices and any missing-file line
-    // come at once as before.
-    void setDeferredArt(bool on) { deferArt_ = on; }
+    // come at once as before. With a thread-safe decoder, up to `workers` threads rasterise it in
+    // the meantime (0: none; a build without threads has none); a first draw that finds its
+    // piece not yet begun rasterises it itself.
+    void setDeferredArt(bool on, int workers = 0);
     ImageCache& diskCache() { return diskCache_; }
 
     // Loads everything now (every picture, the scene pictures, the art at its default sizes)
@@ -165,12 +170,22 @@ class TextureLibrary {
     void composeScenes(const std::vector<std::string>& names);
     Texture* ensureArt(std::string_view name);
     void loadArt(Texture& t, const struct ArtPiece& piece, int width, int height);
-    void rasteriseArt(Texture& t, const struct ArtPiece& piece, const std::filesystem::path& file,
-                      int width, int height);
+    void finishArt(Texture& t, const struct ArtPiece& piece, const std::filesystem::path& file,
+                   int width, int height, std::optional<Image> img);
     void warnOnce(const std::string& key, const std::string& line);
     // The codec's raster of an SVG, from the disk cache when it holds one made from the same
     // bytes at the same size by the same decoder.
     std::optional<Image> rasterise(const std::filesystem::path& file, int width, int height);
+    // The same in two halves: the first may run on any thread (it reads the cache, never writes
+    // it); the second, on the library's, keeps a new raster.
+    friend class RasterJob;
+    struct Raster {
+        std::optional<Image> image;
+        uint64_t key = 0;
+        bool keep = false;  // made by the decoder: store it under `key`
+    };
+    Raster rasterUnkept(const std::filesystem::path& file, int width, int height) const;
+    std::optional<Image> keep(Raster r);
     void dropSharp();
 
     struct Sharp {
@@ -181,6 +196,7 @@ class TextureLibrary {
     std::shared_ptr<ImageCodec> codec_;
     ImageCache diskCache_;
     bool deferArt_ = false;
+    int artWorkers_ = 0;
     AssetPaths paths_;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> sizedArt_;  // "name@WxH"
@@ -190,6 +206,8 @@ class TextureLibrary {
     uint64_t sharpUses_ = 0;
     size_t sharpBytes_ = 0;
     std::set<std::string, std::less<>> warned_;
+    // Last, so its threads stop before anything they read goes.
+    std::unique_ptr<class RasterWorkers> workers_;
 };
 
 }  // namespace engine

@@ -214,6 +214,10 @@ std::optional<engine::Image> readPng(std::string_view bytes, std::string& why) {
 
 SdlImageCodec::SdlImageCodec() {
     IMG_Init(IMG_INIT_PNG);
+    // SDL works out the processor's features on first use, writing them bit by bit into one
+    // shared word; a blit set up meanwhile on another thread can see half of them and pick a
+    // plainer blitter, whose blends round differently. Asked here, before any worker rasterises.
+    [[maybe_unused]] const SDL_bool simd = SDL_HasSSE2();
 }
 SdlImageCodec::~SdlImageCodec() = default;  // IMG_Quit would break other users of SDL2_image
 

@@ -20,6 +20,8 @@ class SdlImageCodec final : public engine::ImageCodec {
                                          int height) override;
     // SDL_image's and SDL's versions as linked: they make the rasters.
     std::string version() const override;
+    // Each SVG is read and rasterised on its own (nanosvg keeps no shared state).
+    bool threadSafe() const override { return true; }
 };
 
 // The decoders behind the codec, on bytes in memory: a PNG with libpng's checks, an SVG

@@ -401,7 +401,8 @@ TEST_F(TextureLibraryTest, DeferredArtHasItsSizeAndSlicesAtOnceAndItsPixelsWhenR
     write(dir / "src" / "art" / "button_green.svg", "<svg/>");
     auto codec = std::make_shared<FakeCodec>();
     library.setCodec(codec);
-    library.setDeferredArt(true);
+    // Workers asked for, but this decoder is not thread-safe: none runs it.
+    library.setDeferredArt(true, 2);
     const Texture& t = library.art("button_green", 480, 192);
     EXPECT_EQ(codec->svgCalls, 0);
     EXPECT_EQ(t.width(), 480);
