@@ -39,22 +39,6 @@ uint64_t avalanche(uint64_t h) {
     return h ^ (h >> 32);
 }
 
-// The file: magic, format, width, height, key, pixel checksum; then width × height × 4 bytes.
-struct Header {
-    char magic[4];
-    uint32_t format;
-    uint32_t width, height;
-    uint64_t key, checksum;
-};
-static_assert(sizeof(Header) == 32);
-constexpr char kMagic[4] = {'M', 'D', 'I', 'C'};
-constexpr uint32_t kFormat = 1;
-constexpr uint32_t kMaxSide = 4096;
-
-uint64_t checksum(const Image& image) {
-    return ContentHash().add(image.data(), image.byteSize()).value();
-}
-
 }  // namespace
 
 ContentHash& ContentHash::add(const void* data, size_t size) {
@@ -97,6 +81,26 @@ std::filesystem::path ImageCache::fileFor(uint64_t key) const {
 }
 
 #ifdef MINDORA_IMAGE_CACHE
+
+namespace {
+
+// The file: magic, format, width, height, key, pixel checksum; then width × height × 4 bytes.
+struct Header {
+    char magic[4];
+    uint32_t format;
+    uint32_t width, height;
+    uint64_t key, checksum;
+};
+static_assert(sizeof(Header) == 32);
+constexpr char kMagic[4] = {'M', 'D', 'I', 'C'};
+constexpr uint32_t kFormat = 1;
+constexpr uint32_t kMaxSide = 4096;
+
+uint64_t checksum(const Image& image) {
+    return ContentHash().add(image.data(), image.byteSize()).value();
+}
+
+}  // namespace
 
 std::optional<Image> ImageCache::load(uint64_t key) const {
     if (!enabled()) return std::nullopt;

@@ -59,7 +59,7 @@ class ImageCache {
     void trim(uint64_t adding);
 
     std::filesystem::path folder_;
-    uint64_t budget_ = kDefaultBudget;
+    [[maybe_unused]] uint64_t budget_ = kDefaultBudget;  // none to keep in the browser
     bool scanned_ = false;
     uint64_t bytes_ = 0;  // held in the folder, as far as this process knows
 };

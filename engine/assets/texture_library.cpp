@@ -435,12 +435,16 @@ Texture* TextureLibrary::ensureScene(std::string_view name) {
                 return &t;
             }
     }
+    // A megapixel: bands of it on a few threads (the caller among them).
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
     replace(t,
-            composeScenePicture(name,
-                                [this](std::string_view n) -> const Image* {
-                                    const PictureEntry* e = cataloguePicture(n);
-                                    return e ? &ensurePicture(*e).image : nullptr;
-                                }),
+            composeScenePicture(
+                name,
+                [this](std::string_view n) -> const Image* {
+                    const PictureEntry* e = cataloguePicture(n);
+                    return e ? &ensurePicture(*e).image : nullptr;
+                },
+                1024, threads),
             false);
     if (key) diskCache_.store(key, t.image);
     return &t;
