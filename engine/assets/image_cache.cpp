@@ -177,14 +177,33 @@ void ImageCache::store(uint64_t key, const Image& image) {
     bytes_ += size;
 }
 
+namespace {
+
+// One of ours: sixteen hex digits and ".img", or a store's temporary (that and ".tmp" and a
+// process id: one a killed game left behind goes with the oldest). Whatever else the folder
+// holds (it may be one the user named) is never counted or removed.
+bool cacheFileName(const std::string& name) {
+    if (name.size() < 20 || name.compare(16, 4, ".img") != 0) return false;
+    auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    if (!std::all_of(name.begin(), name.begin() + 16, hex)) return false;
+    if (name.size() == 20) return true;
+    return name.size() > 24 && name.compare(20, 4, ".tmp") == 0 &&
+           std::all_of(name.begin() + 24, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
 void ImageCache::trim(uint64_t adding) {
     namespace fs = std::filesystem;
     std::error_code ec;
+    auto ours = [&ec](const fs::directory_entry& e) {
+        return e.is_regular_file(ec) && cacheFileName(e.path().filename().string());
+    };
     if (!scanned_) {
         scanned_ = true;
         bytes_ = 0;
         for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec))
-            if (e.is_regular_file(ec)) bytes_ += e.file_size(ec);
+            if (ours(e)) bytes_ += e.file_size(ec);
     }
     if (bytes_ + adding <= budget_) return;
     struct Entry {
@@ -195,7 +214,7 @@ void ImageCache::trim(uint64_t adding) {
     std::vector<Entry> files;
     bytes_ = 0;
     for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec)) {
-        if (!e.is_regular_file(ec)) continue;
+        if (!ours(e)) continue;
         const uint64_t size = e.file_size(ec);
         bytes_ += size;
         files.push_back({e.last_write_time(ec), size, e.path()});

@@ -140,6 +140,16 @@ TEST_F(ImageCacheTest, PastItsBudgetTheImagesUsedLongestAgoGo) {
         fs::last_write_time(dir / "c" / ("000000000000000" + std::to_string(k) + ".img"),
                             fs::file_time_type::clock::now() - std::chrono::hours(10 - k));
     }
+    // Files of others in the folder (it may be one the user named) are neither counted nor
+    // removed, however old and large.
+    std::ofstream(dir / "c" / "notes.txt") << std::string(8000, 'x');
+    std::ofstream(dir / "c" / "00000000000000ff.img.bak") << std::string(8000, 'x');
+    for (const char* other : {"notes.txt", "00000000000000ff.img.bak"})
+        fs::last_write_time(dir / "c" / other, fs::file_time_type::clock::now() - std::chrono::hours(99));
+    // A temporary a killed game left: ours, the oldest, so it goes first.
+    std::ofstream(dir / "c" / "0000000000000009.img.tmp4242") << std::string(500, 'x');
+    fs::last_write_time(dir / "c" / "0000000000000009.img.tmp4242",
+                        fs::file_time_type::clock::now() - std::chrono::hours(50));
     ASSERT_TRUE(cache.load(1).has_value());  // used now: the newest
     cache.store(5, img);
     // Down to three quarters of the budget with the new one: the two used longest ago went.
@@ -148,6 +158,9 @@ TEST_F(ImageCacheTest, PastItsBudgetTheImagesUsedLongestAgoGo) {
     EXPECT_TRUE(cache.load(4).has_value());
     EXPECT_TRUE(cache.load(1).has_value());
     EXPECT_TRUE(cache.load(5).has_value());
+    EXPECT_FALSE(fs::exists(dir / "c" / "0000000000000009.img.tmp4242"));
+    EXPECT_TRUE(fs::exists(dir / "c" / "notes.txt"));
+    EXPECT_TRUE(fs::exists(dir / "c" / "00000000000000ff.img.bak"));
 }
 
 TEST(ImageCacheFolder, FollowsTheEnvironment) {
