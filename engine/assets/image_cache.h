@@ -59,9 +59,10 @@ class ImageCache {
     void trim(uint64_t adding);
 
     std::filesystem::path folder_;
-    [[maybe_unused]] uint64_t budget_ = kDefaultBudget;  // none to keep in the browser
-    bool scanned_ = false;
-    uint64_t bytes_ = 0;  // held in the folder, as far as this process knows
+    // Unused in the browser, which keeps nothing.
+    [[maybe_unused]] uint64_t budget_ = kDefaultBudget;
+    [[maybe_unused]] bool scanned_ = false;
+    [[maybe_unused]] uint64_t bytes_ = 0;  // held in the folder, as far as this process knows
 };
 
 }  // namespace engine
