@@ -130,6 +130,10 @@ size_t SoundBank::voiceBankBytes(std::string_view language) {
     return lineBank(language).bytes;
 }
 
+void SoundBank::voiceBankChanged(std::string_view language) {
+    if (auto it = lineBanks_.find(language); it != lineBanks_.end()) lineBanks_.erase(it);
+}
+
 const AudioClip& SoundBank::languageName(int idioma) {
     static const char* const stems[] = {"english", "spanish", "portuguese"};
     const int index = idioma == 2 ? 1 : idioma == 3 ? 2 : 0;

@@ -42,7 +42,10 @@ foreach(row IN LISTS rows)
     string(REGEX REPLACE "([0-9]+)([0-9][0-9][0-9])$" "\\1.\\2" seconds "${ms}")
     set(file "${id}.wav")
     if(OGGENC)
-        execute_process(COMMAND "${OGGENC}" -Q -q 1 -o "${dir}/${id}.ogg" "${wav}"
+        # At 16 kHz and Vorbis's lowest quality: espeak-ng's voice has little above 8 kHz, and
+        # this halves the bank against 22 kHz at -q 1 with the same length, peak and loudness
+        # (within 2 dB and 0.5 dB); it is most of what the browser downloads for one language.
+        execute_process(COMMAND "${OGGENC}" -Q -q -1 --resample 16000 -o "${dir}/${id}.ogg" "${wav}"
                         RESULT_VARIABLE failed)
         if(NOT failed)
             file(REMOVE "${wav}")
