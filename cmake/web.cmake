@@ -109,6 +109,9 @@ function(mindora_web_site target)
             target_link_options(${target} PRIVATE
                 "SHELL:--exclude-file ${MINDORA_WEB_GENERATED}/voice/${lang}")
         endforeach()
+        # Language names as WAVs, left in the folder by older builds (now voice/names/).
+        target_link_options(${target} PRIVATE
+            "SHELL:--exclude-file ${MINDORA_WEB_GENERATED}/voice/*.wav")
         mindora_web_voice_packages(${target})
     endif()
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS

@@ -35,7 +35,8 @@ class SoundBank {
     std::vector<std::string> names();
 
     // The spoken name of a language (1 English, 2 Spanish, 3 Portuguese), made at build time
-    // with espeak-ng; without it a distinct chime per language. Other codes: the English one.
+    // with espeak-ng (<voice folder>/names/, a bank like a language's, or one WAV a name in
+    // the voice folder); without it a distinct chime per language. Other codes: the English one.
     const AudioClip& languageName(int idioma);
     // Where the spoken names are looked for (default: the build's generated assets/voice/).
     void setVoiceFolder(std::filesystem::path folder);
