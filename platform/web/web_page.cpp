@@ -108,8 +108,9 @@ EMSCRIPTEN_KEEPALIVE void mindora_voice_arrived(const char* language) {
 // The voice line speaking now or waiting to ("voice/pt/game2"), "" when quiet (for tests).
 EMSCRIPTEN_KEEPALIVE const char* mindora_speaking() {
     static std::string name;
-    const auto* audio =
-        platform::web::pageWorld ? platform::web::pageWorld->system<engine::AudioSystem>() : nullptr;
+    const auto* audio = platform::web::pageWorld
+                            ? platform::web::pageWorld->system<engine::AudioSystem>()
+                            : nullptr;
     name = audio ? audio->speaking() : std::string();
     return name.c_str();
 }
