@@ -66,7 +66,11 @@ endfunction()
 function(mindora_web_site target)
     set_target_properties(${target} PROPERTIES SUFFIX ".js"
                           RUNTIME_OUTPUT_DIRECTORY ${MINDORA_WEB_SITE})
-    target_sources(${target} PRIVATE ${MINDORA_WEB_DIR}/no_iconv.cpp)
+    # Parts of the C library and of FreeType the game never runs, left out (see each file).
+    target_sources(${target} PRIVATE ${MINDORA_WEB_DIR}/no_iconv.cpp
+                                     ${MINDORA_WEB_DIR}/freetype_modules.cpp)
+    find_package(Freetype REQUIRED)
+    target_link_libraries(${target} PRIVATE Freetype::Freetype)
     # The font cut down to the letters our three languages and our texts use, with Latin
     # Extended-A to spare, when fonttools is there. Its layout tables go too: SDL_ttf, built
     # without HarfBuzz, never reads them (a sixth of the whole font's download).
