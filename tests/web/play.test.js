@@ -122,12 +122,12 @@ test('the browser build plays, saves and reloads', { timeout: 15 * 60 * 1000 }, 
                 `voice packages fetched: ${voiceRequests()}`);
 
       await openGame(page, 'Canvas/Games/Game2', 'Game2_WordSearch');
-      await click(page, 'Canvas/PlayArea/Pages/MainScreen/Content/CategoryList/CategoryItem(Clone)[0]/Item');
       await page.waitForFunction(() => window.mindora.spoken.includes('voice/pt/game2'), { timeout: WAIT_MS })
         .catch(async () => {
           const said = await page.evaluate(() => window.mindora.spoken);
           assert.fail(`the Portuguese instruction was not spoken (said: ${JSON.stringify(said)})`);
         });
+      await click(page, 'Canvas/PlayArea/Pages/MainScreen/Content/CategoryList/CategoryItem(Clone)[0]/Item');
       const board = (x) => (find(x, 'Game2_WordSearch') || {}).wordPlacements || '';
       d = await until(page, 'a word-search board', (x) => board(x).length > 0);
       const placements = board(d);
