@@ -10,14 +10,12 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/assets/texture_library.h"
 #include "engine/core/log.h"
 #include "platform/sdl/png_file.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/soft_draw.h"
 
 namespace platform::sdl {
 
@@ -32,55 +30,6 @@ Uint8 channel(float v) {
 
 SDL_Color toSdl(engine::Color c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
-}
-
-// x / 255 rounded down, exact for every product of two bytes, in 16 bits.
-inline unsigned div255(unsigned x) {
-    return (x + 1 + (x >> 8)) >> 8;
-}
-
-// SDL's generic blitter for a tinted, blended copy: source channels times the tint, the colour
-// times its alpha, then over the destination; all divisions by 255 rounded down. A tint of 255
-// changes nothing, so every channel takes the same steps.
-void blendTintedRow(const uint8_t* s, uint8_t* d, int n, SDL_Color tint) {
-    int x = 0;
-#if defined(__SSE2__)
-    // Two pixels a register, 16 bits a channel.
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i mod =
-        _mm_setr_epi16(tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a);
-    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-    auto div = [&](__m128i v) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
-    };
-    for (; x + 2 <= n; x += 2, s += 8, d += 8) {
-        const __m128i src =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), zero);
-        const __m128i dst =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)), zero);
-        const __m128i v = div(_mm_mullo_epi16(src, mod));
-        // Each pixel's alpha in its four lanes; 255 in the alpha lane keeps the alpha itself.
-        __m128i a = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
-        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-        const __m128i times =
-            _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, full));
-        const __m128i colour = div(_mm_mullo_epi16(v, times));
-        const __m128i under = div(_mm_mullo_epi16(_mm_sub_epi16(full, a), dst));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d),
-                         _mm_packus_epi16(_mm_add_epi16(colour, under), zero));
-    }
-#endif
-    for (; x < n; ++x, s += 4, d += 4) {
-        const unsigned a = div255(s[3] * unsigned{tint.a}), k = 255 - a;
-        const unsigned r = div255(div255(s[0] * unsigned{tint.r}) * a);
-        const unsigned g = div255(div255(s[1] * unsigned{tint.g}) * a);
-        const unsigned b = div255(div255(s[2] * unsigned{tint.b}) * a);
-        d[0] = static_cast<uint8_t>(r + div255(k * d[0]));
-        d[1] = static_cast<uint8_t>(g + div255(k * d[1]));
-        d[2] = static_cast<uint8_t>(b + div255(k * d[2]));
-        d[3] = static_cast<uint8_t>(a + div255(k * d[3]));
-    }
 }
 
 }  // namespace
@@ -360,8 +309,90 @@ void SdlRenderer::drawTriangles(const engine::Texture* texture,
         vertices_[i].color = toSdl(v.color);
         vertices_[i].tex_coord = {v.uv.x, 1.0f - v.uv.y};
     }
+    if (tex && texture && target_ && softTriangles(tex, *texture, indices)) return;
     SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices.data(), static_cast<int>(indices.size()));
+}
+
+// Textured triangles (in vertices_) drawn into the surface here, with the pixels SDL's software
+// renderer gives them (soft_draw.h), when SDL would draw each of them as a triangle: it takes two
+// that share an edge and make an upright rectangle of one colour as a copy instead, and any such
+// pair leaves the whole call to SDL. A triangle of several colours, or one out of the ranges
+// blitTriangle covers, is handed to SDL alone, in its turn. False when SDL draws the whole call.
+bool SdlRenderer::softTriangles(SDL_Texture* tex, const engine::Texture& texture,
+                                std::span<const int> indices) {
+    if (!target_->pixels || target_->format->format != SDL_PIXELFORMAT_RGBA32 ||
+        indices.size() % 3 != 0)
+        return false;
+    const int count = static_cast<int>(vertices_.size());
+    if (count < 3) return false;
+    // What SDL refuses (and reports) stays SDL's.
+    for (const SDL_Vertex& v : vertices_) {
+        const SDL_FPoint uv = v.tex_coord;
+        if (!(uv.x >= 0.0f && uv.y >= 0.0f && uv.x <= 1.0f && uv.y <= 1.0f)) return false;
+        if (!(std::fabs(v.position.x) < 8192.0f && std::fabs(v.position.y) < 8192.0f)) return false;
+    }
+    for (const int i : indices)
+        if (i < 0 || i >= count) return false;
+    auto colour = [&](int k) {
+        uint32_t c;
+        std::memcpy(&c, &vertices_[static_cast<size_t>(k)].color, sizeof c);
+        return c;
+    };
+    // SDL's test for two triangles drawn as one rectangle, as it makes it.
+    auto rectangle = [&](const int* prev, const int* k) {
+        int shared = 0;
+        for (int j = 0; j < 3; ++j) shared += prev[j] == k[0] || prev[j] == k[1] || prev[j] == k[2];
+        if (shared != 2) return false;
+        auto at = [&](int i) { return vertices_[static_cast<size_t>(i)].position; };
+        const SDL_FPoint p0 = at(k[0]), p1 = at(k[1]), p2 = at(k[2]);
+        int a, b;
+        if (p0.x <= p1.x && p0.y <= p1.y)
+            a = (p0.x <= p2.x && p0.y <= p2.y) ? k[0] : k[2];
+        else
+            a = (p1.x <= p2.x && p1.y <= p2.y) ? k[1] : k[2];
+        if (p0.x >= p1.x && p0.y >= p1.y)
+            b = (p0.x >= p2.x && p0.y >= p2.y) ? k[0] : k[2];
+        else
+            b = (p1.x >= p2.x && p1.y >= p2.y) ? k[1] : k[2];
+        auto third = [&](const int* t) {
+            return t[0] != a && t[0] != b ? t[0] : t[1] != a && t[1] != b ? t[1] : t[2];
+        };
+        const int c = third(k), c2 = third(prev);
+        const SDL_FPoint pa = at(a), pb = at(b);
+        auto square = [&](SDL_FPoint pc) {
+            return (pa.x == pc.x && pb.y == pc.y) || (pa.y == pc.y && pb.x == pc.x);
+        };
+        return square(at(c)) && square(at(c2)) && colour(a) == colour(b) &&
+               colour(a) == colour(c) && colour(a) == colour(c2);
+    };
+    for (size_t i = 3; i < indices.size(); i += 3)
+        if (rectangle(&indices[i - 3], &indices[i])) return false;
+
+    SDL_RenderFlush(renderer_);  // what is queued lands first
+    const SoftSurface surface{static_cast<uint8_t*>(target_->pixels), target_->pitch, target_->w,
+                              target_->h};
+    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    bool queued = false;
+    for (size_t i = 0; i < indices.size(); i += 3) {
+        SDL_Point s[3], d[3];
+        for (int j = 0; j < 3; ++j) {
+            const SDL_Vertex& v = vertices_[static_cast<size_t>(indices[i + j])];
+            s[j] = {static_cast<int>(v.tex_coord.x * tw), static_cast<int>(v.tex_coord.y * th)};
+            d[j] = {static_cast<int>(v.position.x) * 2, static_cast<int>(v.position.y) * 2};
+        }
+        const SDL_Color c = vertices_[static_cast<size_t>(indices[i])].color;
+        const int k1 = indices[i + 1], k2 = indices[i + 2];
+        const bool oneColour = colour(indices[i]) == colour(k1) && colour(k1) == colour(k2);
+        if (oneColour) {
+            if (queued) SDL_RenderFlush(renderer_);
+            queued = false;
+            if (blitTriangle(texture.image, s, d, c, surface, triangleRow_)) continue;
+        }
+        SDL_RenderGeometry(renderer_, tex, vertices_.data(), count, &indices[i], 3);
+        queued = true;
+    }
+    return true;
 }
 
 SDL_Texture* SdlRenderer::textTexture(std::string_view utf8, std::string_view font, int pixelSize) {

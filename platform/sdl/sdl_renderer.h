@@ -69,6 +69,8 @@ class SdlRenderer : public engine::Renderer {
     bool software_ = false;  // SDL's software renderer: quads go through its scaled copy
     bool copyQuad(SDL_Texture* tex, const engine::Texture& texture, const engine::Vertex* q,
                   float outputHeight);
+    bool softTriangles(SDL_Texture* tex, const engine::Texture& texture,
+                       std::span<const int> indices);
     bool tintedCopy(const engine::Image& image, const SDL_Rect& src, const SDL_Rect& dst,
                     SDL_Color tint);
     SDL_Surface* target_ = nullptr;
@@ -76,6 +78,7 @@ class SdlRenderer : public engine::Renderer {
     uint64_t keptKey_ = 0;
     int keptW_ = 0, keptH_ = 0;
     std::vector<uint8_t> stretched_;  // a scaled copy's pixels before they are blended
+    std::vector<uint8_t> triangleRow_;  // a triangle's row of texels before they are blended
 };
 
 // Software rendering into an RGBA surface, for screenshots without a window.
