@@ -309,17 +309,18 @@ void SdlRenderer::drawTriangles(const engine::Texture* texture,
         vertices_[i].color = toSdl(v.color);
         vertices_[i].tex_coord = {v.uv.x, 1.0f - v.uv.y};
     }
-    if (tex && texture && target_ && softTriangles(tex, *texture, indices)) return;
+    if (target_ && softTriangles(tex, texture, indices)) return;
     SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices.data(), static_cast<int>(indices.size()));
 }
 
-// Textured triangles (in vertices_) drawn into the surface here, with the pixels SDL's software
-// renderer gives them (soft_draw.h), when SDL would draw each of them as a triangle: it takes two
-// that share an edge and make an upright rectangle of one colour as a copy instead, and any such
-// pair leaves the whole call to SDL. A triangle of several colours, or one out of the ranges
-// blitTriangle covers, is handed to SDL alone, in its turn. False when SDL draws the whole call.
-bool SdlRenderer::softTriangles(SDL_Texture* tex, const engine::Texture& texture,
+// Triangles (in vertices_) drawn into the surface here, with the pixels SDL's software renderer
+// gives them (soft_draw.h), when SDL would draw each of them as a triangle: it takes two that
+// share an edge and make an upright rectangle of one colour as a copy or a filled rectangle
+// instead, and any such pair leaves the whole call to SDL. A triangle of several colours, or
+// one out of the ranges soft_draw covers, is handed to SDL alone, in its turn. Without `tex`
+// the triangles are filled with their colour. False when SDL draws the whole call.
+bool SdlRenderer::softTriangles(SDL_Texture* tex, const engine::Texture* texture,
                                 std::span<const int> indices) {
     if (!target_->pixels || target_->format->format != SDL_PIXELFORMAT_RGBA32 ||
         indices.size() % 3 != 0)
@@ -329,7 +330,7 @@ bool SdlRenderer::softTriangles(SDL_Texture* tex, const engine::Texture& texture
     // What SDL refuses (and reports) stays SDL's.
     for (const SDL_Vertex& v : vertices_) {
         const SDL_FPoint uv = v.tex_coord;
-        if (!(uv.x >= 0.0f && uv.y >= 0.0f && uv.x <= 1.0f && uv.y <= 1.0f)) return false;
+        if (tex && !(uv.x >= 0.0f && uv.y >= 0.0f && uv.x <= 1.0f && uv.y <= 1.0f)) return false;
         if (!(std::fabs(v.position.x) < 8192.0f && std::fabs(v.position.y) < 8192.0f)) return false;
     }
     for (const int i : indices)
@@ -372,7 +373,8 @@ bool SdlRenderer::softTriangles(SDL_Texture* tex, const engine::Texture& texture
     SDL_RenderFlush(renderer_);  // what is queued lands first
     const SoftSurface surface{static_cast<uint8_t*>(target_->pixels), target_->pitch, target_->w,
                               target_->h};
-    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    const float tw = tex ? static_cast<float>(texture->width()) : 0;
+    const float th = tex ? static_cast<float>(texture->height()) : 0;
     bool queued = false;
     for (size_t i = 0; i < indices.size(); i += 3) {
         SDL_Point s[3], d[3];
@@ -387,7 +389,9 @@ bool SdlRenderer::softTriangles(SDL_Texture* tex, const engine::Texture& texture
         if (oneColour) {
             if (queued) SDL_RenderFlush(renderer_);
             queued = false;
-            if (blitTriangle(texture.image, s, d, c, surface, triangleRow_)) continue;
+            if (tex ? blitTriangle(texture->image, s, d, c, surface, triangleRow_)
+                    : fillTriangle(d, c, surface))
+                continue;
         }
         SDL_RenderGeometry(renderer_, tex, vertices_.data(), count, &indices[i], 3);
         queued = true;

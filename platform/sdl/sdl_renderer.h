@@ -69,7 +69,7 @@ class SdlRenderer : public engine::Renderer {
     bool software_ = false;  // SDL's software renderer: quads go through its scaled copy
     bool copyQuad(SDL_Texture* tex, const engine::Texture& texture, const engine::Vertex* q,
                   float outputHeight);
-    bool softTriangles(SDL_Texture* tex, const engine::Texture& texture,
+    bool softTriangles(SDL_Texture* tex, const engine::Texture* texture,
                        std::span<const int> indices);
     bool tintedCopy(const engine::Image& image, const SDL_Rect& src, const SDL_Rect& dst,
                     SDL_Color tint);

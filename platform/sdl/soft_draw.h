@@ -31,4 +31,9 @@ void blendTintedRow(const uint8_t* s, uint8_t* d, int n, SDL_Color tint);
 bool blitTriangle(const engine::Image& texture, const SDL_Point s[3], const SDL_Point d[3],
                   SDL_Color tint, const SoftSurface& target, std::vector<uint8_t>& scratch);
 
+// One triangle of one colour without a texture, blended over `target` as SDL's software
+// renderer blends it; the same ranges as blitTriangle, and false where SDL blends with a
+// blitter other than the one copied here (it picks by processor).
+bool fillTriangle(const SDL_Point d[3], SDL_Color colour, const SoftSurface& target);
+
 }  // namespace platform::sdl

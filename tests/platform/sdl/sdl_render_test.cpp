@@ -241,7 +241,8 @@ TEST(SdlRender, TintedCopiesAreByteForByteWhatSdlDraws) {
 // Triangles that SDL's software renderer draws as triangles are drawn by the renderer itself;
 // every pixel must be the one SDL gives. Turned quads of many sizes and angles, partly off the
 // surface, mirrored, tinted and translucent, several colours in one triangle, slivers and flat
-// ones, and two triangles that SDL takes as one rectangle, over a noisy background.
+// ones, and two triangles that SDL takes as one rectangle, textured and filled, over a noisy
+// background.
 TEST(SdlRender, TrianglesAreByteForByteWhatSdlDraws) {
     constexpr int W = 160, H = 120;
     uint32_t seed = 7;
@@ -273,6 +274,7 @@ TEST(SdlRender, TrianglesAreByteForByteWhatSdlDraws) {
         const char* what;
         std::vector<Vertex> vertices;
         std::vector<int> indices;
+        bool textured = true;
     };
     std::vector<Case> cases;
     {
@@ -296,7 +298,11 @@ TEST(SdlRender, TrianglesAreByteForByteWhatSdlDraws) {
             }
             for (const int k : {0, 1, 2, 0, 2, 3}) turned.indices.push_back(base + k);
         }
+        Case filled = turned;
+        filled.what = "turned quads filled";
+        filled.textured = false;
         cases.push_back(std::move(turned));
+        cases.push_back(std::move(filled));
     }
     {
         Case many{"corners of several colours", {}, {}};
@@ -307,7 +313,19 @@ TEST(SdlRender, TrianglesAreByteForByteWhatSdlDraws) {
                                          t % 2 ? byteColour(false) : Color::white()});
             for (int k = 0; k < 3; ++k) many.indices.push_back(base + k);
         }
+        Case filled = many;
+        filled.what = "filled, corners of several colours";
+        filled.textured = false;
         cases.push_back(std::move(many));
+        cases.push_back(std::move(filled));
+    }
+    // The screen shaded: SDL does not see this corner order as a rectangle.
+    for (const float alpha : {1.0f, 184 / 255.0f, 0.0f}) {
+        Case shade{"a shade over the whole surface", {}, {}, false};
+        const Color c{30 / 255.0f, 60 / 255.0f, 90 / 255.0f, alpha};
+        shade.vertices = {{{0, 0}, {}, c}, {{W, 0}, {}, c}, {{W, H}, {}, c}, {{0, H}, {}, c}};
+        shade.indices = {0, 1, 2, 0, 2, 3};
+        cases.push_back(std::move(shade));
     }
     cases.push_back({"slivers and a flat one",
                      {{{10, 10}, {0, 0}, Color::white()},
@@ -340,7 +358,7 @@ TEST(SdlRender, TrianglesAreByteForByteWhatSdlDraws) {
         Mesh m;
         mesh::addRect(m, {0, 0, W, H}, {0, 0, 1, 1}, Color::white());
         r.drawTriangles(&back, m.vertices, m.indices);
-        r.drawTriangles(&tex, c.vertices, c.indices);
+        r.drawTriangles(c.textured ? &tex : nullptr, c.vertices, c.indices);
         r.endFrame();
         const Image ours = r.pixels();
 
@@ -357,13 +375,15 @@ TEST(SdlRender, TrianglesAreByteForByteWhatSdlDraws) {
         };
         SDL_Texture* b = upload(back.image);
         SDL_Texture* t = upload(tex.image);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
         SDL_RenderCopy(sdl, b, nullptr, nullptr);
         std::vector<SDL_Vertex> v;
         for (const Vertex& e : c.vertices)
             v.push_back({{e.position.x, H - e.position.y}, toSdl(e.color), {e.uv.x, 1 - e.uv.y}});
-        SDL_RenderGeometry(sdl, t, v.data(), static_cast<int>(v.size()), c.indices.data(),
+        SDL_RenderGeometry(sdl, c.textured ? t : nullptr, v.data(), static_cast<int>(v.size()),
+                           c.indices.data(),
                            static_cast<int>(c.indices.size()));
         SDL_RenderFlush(sdl);
         int differing = 0;
