@@ -42,6 +42,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, bool presentAt
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    if (keptTexture_) SDL_DestroyTexture(keptTexture_);
     for (auto& [k, c] : textures_) SDL_DestroyTexture(c.texture);
     for (auto& [k, c] : texts_) SDL_DestroyTexture(c.texture);
 }
@@ -52,8 +54,43 @@ engine::Vec2 SdlRenderer::outputSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+bool SdlRenderer::drawsFramesInTextures(bool showsLastFrame) {
+    inTextures_ = !target_ && SDL_RenderTargetSupported(renderer_);
+    showsLastFrame_ = showsLastFrame;
+    return inTextures_;
+}
+
+// `texture` as a render target of the screen's size, made or remade when that changed; the
+// screen is the target afterwards.
+bool SdlRenderer::frameTarget(SDL_Texture*& texture) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return targetTexture(texture, w, h);
+}
+
+bool SdlRenderer::targetTexture(SDL_Texture*& texture, int w, int h) {
+    int tw = 0, th = 0;
+    if (texture && (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h)) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (!texture && w > 0 && h > 0) {
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        }
+    }
+    return texture != nullptr;
+}
+
 void SdlRenderer::beginFrame(engine::Color clear) {
     ++frame_;
+    if (inTextures_) {
+        keptKey_ = 0;  // a new drawing: the kept copy is of another frame
+        if (frameTarget(frameTexture_)) SDL_SetRenderTarget(renderer_, frameTexture_);
+    }
     const SDL_Color c = toSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
@@ -64,6 +101,18 @@ uint64_t SdlRenderer::textureStamp(const engine::Texture& t) const {
 }
 
 bool SdlRenderer::keepFrame(uint64_t key) {
+    if (inTextures_) {
+        int w = 0, h = 0;
+        if (!frameTexture_ || SDL_GetRenderTarget(renderer_) != frameTexture_ ||
+            SDL_QueryTexture(frameTexture_, nullptr, nullptr, &w, &h) != 0 ||
+            !targetTexture(keptTexture_, w, h))
+            return false;
+        SDL_SetRenderTarget(renderer_, keptTexture_);
+        const bool copied = SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr) == 0;
+        SDL_SetRenderTarget(renderer_, frameTexture_);
+        keptKey_ = copied ? key : 0;
+        return copied;
+    }
     if (!target_ || !target_->pixels) return false;
     SDL_RenderFlush(renderer_);  // what is queued belongs in the copy
     const size_t bytes = static_cast<size_t>(target_->h) * target_->pitch;
@@ -76,6 +125,18 @@ bool SdlRenderer::keepFrame(uint64_t key) {
 }
 
 bool SdlRenderer::beginFromKept(uint64_t key) {
+    if (inTextures_) {
+        int w = 0, h = 0, kw = 0, kh = 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (key == 0 || key != keptKey_ || !keptTexture_ || !frameTexture_ ||
+            SDL_QueryTexture(keptTexture_, nullptr, nullptr, &kw, &kh) != 0 || kw != w ||
+            kh != h || !frameTarget(frameTexture_))
+            return false;
+        ++frame_;
+        SDL_SetRenderTarget(renderer_, frameTexture_);
+        return SDL_RenderCopy(renderer_, keptTexture_, nullptr, nullptr) == 0;
+    }
     if (!target_ || !target_->pixels || key == 0 || key != keptKey_ || keptW_ != target_->w ||
         keptH_ != target_->h || kept_.size() != static_cast<size_t>(target_->h) * target_->pitch)
         return false;
@@ -86,6 +147,10 @@ bool SdlRenderer::beginFromKept(uint64_t key) {
 }
 
 void SdlRenderer::endFrame() {
+    if (inTextures_ && SDL_GetRenderTarget(renderer_) == frameTexture_ && frameTexture_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
+    }
     if (presentAtEnd_) SDL_RenderPresent(renderer_);
     if (target_) SDL_RenderFlush(renderer_);  // the surface is read after the frame
     std::vector<uint8_t>().swap(stretched_);  // a large screen's copy is megabytes
