@@ -141,7 +141,18 @@ void blendTintedRow(const uint8_t* s, uint8_t* d, int n, SDL_Color tint) {
     auto div = [&](__m128i v) {
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
     };
+    // A texel of alpha 0 leaves the pixel as it is (255 - 0 times it, over 255); untinted, one of
+    // alpha 255 replaces it. Sprites are mostly one or the other.
+    const bool white = (tint.r & tint.g & tint.b & tint.a) == 255;
+    constexpr uint64_t kAlphas = 0xff000000ff000000ull;
     for (; x + 2 <= n; x += 2, s += 8, d += 8) {
+        uint64_t two;
+        std::memcpy(&two, s, 8);
+        if ((two & kAlphas) == 0) continue;
+        if (white && (two & kAlphas) == kAlphas) {
+            std::memcpy(d, s, 8);
+            continue;
+        }
         const __m128i src =
             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), zero);
         const __m128i dst =

@@ -256,7 +256,8 @@ TEST(SdlRender, TrianglesAreByteForByteWhatSdlDraws) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const uint32_t v = next();
-                const uint8_t a = (x + y) % 7 == 0 ? 0 : (x * y) % 3 == 0 ? 255 : (v >> 16);
+                // Runs of clear and of solid texels, as sprites have, between others.
+                const uint8_t a = (x / 3 + y) % 7 == 0 ? 0 : (x * y) % 3 == 0 ? 255 : (v >> 16);
                 img.set(x, y, {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 5),
                                static_cast<uint8_t>(v >> 10), a});
             }
