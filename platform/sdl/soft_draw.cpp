@@ -107,6 +107,7 @@ bool inRange(const SDL_Point d[3]) {
     return true;
 }
 
+#if defined(__MMX__)
 // n pixels of one colour blended over `d` as SDL's MMX blitter for 32-bit pixels with alpha
 // blends them: each channel (s * alpha >> 8) + (d * (255 - alpha) >> 8), the alpha channel's
 // own source times 255; alpha 0 leaves the pixel, 255 replaces it.
@@ -125,6 +126,7 @@ void blendColourRowMmx(uint8_t* d, int n, SDL_Color c) {
             d[ch] = static_cast<uint8_t>(v > 255 ? 255 : v);
         }
 }
+#endif
 
 }  // namespace
 
