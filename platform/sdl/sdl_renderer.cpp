@@ -71,12 +71,14 @@ bool SdlRenderer::frameTarget(SDL_Texture*& texture) {
 
 bool SdlRenderer::targetTexture(SDL_Texture*& texture, int w, int h) {
     int tw = 0, th = 0;
-    if (texture && (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h)) {
+    if (texture &&
+        (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h)) {
         SDL_DestroyTexture(texture);
         texture = nullptr;
     }
     if (!texture && w > 0 && h > 0) {
-        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
         if (texture) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
@@ -130,8 +132,8 @@ bool SdlRenderer::beginFromKept(uint64_t key) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         if (key == 0 || key != keptKey_ || !keptTexture_ || !frameTexture_ ||
-            SDL_QueryTexture(keptTexture_, nullptr, nullptr, &kw, &kh) != 0 || kw != w ||
-            kh != h || !frameTarget(frameTexture_))
+            SDL_QueryTexture(keptTexture_, nullptr, nullptr, &kw, &kh) != 0 || kw != w || kh != h ||
+            !frameTarget(frameTexture_))
             return false;
         ++frame_;
         SDL_SetRenderTarget(renderer_, frameTexture_);

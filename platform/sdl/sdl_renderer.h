@@ -92,7 +92,7 @@ class SdlRenderer : public engine::Renderer {
     std::vector<uint8_t> kept_;  // keepFrame's copy of target_
     uint64_t keptKey_ = 0;
     int keptW_ = 0, keptH_ = 0;
-    std::vector<uint8_t> stretched_;  // a scaled copy's pixels before they are blended
+    std::vector<uint8_t> stretched_;    // a scaled copy's pixels before they are blended
     std::vector<uint8_t> triangleRow_;  // a triangle's row of texels before they are blended
 };
 

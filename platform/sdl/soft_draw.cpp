@@ -191,8 +191,10 @@ bool blitTriangle(const engine::Image& texture, const SDL_Point sIn[3], const SD
     // Texel coordinates reach their maximum at the far edge: SDL takes one off there.
     SDL_Point s[3] = {sIn[0], sIn[1], sIn[2]};
     {
-        const int minX = std::min({s[0].x, s[1].x, s[2].x}), maxX = std::max({s[0].x, s[1].x, s[2].x});
-        const int minY = std::min({s[0].y, s[1].y, s[2].y}), maxY = std::max({s[0].y, s[1].y, s[2].y});
+        const int minX = std::min({s[0].x, s[1].x, s[2].x}),
+                  maxX = std::max({s[0].x, s[1].x, s[2].x});
+        const int minY = std::min({s[0].y, s[1].y, s[2].y}),
+                  maxY = std::max({s[0].y, s[1].y, s[2].y});
         for (SDL_Point& p : s) {
             if (maxX > minX && p.x == maxX) --p.x;
             if (maxY > minY && p.y == maxY) --p.y;
@@ -210,7 +212,8 @@ bool blitTriangle(const engine::Image& texture, const SDL_Point sIn[3], const SD
     const int64_t u0 = s[0].x - s[2].x, u1 = s[1].x - s[2].x;
     const int64_t v0 = s[0].y - s[2].y, v1 = s[1].y - s[2].y;
     // The texel sums and their step to the next pixel, divided by the area.
-    const int64_t stepU = e.stepX[0] * u0 + e.stepX[1] * u1, stepV = e.stepX[0] * v0 + e.stepX[1] * v1;
+    const int64_t stepU = e.stepX[0] * u0 + e.stepX[1] * u1,
+                  stepV = e.stepX[0] * v0 + e.stepX[1] * v1;
     const int64_t stepUq = floorDiv(stepU, area), stepUr = stepU - stepUq * area;
     const int64_t stepVq = floorDiv(stepV, area), stepVr = stepV - stepVq * area;
 
@@ -228,8 +231,9 @@ bool blitTriangle(const engine::Image& texture, const SDL_Point sIn[3], const SD
             // Every sum in the run is >= 0: truncation is rounding down, which steps.
             int64_t qu = nu / area, ru = nu % area, qv = nv / area, rv = nv % area;
             for (int k = 0; k < n; ++k, out += 4) {
-                std::memcpy(out, texels + static_cast<size_t>(qv) * texPitch +
-                                     static_cast<size_t>(qu) * 4, 4);
+                std::memcpy(
+                    out, texels + static_cast<size_t>(qv) * texPitch + static_cast<size_t>(qu) * 4,
+                    4);
                 qu += stepUq, ru += stepUr, qv += stepVq, rv += stepVr;
                 if (ru >= area) ru -= area, ++qu;
                 if (rv >= area) rv -= area, ++qv;
@@ -240,8 +244,9 @@ bool blitTriangle(const engine::Image& texture, const SDL_Point sIn[3], const SD
             for (int k = 0; k < n; ++k, out += 4, nu += stepU, nv += stepV) {
                 const int64_t qu = std::clamp<int64_t>(nu / area, 0, texture.width() - 1);
                 const int64_t qv = std::clamp<int64_t>(nv / area, 0, texture.height() - 1);
-                std::memcpy(out, texels + static_cast<size_t>(qv) * texPitch +
-                                     static_cast<size_t>(qu) * 4, 4);
+                std::memcpy(
+                    out, texels + static_cast<size_t>(qv) * texPitch + static_cast<size_t>(qu) * 4,
+                    4);
             }
         }
         blendTintedRow(scratch.data(),
@@ -262,7 +267,8 @@ bool fillTriangle(const SDL_Point d[3], SDL_Color colour, const SoftSurface& tar
                       static_cast<size_t>(e.box.x) * 4;
     forEachSpan(e, [&](int y, int lo, int n) {
         blendColourRowMmx(
-            origin + static_cast<size_t>(y) * target.pitch + static_cast<size_t>(lo) * 4, n, colour);
+            origin + static_cast<size_t>(y) * target.pitch + static_cast<size_t>(lo) * 4, n,
+            colour);
     });
     return true;
 #else

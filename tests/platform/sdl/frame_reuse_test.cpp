@@ -183,8 +183,7 @@ TEST_P(FrameReuse, EveryFrameIsWhatAWholeRedrawDraws) {
         if (c.drag) runner.touchBegin({160, 100}, 1);
         for (int f = 0; f < c.frames; ++f) {
             if (c.drag)
-                runner.touchMove({160 + 60 * std::cos(f * 0.3f), 100 + 60 * std::sin(f * 0.3f)},
-                                 1);
+                runner.touchMove({160 + 60 * std::cos(f * 0.3f), 100 + 60 * std::sin(f * 0.3f)}, 1);
             else
                 runner.frame();
             display.drawWith(runner.world(), drawn);
