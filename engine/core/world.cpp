@@ -127,8 +127,7 @@ SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent) 
 
 SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent, Vec3 worldPos) {
     ++copying_;
-    if (source.cloneName_.unset()) source.cloneName_.set(source.name() + "(Clone)");
-    SceneObject* copy = copyTree(source, parent, source.cloneName_);
+    SceneObject* copy = copyTree(source, parent, source.name_.cloned());
     --copying_;
     copy->activeSelf_ = true;
     if (!std::isnan(worldPos.x)) copy->transform_.setPosition(worldPos);
@@ -205,8 +204,13 @@ int World::sendMessage(SceneObject* object, const std::string& name, const Messa
 // --- Lifecycle ---------------------------------------------------------------------------
 
 void World::componentAttached(Component& c) {
-    c.updateIndex_ = updateList_.size();
-    updateList_.push_back(&c);
+    // Only what updates is listed for it: a board's thousands of walls have nothing to do.
+    if (c.hooks_ & detail::kHookUpdate) {
+        c.updateIndex_ = static_cast<uint32_t>(updateList_.size());
+        updateList_.push_back(&c);
+    } else {
+        c.updateIndex_ = UINT32_MAX;
+    }
     if (suppressed()) return;
     SceneObject& o = c.object();
     if (!o.activeInHierarchy()) return;
@@ -334,7 +338,7 @@ void World::retire(Component& c) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
     c.life_.reset();
-    c.onDetached();
+    if (c.hooks_ & detail::kHookDetached) c.onDetached();
     endRoutinesOf(c);
     if (c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_] == &c) {
         updateList_[c.updateIndex_] = nullptr;
@@ -363,6 +367,14 @@ void World::destroyNow(SceneObject* object) {
             if (outer) flag = false;
         }
     } done{destroying_, outer};
+    // A tree in which no component has anything to do as it goes (no body for onDisable,
+    // onDestroy or onDetached, no routine to end), a generated board say, is taken apart in
+    // one walk, each object's blocks handed back as its children's are.
+    if (!destroyCallsBack(*object)) {
+        std::unique_ptr<SceneObject> owned = detach(*object);
+        sweep(owned);
+        return;
+    }
     nodes.clear();
     collect(*object, nodes);
     // Callbacks may add components to the dying objects (never remove one: that waits for the
@@ -394,6 +406,25 @@ void World::destroyNow(SceneObject* object) {
     nodes.clear();
     std::unique_ptr<SceneObject> owned = detach(*object);
     owned.reset();
+}
+
+bool World::destroyCallsBack(const SceneObject& o) {
+    // The object's own flag stands for its components, so the walk reads objects only.
+    if (o.callsBack_) return true;
+    for (const auto& ch : o.children_)
+        if (destroyCallsBack(*ch)) return true;
+    return false;
+}
+
+void World::sweep(std::unique_ptr<SceneObject>& slot) {
+    SceneObject& o = *slot;
+    for (size_t i = o.children_.size(); i > 0; --i) sweep(o.children_[i - 1]);
+    for (const auto& c : o.components_) {
+        c->enableCalled_ = false;
+        retire(*c);
+    }
+    objectRemoved(o);
+    slot.reset();
 }
 
 void World::destroyComponentNow(Component& c) {
@@ -429,10 +460,10 @@ void World::startRoutine(Component& owner, const std::string& name, Routine r) {
     auto entry = std::make_unique<RoutineEntry>();
     RoutineEntry* e = entry.get();
     e->owner = &owner;
-    owner.inRoutines_ = true;
+    tieToRoutine(owner);
     if (creator && creator != &owner) {
         e->ties.push_back(creator);
-        creator->inRoutines_ = true;
+        tieToRoutine(*creator);
     }
     e->name = name;
     e->routine = std::move(r);
@@ -620,7 +651,8 @@ void World::endOfFrame() {
     if (settings_.wantsFlush()) settings_.flush();
     if (updateListDirty_) {
         std::erase(updateList_, nullptr);
-        for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateIndex_ = i;
+        for (size_t i = 0; i < updateList_.size(); ++i)
+            updateList_[i]->updateIndex_ = static_cast<uint32_t>(i);
         updateListDirty_ = false;
     }
     compactRoutines();
