@@ -51,9 +51,112 @@ void MazeCellEdge::Initialize(MazeCell* cell_, MazeCell* otherCell_, MazeDirecti
     transform().localEulerAngles = MazeDirections::ToRotation(direction);
 }
 
+namespace {
+
+// One cell of the walk's own grid: which sides are decided, which of them are walls, and the
+// order they were decided in (the order the cell's edge objects are made in).
+struct PlannedCell {
+    uint8_t decided = 0;  // bit per direction
+    uint8_t walls = 0;    // bit per direction
+    uint8_t count = 0;
+    uint8_t order = 0;  // 2 bits per side, in the order decided
+    void decide(int direction, bool wall) {
+        decided = static_cast<uint8_t>(decided | 1 << direction);
+        if (wall) walls = static_cast<uint8_t>(walls | 1 << direction);
+        order = static_cast<uint8_t>(order | direction << (2 * count));
+        ++count;
+    }
+};
+
+}  // namespace
+
 void Maze::Generate() {
     if (size.x < 1 || size.z < 1) {
         // A cell at RandomCoordinates would lie outside the grid.
+        engine::Log::error("Maze size must be at least 1 x 1, not ", size.x, " x ", size.z, ".");
+        cells.clear();
+        return;
+    }
+    cells.assign(size.x, std::vector<MazeCell*>(size.z, nullptr));
+
+    // The walk first, on a grid of a few bytes a cell, making exactly the draws the steps
+    // (DoFirstGenerationStep, DoNextGenerationStep) make, so a seed gives the same maze. The
+    // objects are made afterwards, each cell followed by its four edges: a board's objects then
+    // lie in memory in the order of its tree, which every later walk over it (reading, the
+    // destroy) and the next board made from the freed blocks go through in order.
+    const int width = size.x, height = size.z;
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<PlannedCell> plan(count);
+    std::vector<int32_t> made;  // cell indices (x * height + z) in the order they are made
+    made.reserve(count);
+    std::vector<int32_t> active;
+    const IntVector2 start = RandomCoordinates();
+    const int32_t first = start.x * height + start.z;
+    active.push_back(first);
+    made.push_back(first);
+    while (!active.empty()) {
+        const int32_t current = active.back();
+        PlannedCell& cell = plan[static_cast<size_t>(current)];
+        if (cell.count == MazeDirections::Count) {
+            active.pop_back();
+            continue;
+        }
+        // RandomUninitializedDirection on the plan.
+        int skips = engine::Random::range(0, MazeDirections::Count - cell.count);
+        int direction = 0;
+        for (; direction < MazeDirections::Count; ++direction) {
+            if (cell.decided & 1 << direction) continue;
+            if (skips == 0) break;
+            --skips;
+        }
+        const IntVector2 step = MazeDirections::ToIntVector2(static_cast<MazeDirection>(direction));
+        const IntVector2 at = IntVector2(current / height, current % height) + step;
+        if (!ContainsCoordinates(at)) {
+            cell.decide(direction, true);
+            continue;
+        }
+        const int32_t neighbor = at.x * height + at.z;
+        const int opposite = static_cast<int>(
+            MazeDirections::GetOpposite(static_cast<MazeDirection>(direction)));
+        // Every cell but the first gets its first side as it is made, so a cell exists once it
+        // has a side.
+        PlannedCell& next = plan[static_cast<size_t>(neighbor)];
+        const bool wall = next.count > 0 || neighbor == first;
+        cell.decide(direction, wall);
+        next.decide(opposite, wall);
+        if (!wall) {
+            made.push_back(neighbor);
+            active.push_back(neighbor);
+        }
+    }
+
+    // Each cell with its edges, in the order the walk made the cells. An edge made before the
+    // cell across it gets that cell as it is made.
+    object().reserveChildren(object().childCount() + count);
+    for (const int32_t index : made) {
+        const PlannedCell& p = plan[static_cast<size_t>(index)];
+        const IntVector2 at(index / height, index % height);
+        MazeCell* cell = CreateCell(at);
+        MazeCell* around[MazeDirections::Count];
+        for (int d = 0; d < MazeDirections::Count; ++d) {
+            const auto direction = static_cast<MazeDirection>(d);
+            const IntVector2 other = at + MazeDirections::ToIntVector2(direction);
+            around[d] = ContainsCoordinates(other) ? GetCell(other) : nullptr;
+            if (around[d])
+                around[d]->GetEdge(MazeDirections::GetOpposite(direction))->otherCell = cell;
+        }
+        cell->object().reserveChildren(MazeDirections::Count);
+        for (int i = 0; i < MazeDirections::Count; ++i) {
+            const int d = p.order >> (2 * i) & 3;
+            CreateEdge(p.walls & 1 << d ? static_cast<MazeCellEdge&>(*wallPrefab)
+                                        : static_cast<MazeCellEdge&>(*passagePrefab),
+                       cell, around[d], static_cast<MazeDirection>(d));
+        }
+    }
+}
+
+void Maze::GenerateStepByStep() {
+    if (size.x < 1 || size.z < 1) {
         engine::Log::error("Maze size must be at least 1 x 1, not ", size.x, " x ", size.z, ".");
         cells.clear();
         return;
@@ -122,24 +225,20 @@ MazeCell* Maze::CreateCell(IntVector2 coordinates) {
     return newCell;
 }
 
+void Maze::CreateEdge(const MazeCellEdge& prefab, MazeCell* cell, MazeCell* otherCell,
+                      MazeDirection direction) {
+    engine::SceneObject* copy = world().instantiate(prefab.object(), &cell->object());
+    copy->getComponent<MazeCellEdge>()->Initialize(cell, otherCell, direction);
+}
+
 void Maze::CreatePassage(MazeCell* cell, MazeCell* otherCell, MazeDirection direction) {
-    engine::World& w = world();
-    MazePassage* passage =
-        w.instantiate(passagePrefab->object(), &cell->object())->getComponent<MazePassage>();
-    passage->Initialize(cell, otherCell, direction);
-    passage =
-        w.instantiate(passagePrefab->object(), &otherCell->object())->getComponent<MazePassage>();
-    passage->Initialize(otherCell, cell, MazeDirections::GetOpposite(direction));
+    CreateEdge(*passagePrefab, cell, otherCell, direction);
+    CreateEdge(*passagePrefab, otherCell, cell, MazeDirections::GetOpposite(direction));
 }
 
 void Maze::CreateWall(MazeCell* cell, MazeCell* otherCell, MazeDirection direction) {
-    engine::World& w = world();
-    MazeWall* wall = w.instantiate(wallPrefab->object(), &cell->object())->getComponent<MazeWall>();
-    wall->Initialize(cell, otherCell, direction);
-    if (otherCell) {
-        wall = w.instantiate(wallPrefab->object(), &otherCell->object())->getComponent<MazeWall>();
-        wall->Initialize(otherCell, cell, MazeDirections::GetOpposite(direction));
-    }
+    CreateEdge(*wallPrefab, cell, otherCell, direction);
+    if (otherCell) CreateEdge(*wallPrefab, otherCell, cell, MazeDirections::GetOpposite(direction));
 }
 
 MazeTemplates createBareMazeTemplates(engine::World& world) {
