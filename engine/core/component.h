@@ -156,8 +156,9 @@ class Component {
     Cloner cloner_ = nullptr;  // the most-derived type's copy, the same for every copy
     int typeIndex_ = -1;       // the most-derived type's componentTypeIndex (copied with it)
     Unshared<uint32_t> updateIndex_;
-    // Which of update, onDisable, onDestroy and onDetached the most-derived type has its own
-    // body for (detail::kHook*); a world walking thousands of components calls only those.
+    // Which of the lifecycle calls (update, awake, onEnable, onDisable, onDestroy, onAttached,
+    // onDetached) the most-derived type has its own body for (detail::kHook*); a world making
+    // or walking thousands of components calls only those.
     // Every bit is set for a component not made by addComponent.
     uint8_t hooks_ = 0xff;
     bool enabled_ = true;
@@ -177,6 +178,9 @@ inline constexpr uint8_t kHookUpdate = 1;
 inline constexpr uint8_t kHookDisable = 2;
 inline constexpr uint8_t kHookDestroy = 4;
 inline constexpr uint8_t kHookDetached = 8;
+inline constexpr uint8_t kHookAwake = 16;
+inline constexpr uint8_t kHookEnable = 32;
+inline constexpr uint8_t kHookAttached = 64;
 
 // Whether T (or a class between it and Component) declares the hook: &T::hook then names that
 // class's member, not Component's. A hook T hides from here (declared private) counts as its own.
@@ -192,6 +196,9 @@ MINDORA_OWN_HOOK(update)
 MINDORA_OWN_HOOK(onDisable)
 MINDORA_OWN_HOOK(onDestroy)
 MINDORA_OWN_HOOK(onDetached)
+MINDORA_OWN_HOOK(awake)
+MINDORA_OWN_HOOK(onEnable)
+MINDORA_OWN_HOOK(onAttached)
 #undef MINDORA_OWN_HOOK
 
 template <class T>
@@ -199,7 +206,10 @@ constexpr uint8_t hooksOf() {
     return static_cast<uint8_t>((own_update<T>() ? kHookUpdate : 0) |
                                 (own_onDisable<T>() ? kHookDisable : 0) |
                                 (own_onDestroy<T>() ? kHookDestroy : 0) |
-                                (own_onDetached<T>() ? kHookDetached : 0));
+                                (own_onDetached<T>() ? kHookDetached : 0) |
+                                (own_awake<T>() ? kHookAwake : 0) |
+                                (own_onEnable<T>() ? kHookEnable : 0) |
+                                (own_onAttached<T>() ? kHookAttached : 0));
 }
 }  // namespace detail
 

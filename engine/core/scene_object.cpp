@@ -123,7 +123,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c) {
     if (raw->hooks_ & (detail::kHookDisable | detail::kHookDestroy | detail::kHookDetached))
         callsBack_ = true;
     components_.push_back(std::move(c));
-    raw->onAttached();
+    if (raw->hooks_ & detail::kHookAttached) raw->onAttached();
     world_->componentAttached(*raw);
     return raw;
 }

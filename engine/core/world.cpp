@@ -216,11 +216,11 @@ void World::componentAttached(Component& c) {
     if (!o.activeInHierarchy()) return;
     if (!c.awoken_) {
         c.awoken_ = true;
-        c.awake();
+        if (c.hooks_ & detail::kHookAwake) c.awake();
     }
     if (c.enabled_ && !c.enableCalled_ && o.activeInHierarchy() && !c.destroyed_) {
         c.enableCalled_ = true;
-        c.onEnable();
+        if (c.hooks_ & detail::kHookEnable) c.onEnable();
         if (!c.started_) pendingStart_.push_back(&c);
     }
 }
@@ -231,10 +231,10 @@ void World::componentEnabledChanged(Component& c) {
     if (c.enabled_ && !c.enableCalled_) {
         if (!c.awoken_) {
             c.awoken_ = true;
-            c.awake();
+            if (c.hooks_ & detail::kHookAwake) c.awake();
         }
         c.enableCalled_ = true;
-        c.onEnable();
+        if (c.hooks_ & detail::kHookEnable) c.onEnable();
         if (!c.started_) pendingStart_.push_back(&c);
     } else if (!c.enabled_ && c.enableCalled_) {
         c.enableCalled_ = false;
@@ -292,12 +292,12 @@ void World::activateComponents(SceneObject& o) {
         if (c->destroyed_) continue;
         if (o.activeInHierarchy() && !c->awoken_) {
             c->awoken_ = true;
-            c->awake();
+            if (c->hooks_ & detail::kHookAwake) c->awake();
         }
         const bool want = c->enabled_ && o.activeInHierarchy() && !c->destroyed_;
         if (want && !c->enableCalled_) {
             c->enableCalled_ = true;
-            c->onEnable();
+            if (c->hooks_ & detail::kHookEnable) c->onEnable();
             if (!c->started_) pendingStart_.push_back(c);
         } else if (!want && c->enableCalled_) {
             c->enableCalled_ = false;

@@ -87,55 +87,56 @@ void Maze::Generate() {
     const int width = size.x, height = size.z;
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     std::vector<PlannedCell> plan(count);
-    std::vector<int32_t> made;  // cell indices (x * height + z) in the order they are made
+    std::vector<IntVector2> made;  // the cells in the order they are made
     made.reserve(count);
-    std::vector<int32_t> active;
+    std::vector<IntVector2> active;
+    engine::Rng& rng = engine::Random::shared();  // what RandomCoordinates and the cells draw from
     const IntVector2 start = RandomCoordinates();
-    const int32_t first = start.x * height + start.z;
-    active.push_back(first);
-    made.push_back(first);
+    active.push_back(start);
+    made.push_back(start);
+    auto indexOf = [height](IntVector2 c) {
+        return static_cast<size_t>(c.x) * static_cast<size_t>(height) + static_cast<size_t>(c.z);
+    };
     while (!active.empty()) {
-        const int32_t current = active.back();
-        PlannedCell& cell = plan[static_cast<size_t>(current)];
+        const IntVector2 current = active.back();
+        PlannedCell& cell = plan[indexOf(current)];
         if (cell.count == MazeDirections::Count) {
             active.pop_back();
             continue;
         }
         // RandomUninitializedDirection on the plan.
-        int skips = engine::Random::range(0, MazeDirections::Count - cell.count);
+        int skips = rng.range(0, MazeDirections::Count - cell.count);
         int direction = 0;
         for (; direction < MazeDirections::Count; ++direction) {
             if (cell.decided & 1 << direction) continue;
             if (skips == 0) break;
             --skips;
         }
-        const IntVector2 step = MazeDirections::ToIntVector2(static_cast<MazeDirection>(direction));
-        const IntVector2 at = IntVector2(current / height, current % height) + step;
+        const IntVector2 at =
+            current + MazeDirections::ToIntVector2(static_cast<MazeDirection>(direction));
         if (!ContainsCoordinates(at)) {
             cell.decide(direction, true);
             continue;
         }
-        const int32_t neighbor = at.x * height + at.z;
         const int opposite = static_cast<int>(
             MazeDirections::GetOpposite(static_cast<MazeDirection>(direction)));
         // Every cell but the first gets its first side as it is made, so a cell exists once it
         // has a side.
-        PlannedCell& next = plan[static_cast<size_t>(neighbor)];
-        const bool wall = next.count > 0 || neighbor == first;
+        PlannedCell& next = plan[indexOf(at)];
+        const bool wall = next.count > 0 || at == start;
         cell.decide(direction, wall);
         next.decide(opposite, wall);
         if (!wall) {
-            made.push_back(neighbor);
-            active.push_back(neighbor);
+            made.push_back(at);
+            active.push_back(at);
         }
     }
 
     // Each cell with its edges, in the order the walk made the cells. An edge made before the
     // cell across it gets that cell as it is made.
     object().reserveChildren(object().childCount() + count);
-    for (const int32_t index : made) {
-        const PlannedCell& p = plan[static_cast<size_t>(index)];
-        const IntVector2 at(index / height, index % height);
+    for (const IntVector2 at : made) {
+        const PlannedCell& p = plan[indexOf(at)];
         MazeCell* cell = CreateCell(at);
         MazeCell* around[MazeDirections::Count];
         for (int d = 0; d < MazeDirections::Count; ++d) {
@@ -228,7 +229,12 @@ MazeCell* Maze::CreateCell(IntVector2 coordinates) {
 void Maze::CreateEdge(const MazeCellEdge& prefab, MazeCell* cell, MazeCell* otherCell,
                       MazeDirection direction) {
     engine::SceneObject* copy = world().instantiate(prefab.object(), &cell->object());
-    copy->getComponent<MazeCellEdge>()->Initialize(cell, otherCell, direction);
+    // Most often the template's first component, which then needs no search.
+    const auto& components = copy->components();
+    MazeCellEdge* edge = !components.empty() && components[0]->typeIndex() == prefab.typeIndex()
+                             ? static_cast<MazeCellEdge*>(components[0].get())
+                             : copy->getComponent<MazeCellEdge>();
+    edge->Initialize(cell, otherCell, direction);
 }
 
 void Maze::CreatePassage(MazeCell* cell, MazeCell* otherCell, MazeDirection direction) {
