@@ -209,6 +209,7 @@ class SceneObject {
     // A component here may have something to do as it is destroyed: a body for onDisable,
     // onDestroy or onDetached, or a routine it owned or awaited in.
     bool callsBack_ = false;
+    bool kept_ = false;  // has been kept across scenes or marked to run while paused
     World* world_;
     Transform transform_;
     UiRect* rect_ = nullptr;

@@ -156,6 +156,7 @@ void World::destroy(Component* component) {
 void World::keepAcrossScenes(SceneObject* object) {
     if (!object) return;
     if (object->parent()) object->setParent(nullptr, true);
+    object->kept_ = true;
     if (std::find(survivors_.begin(), survivors_.end(), object) == survivors_.end())
         survivors_.push_back(object);
 }
@@ -317,8 +318,12 @@ void World::objectRemoved(SceneObject& object) {
     if (object.destroyListed_)
         std::erase_if(pendingDestroy_,
                       [&](const PendingDestroy& p) { return p.object == &object; });
-    std::erase(survivors_, &object);
-    if (!runWhilePaused_.empty()) std::erase(runWhilePaused_, &object);
+    // Likewise only an object once kept across scenes or marked to run while paused can be on
+    // those lists.
+    if (object.kept_) {
+        std::erase(survivors_, &object);
+        std::erase(runWhilePaused_, &object);
+    }
 }
 
 std::unique_ptr<SceneObject> World::detach(SceneObject& object) {
@@ -350,7 +355,7 @@ void World::retire(Component& c) {
         std::erase(pendingStart_, &c);
         if (!heldStarts_.empty()) std::erase(heldStarts_, &c);
     }
-    std::erase(pendingComponentDestroy_, &c);
+    if (!pendingComponentDestroy_.empty()) std::erase(pendingComponentDestroy_, &c);
 }
 
 void World::destroyNow(SceneObject* object) {
@@ -675,8 +680,9 @@ void World::resumeScene(std::string_view reason) {
 }
 
 void World::runWhilePaused(SceneObject* root) {
-    if (root && std::find(runWhilePaused_.begin(), runWhilePaused_.end(), root) ==
-                    runWhilePaused_.end())
+    if (!root) return;
+    root->kept_ = true;
+    if (std::find(runWhilePaused_.begin(), runWhilePaused_.end(), root) == runWhilePaused_.end())
         runWhilePaused_.push_back(root);
 }
 
