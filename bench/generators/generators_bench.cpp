@@ -90,9 +90,7 @@ BENCHMARK(BM_MazeGenerate)
     ->Args({13, 10})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-MAZE_SIZES(BENCHMARK(BM_MazeGenerate))
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+MAZE_SIZES(BENCHMARK(BM_MazeGenerate))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The yardstick: the same walk over a flat grid of wall flags, no objects.
 void BM_PlainDepthFirstMaze(benchmark::State& state) {
@@ -131,9 +129,7 @@ void BM_MazeDestroy(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     nsPerCell(state);
 }
-MAZE_SIZES(BENCHMARK(BM_MazeDestroy))
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+MAZE_SIZES(BENCHMARK(BM_MazeDestroy))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 using WordSearch::BoardConfig;
 using WordSearch::BoardCreator;

@@ -184,13 +184,13 @@ inline constexpr uint8_t kHookAttached = 64;
 
 // Whether T (or a class between it and Component) declares the hook: &T::hook then names that
 // class's member, not Component's. A hook T hides from here (declared private) counts as its own.
-#define MINDORA_OWN_HOOK(hook)                                                         \
-    template <class T>                                                                 \
-    constexpr bool own_##hook() {                                                      \
-        if constexpr (requires { &T::hook; })                                          \
-            return !std::is_same_v<decltype(&T::hook), void (Component::*)()>;         \
-        else                                                                           \
-            return true;                                                               \
+#define MINDORA_OWN_HOOK(hook)                                                 \
+    template <class T>                                                         \
+    constexpr bool own_##hook() {                                              \
+        if constexpr (requires { &T::hook; })                                  \
+            return !std::is_same_v<decltype(&T::hook), void (Component::*)()>; \
+        else                                                                   \
+            return true;                                                       \
     }
 MINDORA_OWN_HOOK(update)
 MINDORA_OWN_HOOK(onDisable)
@@ -203,13 +203,11 @@ MINDORA_OWN_HOOK(onAttached)
 
 template <class T>
 constexpr uint8_t hooksOf() {
-    return static_cast<uint8_t>((own_update<T>() ? kHookUpdate : 0) |
-                                (own_onDisable<T>() ? kHookDisable : 0) |
-                                (own_onDestroy<T>() ? kHookDestroy : 0) |
-                                (own_onDetached<T>() ? kHookDetached : 0) |
-                                (own_awake<T>() ? kHookAwake : 0) |
-                                (own_onEnable<T>() ? kHookEnable : 0) |
-                                (own_onAttached<T>() ? kHookAttached : 0));
+    return static_cast<uint8_t>(
+        (own_update<T>() ? kHookUpdate : 0) | (own_onDisable<T>() ? kHookDisable : 0) |
+        (own_onDestroy<T>() ? kHookDestroy : 0) | (own_onDetached<T>() ? kHookDetached : 0) |
+        (own_awake<T>() ? kHookAwake : 0) | (own_onEnable<T>() ? kHookEnable : 0) |
+        (own_onAttached<T>() ? kHookAttached : 0));
 }
 }  // namespace detail
 

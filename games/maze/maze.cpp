@@ -68,6 +68,17 @@ struct PlannedCell {
     }
 };
 
+// kUndecided[decided][k]: the k-th direction, North first, whose bit is not in `decided`.
+constexpr auto kUndecided = [] {
+    std::array<std::array<uint8_t, MazeDirections::Count>, 16> table{};
+    for (int decided = 0; decided < 16; ++decided) {
+        int k = 0;
+        for (int d = 0; d < MazeDirections::Count; ++d)
+            if (!(decided & 1 << d)) table[decided][k++] = static_cast<uint8_t>(d);
+    }
+    return table;
+}();
+
 }  // namespace
 
 void Maze::Generate() {
@@ -104,22 +115,17 @@ void Maze::Generate() {
             active.pop_back();
             continue;
         }
-        // RandomUninitializedDirection on the plan.
-        int skips = rng.range(0, MazeDirections::Count - cell.count);
-        int direction = 0;
-        for (; direction < MazeDirections::Count; ++direction) {
-            if (cell.decided & 1 << direction) continue;
-            if (skips == 0) break;
-            --skips;
-        }
+        // RandomUninitializedDirection on the plan: the skips-th undecided side, from a table.
+        const int skips = rng.range(0, MazeDirections::Count - cell.count);
+        const int direction = kUndecided[cell.decided][skips];
         const IntVector2 at =
             current + MazeDirections::ToIntVector2(static_cast<MazeDirection>(direction));
         if (!ContainsCoordinates(at)) {
             cell.decide(direction, true);
             continue;
         }
-        const int opposite = static_cast<int>(
-            MazeDirections::GetOpposite(static_cast<MazeDirection>(direction)));
+        const int opposite =
+            static_cast<int>(MazeDirections::GetOpposite(static_cast<MazeDirection>(direction)));
         // Every cell but the first gets its first side as it is made, so a cell exists once it
         // has a side.
         PlannedCell& next = plan[indexOf(at)];
