@@ -21,8 +21,16 @@ int Rng::range(int a, int b) {
         return static_cast<int>(a + static_cast<int64_t>(next() & (span - 1)));
     // Rejection keeps the draw unbiased; the limit is the largest multiple of span that fits
     // in 2^32 (2^32 mod span is (2^32 - span) mod span, which 32 bits hold).
-    const uint64_t limit = (uint64_t{1} << 32) - ((0u - span) % span);
     uint64_t r;
+    if (span == 3) {
+        // The maze's most common draw; a constant divisor needs no division instruction.
+        constexpr uint64_t limit3 = (uint64_t{1} << 32) - ((0u - 3u) % 3u);
+        do {
+            r = next();
+        } while (r >= limit3);
+        return static_cast<int>(a + static_cast<int64_t>(static_cast<uint32_t>(r) % 3u));
+    }
+    const uint64_t limit = (uint64_t{1} << 32) - ((0u - span) % span);
     do {
         r = next();
     } while (r >= limit);

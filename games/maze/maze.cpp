@@ -216,7 +216,11 @@ MazeCell* Maze::CreateCell(IntVector2 coordinates) {
     // Made in place: the generator's templates carry no behaviour that depends on where a
     // copy first wakes, and a copy made at the root would only be moved here.
     engine::SceneObject* copy = world().instantiate(cellPrefab->object(), &object());
-    MazeCell* newCell = copy->getComponent<MazeCell>();
+    // Most often the template's first component, which then needs no search.
+    const auto& components = copy->components();
+    MazeCell* newCell = !components.empty() && components[0]->typeIndex() == cellPrefab->typeIndex()
+                            ? static_cast<MazeCell*>(components[0].get())
+                            : copy->getComponent<MazeCell>();
     cells[coordinates.x][coordinates.z] = newCell;
     newCell->coordinates = coordinates;
     // "Maze Cell x, z", written in one buffer: a board names hundreds of cells.
