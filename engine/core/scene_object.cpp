@@ -75,10 +75,6 @@ SceneObject::SceneObject(std::string name, World& world)
 
 SceneObject::SceneObject(SharedName name, World& world) : name_(std::move(name)), world_(&world) {}
 
-SceneObject::~SceneObject() {
-    life_.reset();
-}
-
 std::weak_ptr<const char> SceneObject::lifeToken() const {
     if (removed_) return {};
     return life_.watch();
@@ -86,10 +82,10 @@ std::weak_ptr<const char> SceneObject::lifeToken() const {
 
 // --- ObjectList --------------------------------------------------------------------------
 
-ObjectList::~ObjectList() {
+void ObjectList::release() {
     // From the last: see SceneObject's members.
     for (std::uint32_t i = size_; i > 0; --i) data_[i - 1].~value_type();
-    if (data_) pool::release(data_, std::size_t{capacity_} * sizeof(value_type));
+    pool::release(data_, std::size_t{capacity_} * sizeof(value_type));
 }
 
 void ObjectList::grow(std::size_t capacity) {

@@ -34,7 +34,9 @@ class ObjectList {
     ObjectList() = default;
     ObjectList(const ObjectList&) = delete;
     ObjectList& operator=(const ObjectList&) = delete;
-    ~ObjectList();
+    ~ObjectList() {
+        if (data_) release();  // most objects never had a child
+    }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -71,6 +73,7 @@ class ObjectList {
 
   private:
     void grow(std::size_t capacity);
+    void release();
 
     value_type* data_ = nullptr;
     std::uint32_t size_ = 0;
@@ -108,7 +111,7 @@ class SceneObject {
   public:
     SceneObject(std::string name, World& world);
     SceneObject(SharedName name, World& world);
-    ~SceneObject();
+    ~SceneObject() = default;  // the life token goes first (it is the last member)
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     static void* operator new(std::size_t bytes) { return pool::allocate(bytes); }
