@@ -9,7 +9,9 @@
 #include <string>
 
 #include "app/run_modes.h"
+#include "engine/core/session.h"
 #include "platform/web/web_page.h"
+#include "shell/voice.h"
 
 namespace {
 
@@ -45,6 +47,7 @@ void frame(void* arg) {
     world.frame(dt);
     platform::web::frameCost(emscripten_get_now() - now);
     if (++run->frames == 1) platform::web::firstFrameShown();
+    platform::web::voiceLanguage(voice::languageFolder(engine::session().language));
     if (world.activeSceneName() != run->scene) {
         run->scene = world.activeSceneName();
         platform::web::sceneShown(run->scene);

@@ -6,7 +6,9 @@
 
 #include "engine/core/world.h"
 #include "shell/shell_scenes.h"
+#ifndef MINDORA_NO_TOOL_SCENES
 #include "tools/scenes/tool_scenes.h"
+#endif
 
 namespace {
 std::vector<std::string>& toolScenes() {
@@ -18,7 +20,9 @@ std::vector<std::string>& toolScenes() {
 void registerAllScenes() {
     // Whatever the tool table adds is a tool scene, so the list is never written twice.
     const std::vector<std::string> before = engine::SceneRegistry::names();
+#ifndef MINDORA_NO_TOOL_SCENES  // a build without them (the browser's)
     registerToolScenes();
+#endif
     for (const std::string& name : engine::SceneRegistry::names())
         if (std::find(before.begin(), before.end(), name) == before.end())
             toolScenes().push_back(name);

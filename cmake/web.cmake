@@ -13,6 +13,9 @@ set(MINDORA_RUNTIME_ASSETS_DIR /assets)
 set(MINDORA_RUNTIME_GENERATED_DIR /generated)
 set(MINDORA_RUNTIME_FONT_DIR /fonts)
 
+# Built for size: -Oz for the code and for wasm-opt at the link.
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
+
 add_compile_definitions(MINDORA_NO_THREADS)
 # -include by name, so the stand-in is found in a system folder and its warnings are quiet.
 add_compile_options(-fexceptions -mtail-call "SHELL:-include mindora_web_compat.h")
@@ -24,12 +27,53 @@ set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE
     "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
+# The languages of the voice bank, each its own package in the site.
+set(MINDORA_WEB_VOICE_LANGUAGES en es pt)
+
+# mindora_web_voice_packages(TARGET): voice-LANG.data (the language's voice folder, files one
+# after another) and voice-LANG.json (where each file starts and ends in it), made by
+# emscripten's file packager beside the target.
+function(mindora_web_voice_packages target)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(outputs)
+    foreach(lang IN LISTS MINDORA_WEB_VOICE_LANGUAGES)
+        set(folder ${MINDORA_WEB_GENERATED}/voice/${lang})
+        if(NOT EXISTS ${folder}/index.tsv)
+            continue()  # no bank was spoken for it (no espeak-ng): the game says nothing
+        endif()
+        set(data ${MINDORA_WEB_SITE}/voice-${lang}.data)
+        set(loader ${CMAKE_CURRENT_BINARY_DIR}/voice/voice-${lang}.js)
+        add_custom_command(OUTPUT ${data} ${MINDORA_WEB_SITE}/voice-${lang}.json
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/voice
+                    ${MINDORA_WEB_SITE}
+            COMMAND ${Python3_EXECUTABLE} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${data}
+                    --preload ${folder}@${MINDORA_RUNTIME_GENERATED_DIR}/voice/${lang}
+                    --js-output=${loader} --separate-metadata --no-node
+            COMMAND ${CMAKE_COMMAND} -E copy ${loader}.metadata
+                    ${MINDORA_WEB_SITE}/voice-${lang}.json
+            DEPENDS ${folder}/index.tsv
+            COMMENT "Packing the ${lang} voice lines"
+            VERBATIM)
+        list(APPEND outputs ${data})
+    endforeach()
+    if(outputs)
+        add_custom_target(${target}_voice ALL DEPENDS ${outputs})
+        add_dependencies(${target} ${target}_voice)
+    endif()
+endfunction()
+
 # mindora_web_site(TARGET): the game as mindora.js + .wasm + .data, and the page beside them.
 function(mindora_web_site target)
     set_target_properties(${target} PROPERTIES SUFFIX ".js"
                           RUNTIME_OUTPUT_DIRECTORY ${MINDORA_WEB_SITE})
-    # The font cut down to the letters our three languages and our texts use (a quarter of the
-    # download it was), when fonttools is there.
+    # Parts of the C library and of FreeType the game never runs, left out (see each file).
+    target_sources(${target} PRIVATE ${MINDORA_WEB_DIR}/no_iconv.cpp
+                                     ${MINDORA_WEB_DIR}/freetype_modules.cpp)
+    find_package(Freetype REQUIRED)
+    target_link_libraries(${target} PRIVATE Freetype::Freetype)
+    # The font cut down to the letters our three languages and our texts use, with Latin
+    # Extended-A to spare, when fonttools is there. Its layout tables go too: SDL_ttf, built
+    # without HarfBuzz, never reads them (a sixth of the whole font's download).
     find_program(MINDORA_PYFTSUBSET pyftsubset)
     set(font ${MINDORA_WEB_FONT})
     if(MINDORA_PYFTSUBSET)
@@ -37,8 +81,8 @@ function(mindora_web_site target)
         add_custom_command(OUTPUT ${font}
             COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
             COMMAND ${MINDORA_PYFTSUBSET} ${MINDORA_WEB_FONT}
-                    "--unicodes=U+0000-024F,U+0300-036F,U+2000-206F,U+20AC,U+2190-2199,U+2212,U+2264-2265"
-                    "--layout-features=*" --output-file=${font}
+                    "--unicodes=U+0000-017F,U+2000-206F,U+20AC,U+2190-2199,U+2212,U+2264-2265"
+                    "--layout-features=" "--drop-tables+=GSUB,GPOS,GDEF,Silt" --output-file=${font}
             DEPENDS ${MINDORA_WEB_FONT}
             COMMENT "Cutting the font down to the letters in use"
             VERBATIM)
@@ -55,14 +99,24 @@ function(mindora_web_site target)
         "@${CMAKE_CURRENT_BINARY_DIR}/web_link.rsp"
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -lidbfs.js
         -sENVIRONMENT=web
-        "-sEXPORTED_FUNCTIONS=['_main','_mindora_dump','_mindora_back','_mindora_flush','_mindora_frame_cost']"
+        "-sEXPORTED_FUNCTIONS=['_main','_mindora_dump','_mindora_back','_mindora_flush','_mindora_frame_cost','_mindora_voice_arrived','_mindora_speaking']"
         "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
         "SHELL:--pre-js ${MINDORA_WEB_DIR}/page/storage.js"
         "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@${MINDORA_RUNTIME_ASSETS_DIR}"
         "SHELL:--preload-file ${font}@${MINDORA_RUNTIME_FONT_DIR}/Andika-Regular.ttf")
     if(MINDORA_WEB_GENERATED)
+        # The voice lines are not in the data file: each language has a package of its own,
+        # fetched by the page once the game needs that language (platform/web/page/storage.js).
         target_link_options(${target} PRIVATE
             "SHELL:--preload-file ${MINDORA_WEB_GENERATED}@${MINDORA_RUNTIME_GENERATED_DIR}")
+        foreach(lang IN LISTS MINDORA_WEB_VOICE_LANGUAGES)
+            target_link_options(${target} PRIVATE
+                "SHELL:--exclude-file ${MINDORA_WEB_GENERATED}/voice/${lang}")
+        endforeach()
+        # Language names as WAVs, left in the folder by older builds (now voice/names/).
+        target_link_options(${target} PRIVATE
+            "SHELL:--exclude-file ${MINDORA_WEB_GENERATED}/voice/*.wav")
+        mindora_web_voice_packages(${target})
     endif()
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                  ${MINDORA_WEB_DIR}/page/storage.js)

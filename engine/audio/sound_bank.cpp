@@ -130,6 +130,10 @@ size_t SoundBank::voiceBankBytes(std::string_view language) {
     return lineBank(language).bytes;
 }
 
+void SoundBank::voiceBankChanged(std::string_view language) {
+    if (auto it = lineBanks_.find(language); it != lineBanks_.end()) lineBanks_.erase(it);
+}
+
 const AudioClip& SoundBank::languageName(int idioma) {
     static const char* const stems[] = {"english", "spanish", "portuguese"};
     const int index = idioma == 2 ? 1 : idioma == 3 ? 2 : 0;
@@ -138,7 +142,16 @@ const AudioClip& SoundBank::languageName(int idioma) {
     const std::string stem = stems[index];
     const std::filesystem::path file = voiceFolder_ / (stem + ".wav");
     AudioClip clip;
-    if (auto bytes = readTextFile(file)) {
+    std::error_code ec;
+    // The names are a bank of their own (names/index.tsv, encoded files the backend decodes);
+    // a folder made before that has one WAV a name.
+    if (std::filesystem::is_regular_file(voiceFolder_ / "names" / "index.tsv", ec)) {
+        if (const AudioClip* line = voiceLine("names", stem))
+            clip = AudioClip("voice_" + stem, line->file(), line->length());
+        else
+            Log::warning("audio: no spoken name ", stem, " in ", (voiceFolder_ / "names").string(),
+                         "; playing a chime");
+    } else if (auto bytes = readTextFile(file)) {
         std::string why;
         auto pcm = decodeWav(*bytes, &why);
         // A recording cut off after its header (espeak-ng stopped mid-way) holds no sound; the

@@ -35,10 +35,12 @@ class SoundBank {
     std::vector<std::string> names();
 
     // The spoken name of a language (1 English, 2 Spanish, 3 Portuguese), made at build time
-    // with espeak-ng; without it a distinct chime per language. Other codes: the English one.
+    // with espeak-ng (<voice folder>/names/, a bank like a language's, or one WAV a name in
+    // the voice folder); without it a distinct chime per language. Other codes: the English one.
     const AudioClip& languageName(int idioma);
     // Where the spoken names are looked for (default: the build's generated assets/voice/).
     void setVoiceFolder(std::filesystem::path folder);
+    const std::filesystem::path& voiceFolder() const { return voiceFolder_; }
 
     // A spoken line of the voice bank made at build time (<voice folder>/<language>/index.tsv
     // and one file per line), by language folder ("en", "es", "pt") and line id ("game5");
@@ -47,6 +49,9 @@ class SoundBank {
     const AudioClip* voiceLine(std::string_view language, std::string_view id);
     // Bytes of the voice bank's files for a language (0 without one).
     size_t voiceBankBytes(std::string_view language);
+    // A language's bank is read once, when its first line is asked for; after files were put in
+    // its folder since (a bank that arrives while the game runs), this reads it again next time.
+    void voiceBankChanged(std::string_view language);
 
     size_t bytes();
 

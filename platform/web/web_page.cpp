@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/core/files.h"
 #include "engine/core/world.h"
 #include "engine/testing/dump.h"
@@ -47,6 +49,18 @@ void frameCost(double milliseconds) {
     lastFrameCost = milliseconds;
 }
 
+void voiceLanguage(const char* language) {
+    static std::string asked;
+    if (asked == language) return;
+    asked = language;
+    const std::string folder = (engine::SoundBank::global().voiceFolder() / language).string();
+    EM_ASM(
+        {
+            if (Module.mindoraVoice) Module.mindoraVoice(UTF8ToString($0), UTF8ToString($1));
+        },
+        language, folder.c_str());
+}
+
 void startFailed() {
     EM_ASM({
         if (Module.mindoraFailed) Module.mindoraFailed();
@@ -84,6 +98,21 @@ EMSCRIPTEN_KEEPALIVE void mindora_flush() {
 // The game's own time in the last frame, in milliseconds (the rest of a frame is the browser's).
 EMSCRIPTEN_KEEPALIVE double mindora_frame_cost() {
     return platform::web::lastFrameCost;
+}
+
+// The page has put a language's voice lines in its folder.
+EMSCRIPTEN_KEEPALIVE void mindora_voice_arrived(const char* language) {
+    engine::SoundBank::global().voiceBankChanged(language);
+}
+
+// The voice line speaking now or waiting to ("voice/pt/game2"), "" when quiet (for tests).
+EMSCRIPTEN_KEEPALIVE const char* mindora_speaking() {
+    static std::string name;
+    const auto* audio = platform::web::pageWorld
+                            ? platform::web::pageWorld->system<engine::AudioSystem>()
+                            : nullptr;
+    name = audio ? audio->speaking() : std::string();
+    return name.c_str();
 }
 
 // The scene as the headless dump writes it (for tests driving the page); valid until the next

@@ -27,6 +27,12 @@ void sceneShown(const std::string& name);
 // How long the last frame took in the game's own code (milliseconds), for the page's figures.
 void frameCost(double milliseconds);
 
+// The voice lines of the language in use (a voice folder name: "en", "es", "pt"), fetched by
+// the page the first time it is asked for, into the sound bank's voice folder; called every
+// frame, it asks the page only when the language changes. The game says no line of a
+// language until its files are there.
+void voiceLanguage(const char* language);
+
 // The game could not start (no window, no first scene): the page shows its error line.
 void startFailed();
 

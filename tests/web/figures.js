@@ -1,5 +1,7 @@
 // Load and frame figures of the browser build, every game at the hardest difficulty at
-// 1280x720: the menu's first frame after navigation, each game's first frame after its tile is
+// 1280x720: the download (each file's bytes and gzip -9 bytes, as a compressing server sends
+// them, and a session's total in each language: the page, the game and that language's voice
+// lines), the menu's first frame after navigation, each game's first frame after its tile is
 // clicked, and frames a second from requestAnimationFrame. A measurement, not a test: it
 // prints one JSON line. Headless chromium draws WebGL in software, so frame rates here are a
 // floor; run it on an idle machine.
@@ -7,6 +9,9 @@
 //   NODE_PATH=build/web/node/node_modules node tests/web/figures.js
 'use strict';
 
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
 const { serve, launch, dump, find, until, click, nextFrames, scene, open, frameTimes,
         site } = require('./site');
 
@@ -18,11 +23,28 @@ async function backToMenu(page) {
   await scene(page, 'MainMenu');
 }
 
+// Bytes and gzip -9 bytes of every file of the site; a session's download in each language.
+function sizes() {
+  const files = {};
+  for (const name of fs.readdirSync(site).sort()) {
+    const body = fs.readFileSync(path.join(site, name));
+    files[name] = { bytes: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length };
+  }
+  const sum = (names) => names.reduce((n, f) => n + (files[f] ? files[f].gzip : 0), 0);
+  const common = sum(Object.keys(files).filter((f) => !f.startsWith('voice-')));
+  const session = {};
+  for (const f of Object.keys(files)) {
+    const m = /^voice-(\w+)\.data$/.exec(f);
+    if (m) session[m[1]] = common + sum([f, `voice-${m[1]}.json`]);
+  }
+  return { files, sessionGzip: session };
+}
+
 (async () => {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const { browser, close } = await launch();
-  const out = { menuFirstFrameMs: [], games: {} };
+  const out = { download: sizes(), menuFirstFrameMs: [], games: {} };
   try {
     const page = await browser.newPage();
     for (let k = 0; k < 3; ++k) out.menuFirstFrameMs.push(Math.round(await open(page, url)));

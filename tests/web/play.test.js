@@ -33,6 +33,10 @@ test('the browser build plays, saves and reloads', { timeout: 15 * 60 * 1000 }, 
       if (m.type() === 'error') errors.push(m.text());
     });
 
+    const fetched = [];  // what the page asked the server for, by file name
+    page.on('request', (r) => fetched.push(path.basename(new URL(r.url()).pathname)));
+    const voiceRequests = () => fetched.filter((f) => f.startsWith('voice-') && f.endsWith('.data'));
+
     figures.menuFirstFrameMs = Math.round(await open(page, url));
     figures.load = await page.evaluate(() => {
       const m = window.mindora, r = (x) => Math.round(x);
@@ -41,6 +45,11 @@ test('the browser build plays, saves and reloads', { timeout: 15 * 60 * 1000 }, 
     });
     let d = await scene(page, 'MainMenu');
     await screenshot(page, 'menu-first-run');
+    // The session's voice lines come after the first frame, and no other language's.
+    await page.waitForFunction(() => window.mindora.voice && Object.keys(window.mindora.voice).length === 1,
+                               { timeout: WAIT_MS });
+    figures.voice = await page.evaluate(() => window.mindora.voice);
+    assert.equal(voiceRequests().length, 1, `voice packages fetched: ${voiceRequests()}`);
 
     // The first run asks for the children's age: the youngest, so memory pairs is easy.
     const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
@@ -106,8 +115,18 @@ test('the browser build plays, saves and reloads', { timeout: 15 * 60 * 1000 }, 
       await click(page, 'Canvas/TopBar/btnPt');
       d = await until(page, 'the language to change', (x) => language(x) !== was);
       const chosen = language(d);
+      // Its voice lines arrive, and the game's instruction is spoken from them.
+      await page.waitForFunction(() => window.mindora.voice && window.mindora.voice.pt, { timeout: WAIT_MS });
+      figures.voice = await page.evaluate(() => window.mindora.voice);
+      assert.ok(voiceRequests().length === 2 && voiceRequests().includes('voice-pt.data'),
+                `voice packages fetched: ${voiceRequests()}`);
 
       await openGame(page, 'Canvas/Games/Game2', 'Game2_WordSearch');
+      await page.waitForFunction(() => window.mindora.spoken.includes('voice/pt/game2'), { timeout: WAIT_MS })
+        .catch(async () => {
+          const said = await page.evaluate(() => window.mindora.spoken);
+          assert.fail(`the Portuguese instruction was not spoken (said: ${JSON.stringify(said)})`);
+        });
       await click(page, 'Canvas/PlayArea/Pages/MainScreen/Content/CategoryList/CategoryItem(Clone)[0]/Item');
       const board = (x) => (find(x, 'Game2_WordSearch') || {}).wordPlacements || '';
       d = await until(page, 'a word-search board', (x) => board(x).length > 0);
@@ -191,6 +210,8 @@ test('the browser build plays, saves and reloads', { timeout: 15 * 60 * 1000 }, 
     });
 
     assert.deepEqual(errors, [], 'errors on the page');
+    assert.deepEqual(consoleLines.filter((l) => /cannot read|could not be fetched|bad entry/.test(l)), [],
+                     'voice lines that could not be read');
   } finally {
     console.log('web figures: ' + JSON.stringify(figures));
     fs.mkdirSync(shots, { recursive: true });

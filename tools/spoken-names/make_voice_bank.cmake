@@ -2,7 +2,9 @@
 # (OGG Vorbis when oggenc is there, else the WAV) and index.tsv ("id<TAB>file<TAB>seconds"),
 # which the game reads to know what it has and how long each line lasts.
 # cmake -DLINES=... -DCOLUMN=1..3 -DLANG=en -DVOICE=en-us+f3 -DOUT=... -DESPEAK=... [-DOGGENC=...]
-#       -DSPEED=.. -DPITCH=.. -P make_voice_bank.cmake
+#       -DSPEED=.. -DPITCH=.. [-DVOICE_COLUMN=N] -P make_voice_bank.cmake
+# With VOICE_COLUMN, each row names its own espeak-ng voice in that column (the language names,
+# each in its own language).
 file(STRINGS "${LINES}" rows ENCODING UTF-8)
 set(dir "${OUT}/${LANG}")
 file(REMOVE_RECURSE "${dir}")
@@ -14,11 +16,18 @@ foreach(row IN LISTS rows)
     endif()
     string(REPLACE "\t" ";" cells "${row}")
     list(LENGTH cells n)
-    if(n LESS 4)
-        message(FATAL_ERROR "lines.tsv: a row without three languages: ${row}")
+    set(last ${COLUMN})
+    if(VOICE_COLUMN AND VOICE_COLUMN GREATER last)
+        set(last ${VOICE_COLUMN})
+    endif()
+    if(n LESS_EQUAL last)
+        message(FATAL_ERROR "${LINES}: a row without column ${last}: ${row}")
     endif()
     list(GET cells 0 id)
     list(GET cells ${COLUMN} words)
+    if(VOICE_COLUMN)
+        list(GET cells ${VOICE_COLUMN} VOICE)
+    endif()
     set(wav "${dir}/${id}.wav")
     execute_process(COMMAND "${ESPEAK}" -v "${VOICE}" -s "${SPEED}" -p "${PITCH}" -w "${wav}" "${words}"
                     RESULT_VARIABLE failed)
@@ -42,7 +51,10 @@ foreach(row IN LISTS rows)
     string(REGEX REPLACE "([0-9]+)([0-9][0-9][0-9])$" "\\1.\\2" seconds "${ms}")
     set(file "${id}.wav")
     if(OGGENC)
-        execute_process(COMMAND "${OGGENC}" -Q -q 1 -o "${dir}/${id}.ogg" "${wav}"
+        # At 16 kHz and Vorbis's lowest quality: espeak-ng's voice has little above 8 kHz, and
+        # this halves the bank against 22 kHz at -q 1 with the same length, peak and loudness
+        # (within 2 dB and 0.5 dB); it is most of what the browser downloads for one language.
+        execute_process(COMMAND "${OGGENC}" -Q -q -1 --resample 16000 -o "${dir}/${id}.ogg" "${wav}"
                         RESULT_VARIABLE failed)
         if(NOT failed)
             file(REMOVE "${wav}")

@@ -34,3 +34,49 @@ Module.mindoraStore = function () {
         }
     });
 };
+
+// The voice lines of each language are a package of their own (voice-LANG.data, with where each
+// file starts and ends in voice-LANG.json), fetched the first time the game asks for the
+// language and written into its voice folder; the index last, as the game reads the bank from
+// it. The game is told once they are all there. A failed fetch is tried again the next time the
+// language is chosen.
+Module.mindoraVoices = {};
+Module.mindoraVoice = function (lang, folder) {
+    var voices = Module.mindoraVoices;
+    if (voices[lang]) return;  // there, or on its way
+    voices[lang] = 'fetching';
+    var figures = typeof window !== 'undefined' && window.mindora;
+    var asked = performance.now();
+    function get(name, kind) {
+        return fetch(name).then(function (r) {
+            if (!r.ok) throw new Error(name + ': ' + r.status);
+            return r[kind]();
+        });
+    }
+    Promise.all([get('voice-' + lang + '.json', 'json'), get('voice-' + lang + '.data', 'arrayBuffer')])
+        .then(function (got) {
+            var files = got[0].files || [], data = got[1], index = null;
+            FS.mkdirTree(folder);
+            files.forEach(function (f) {
+                // Only plain names, into the language's own folder.
+                var name = String(f.filename).split('/').pop();
+                if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(name) || !(f.start >= 0) ||
+                    !(f.end >= f.start) || f.end > data.byteLength) {
+                    console.warn('mindora: the ' + lang + ' voice package has a bad entry:', f.filename);
+                    return;
+                }
+                var bytes = new Uint8Array(data, f.start, f.end - f.start);
+                if (name === 'index.tsv') index = bytes;
+                else FS.writeFile(folder + '/' + name, bytes);
+            });
+            if (index) FS.writeFile(folder + '/index.tsv', index);
+            voices[lang] = 'here';
+            if (figures) (figures.voice = figures.voice || {})[lang] =
+                { bytes: data.byteLength, ms: Math.round(performance.now() - asked) };
+            Module.ccall('mindora_voice_arrived', null, ['string'], [lang]);
+        })
+        .catch(function (err) {
+            voices[lang] = null;
+            console.warn('mindora: the ' + lang + ' voice lines could not be fetched:', err);
+        });
+};

@@ -80,6 +80,19 @@ TEST(SoundBank, LanguageNamesAreSpokenWhenMadeAndDistinctChimesOtherwise) {
     broken.setVoiceFolder(dir);
     EXPECT_EQ(broken.languageName(1).name(), "chime_english");
     EXPECT_EQ(broken.languageName(2).name(), "chime_spanish");
+
+    // A bank of names wins over the WAVs: its files are played as they are, a name it lacks
+    // is a chime.
+    std::filesystem::create_directories(dir / "names");
+    std::ofstream(dir / "names" / "spanish.ogg") << "OggS";
+    std::ofstream(dir / "names" / "index.tsv") << "spanish\tspanish.ogg\t1.45\n";
+    SoundBank named;
+    named.setVoiceFolder(dir);
+    const AudioClip& spanish = named.languageName(2);
+    EXPECT_EQ(spanish.name(), "voice_spanish");
+    EXPECT_EQ(spanish.file(), (dir / "names" / "spanish.ogg").string());
+    EXPECT_NEAR(spanish.length(), 1.45, 1e-3);
+    EXPECT_EQ(named.languageName(3).name(), "chime_portuguese");
     std::filesystem::remove_all(dir);
 
     SoundBank spoken;  // the build's own folder: espeak-ng voices when it was installed

@@ -141,6 +141,16 @@ TEST(VoiceBank, TheIndexNamesEachLineItsFileAndLengthAndBadRowsAreLeftOut) {
     EXPECT_EQ(bank.voiceLine("pt", "game5"), nullptr);
     EXPECT_EQ(bank.voiceLine("pt", "game6"), nullptr);
     EXPECT_EQ(bank.voiceBankBytes("pt"), 0u);
+
+    // A bank that arrives later is read once the bank is told, and the other languages stay.
+    std::filesystem::create_directories(dir / "pt");
+    std::ofstream(dir / "pt" / "game5.ogg") << "OggS";
+    std::ofstream(dir / "pt" / "index.tsv") << "game5\tgame5.ogg\t1.8\n";
+    EXPECT_EQ(bank.voiceLine("pt", "game5"), nullptr);
+    bank.voiceBankChanged("pt");
+    ASSERT_NE(bank.voiceLine("pt", "game5"), nullptr);
+    EXPECT_EQ(bank.voiceLine("pt", "game5")->name(), "voice/pt/game5");
+    EXPECT_EQ(bank.voiceLine("es", "game5"), five);
     std::filesystem::remove_all(dir);
     Log::setQuiet(false);
 }
