@@ -47,8 +47,9 @@ void MazeCellEdge::Initialize(MazeCell* cell_, MazeCell* otherCell_, MazeDirecti
     direction = direction_;
     cell->SetEdge(direction, this);
     object().setParent(&cell->object(), false);
-    transform().localPosition = engine::Vec3(0, 0, 0);
-    transform().localEulerAngles = MazeDirections::ToRotation(direction);
+    engine::Transform& t = object().transform();  // inline, unlike Component::transform()
+    t.localPosition = engine::Vec3(0, 0, 0);
+    t.localEulerAngles = MazeDirections::ToRotation(direction);
 }
 
 namespace {
@@ -215,7 +216,7 @@ void Maze::DoNextGenerationStep(std::vector<MazeCell*>& activeCells) {
 MazeCell* Maze::CreateCell(IntVector2 coordinates) {
     // Made in place: the generator's templates carry no behaviour that depends on where a
     // copy first wakes, and a copy made at the root would only be moved here.
-    engine::SceneObject* copy = world().instantiate(cellPrefab->object(), &object());
+    engine::SceneObject* copy = object().world().instantiate(cellPrefab->object(), &object());
     // Most often the template's first component, which then needs no search.
     const auto& components = copy->components();
     MazeCell* newCell = !components.empty() && components[0]->typeIndex() == cellPrefab->typeIndex()
@@ -238,7 +239,7 @@ MazeCell* Maze::CreateCell(IntVector2 coordinates) {
 
 void Maze::CreateEdge(const MazeCellEdge& prefab, MazeCell* cell, MazeCell* otherCell,
                       MazeDirection direction) {
-    engine::SceneObject* copy = world().instantiate(prefab.object(), &cell->object());
+    engine::SceneObject* copy = object().world().instantiate(prefab.object(), &cell->object());
     // Most often the template's first component, which then needs no search.
     const auto& components = copy->components();
     MazeCellEdge* edge = !components.empty() && components[0]->typeIndex() == prefab.typeIndex()
