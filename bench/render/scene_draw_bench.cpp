@@ -3,9 +3,12 @@
 // settled. Each iteration runs one frame and draws it; no PNG is written. A 60 Hz frame has
 // 16.7 ms. BM_DrawnInSoftware is the frame as drawn, from the renderer's copy of what did not
 // change since the last frame; BM_RedrawnInSoftware draws every frame whole (two renderers in
-// turn, so neither holds the copy the other frame needs), the cost when everything moves.
+// turn, so neither holds the copy the other frame needs), the cost when everything moves;
+// BM_DraggedInSoftware is the frame as drawn while a finger, down in the middle of the screen,
+// circles there, whatever the scene makes of a held touch that moves.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -22,8 +25,11 @@ using namespace engine;
 
 namespace {
 
+enum class Frames { AtRest, Whole, Dragged };
+
 void drawScene(benchmark::State& state, const std::string& scene, int width, int height,
-               bool whole) {
+               Frames frames) {
+    const bool whole = frames == Frames::Whole;
     Log::setQuiet(true);
     platform::sdl::installImageCodec();
     platform::sdl::installOffscreenRendering();
@@ -44,8 +50,17 @@ void drawScene(benchmark::State& state, const std::string& scene, int width, int
     display.drawWith(runner.world(), *target);  // first uploads and rasters
     display.drawWith(runner.world(), *second);
     bool turn = false;
+    const Vec2 middle{width / 2.0f, height / 2.0f};
+    const float radius = height / 8.0f;
+    if (frames == Frames::Dragged) runner.touchBegin(middle, 1);
+    int step = 0;
     for (auto _ : state) {
-        runner.frame();
+        if (frames == Frames::Dragged) {
+            const float a = 0.2f * static_cast<float>(step++);
+            runner.touchMove(middle + Vec2{radius * std::cos(a), radius * std::sin(a)}, 1);
+        } else {
+            runner.frame();
+        }
         turn = whole && !turn;
         display.drawWith(runner.world(), turn ? *second : *target);
     }
@@ -58,14 +73,16 @@ void registerAll() {
         "Game9_Maze",   "Game10_Memory2", "Game11_Mines", "Game12_Cup"};
     const int screens[][2] = {{1280, 720}, {2400, 1080}};
     for (const auto& s : screens)
-        for (const bool whole : {false, true})
+        for (const Frames frames : {Frames::AtRest, Frames::Whole, Frames::Dragged})
             for (const char* scene : scenes) {
                 const int w = s[0], h = s[1];
-                const std::string name =
-                    std::string(whole ? "BM_RedrawnInSoftware/" : "BM_DrawnInSoftware/") + scene +
-                    "/d3/" + std::to_string(w) + "x" + std::to_string(h);
+                const char* kind = frames == Frames::AtRest  ? "BM_DrawnInSoftware/"
+                                   : frames == Frames::Whole ? "BM_RedrawnInSoftware/"
+                                                             : "BM_DraggedInSoftware/";
+                const std::string name = std::string(kind) + scene + "/d3/" + std::to_string(w) +
+                                         "x" + std::to_string(h);
                 benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
-                    drawScene(st, scene, w, h, whole);
+                    drawScene(st, scene, w, h, frames);
                 })->Unit(benchmark::kMillisecond);
             }
 }

@@ -53,6 +53,15 @@ void Display::draw(World& world) {
 void Display::replay(Renderer& renderer) {
     static std::atomic<uint64_t> keys{0};
     list_.stampTextures(renderer);
+    // A frame that would draw the last one again is not drawn where the last stays on show.
+    const Vec2 size = renderer.outputSize();
+    const bool sameRenderer = drewPrevious_ == &renderer && size == previousSize_;
+    drewPrevious_ = &renderer;
+    previousSize_ = size;
+    if (sameRenderer && renderer.showsLastFrame() && list_.sameAs(previous_)) {
+        std::swap(list_, previous_);
+        return;
+    }
     const size_t same = list_.samePrefix(previous_);
     size_t from = 0;
     if (keptKey_ && same >= keptAt_ && renderer.beginFromKept(keptKey_)) from = keptAt_;

@@ -49,6 +49,9 @@ class Display : public EngineSystem {
     DrawList previous_;
     uint64_t keptKey_ = 0;  // 0: none
     size_t keptAt_ = 0;
+    // Who drew `previous_`, at what size (for renderers that show the last frame).
+    const Renderer* drewPrevious_ = nullptr;
+    Vec2 previousSize_;
 };
 
 }  // namespace engine

@@ -93,6 +93,12 @@ bool DrawList::sameCommand(const Command& a, const DrawList& other, const Comman
                        a.indexCount * sizeof(int)) == 0;
 }
 
+bool DrawList::sameAs(const DrawList& other) const {
+    return commands_.size() == other.commands_.size() &&
+           std::memcmp(&background_, &other.background_, sizeof background_) == 0 &&
+           samePrefix(other) == commands_.size();
+}
+
 size_t DrawList::samePrefix(const DrawList& other) const {
     if (std::memcmp(&background_, &other.background_, sizeof background_) != 0) return 0;
     const size_t n = std::min(commands_.size(), other.commands_.size());

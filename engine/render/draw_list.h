@@ -40,6 +40,8 @@ class DrawList {
     // How many commands from the first draw exactly what `other`'s do: the same texture (and
     // pixels), vertices, indices and text, on the same background (0 when that differs).
     size_t samePrefix(const DrawList& other) const;
+    // Whether it draws exactly what `other` draws: the same background and every command.
+    bool sameAs(const DrawList& other) const;
     // Commands [from, end) between beginFrame (or, with `resumed`, a frame already begun) and
     // endFrame, with keepFrame(keepKey) after the first `keepAt` commands when that is past
     // `from`; true when the renderer kept that copy.

@@ -79,6 +79,9 @@ class Renderer {
         (void)key;
         return false;
     }
+    // Whether a frame that is not drawn at all leaves the last one on show, as a web page's
+    // canvas does: the display then skips a frame that would draw exactly the last one.
+    virtual bool showsLastFrame() const { return false; }
 };
 
 }  // namespace engine

@@ -10,14 +10,12 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/assets/texture_library.h"
 #include "engine/core/log.h"
 #include "platform/sdl/png_file.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/soft_draw.h"
 
 namespace platform::sdl {
 
@@ -34,55 +32,6 @@ SDL_Color toSdl(engine::Color c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
-// x / 255 rounded down, exact for every product of two bytes, in 16 bits.
-inline unsigned div255(unsigned x) {
-    return (x + 1 + (x >> 8)) >> 8;
-}
-
-// SDL's generic blitter for a tinted, blended copy: source channels times the tint, the colour
-// times its alpha, then over the destination; all divisions by 255 rounded down. A tint of 255
-// changes nothing, so every channel takes the same steps.
-void blendTintedRow(const uint8_t* s, uint8_t* d, int n, SDL_Color tint) {
-    int x = 0;
-#if defined(__SSE2__)
-    // Two pixels a register, 16 bits a channel.
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i mod =
-        _mm_setr_epi16(tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a);
-    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-    auto div = [&](__m128i v) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
-    };
-    for (; x + 2 <= n; x += 2, s += 8, d += 8) {
-        const __m128i src =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), zero);
-        const __m128i dst =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)), zero);
-        const __m128i v = div(_mm_mullo_epi16(src, mod));
-        // Each pixel's alpha in its four lanes; 255 in the alpha lane keeps the alpha itself.
-        __m128i a = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
-        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-        const __m128i times =
-            _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, full));
-        const __m128i colour = div(_mm_mullo_epi16(v, times));
-        const __m128i under = div(_mm_mullo_epi16(_mm_sub_epi16(full, a), dst));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d),
-                         _mm_packus_epi16(_mm_add_epi16(colour, under), zero));
-    }
-#endif
-    for (; x < n; ++x, s += 4, d += 4) {
-        const unsigned a = div255(s[3] * unsigned{tint.a}), k = 255 - a;
-        const unsigned r = div255(div255(s[0] * unsigned{tint.r}) * a);
-        const unsigned g = div255(div255(s[1] * unsigned{tint.g}) * a);
-        const unsigned b = div255(div255(s[2] * unsigned{tint.b}) * a);
-        d[0] = static_cast<uint8_t>(r + div255(k * d[0]));
-        d[1] = static_cast<uint8_t>(g + div255(k * d[1]));
-        d[2] = static_cast<uint8_t>(b + div255(k * d[2]));
-        d[3] = static_cast<uint8_t>(a + div255(k * d[3]));
-    }
-}
-
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, bool presentAtEnd)
@@ -93,6 +42,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFonts& fonts, bool presentAt
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    if (keptTexture_) SDL_DestroyTexture(keptTexture_);
     for (auto& [k, c] : textures_) SDL_DestroyTexture(c.texture);
     for (auto& [k, c] : texts_) SDL_DestroyTexture(c.texture);
 }
@@ -103,8 +54,45 @@ engine::Vec2 SdlRenderer::outputSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+bool SdlRenderer::drawsFramesInTextures(bool showsLastFrame) {
+    inTextures_ = !target_ && SDL_RenderTargetSupported(renderer_);
+    showsLastFrame_ = showsLastFrame;
+    return inTextures_;
+}
+
+// `texture` as a render target of the screen's size, made or remade when that changed; the
+// screen is the target afterwards.
+bool SdlRenderer::frameTarget(SDL_Texture*& texture) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return targetTexture(texture, w, h);
+}
+
+bool SdlRenderer::targetTexture(SDL_Texture*& texture, int w, int h) {
+    int tw = 0, th = 0;
+    if (texture &&
+        (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h)) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (!texture && w > 0 && h > 0) {
+        texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        }
+    }
+    return texture != nullptr;
+}
+
 void SdlRenderer::beginFrame(engine::Color clear) {
     ++frame_;
+    if (inTextures_) {
+        keptKey_ = 0;  // a new drawing: the kept copy is of another frame
+        if (frameTarget(frameTexture_)) SDL_SetRenderTarget(renderer_, frameTexture_);
+    }
     const SDL_Color c = toSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
@@ -115,6 +103,18 @@ uint64_t SdlRenderer::textureStamp(const engine::Texture& t) const {
 }
 
 bool SdlRenderer::keepFrame(uint64_t key) {
+    if (inTextures_) {
+        int w = 0, h = 0;
+        if (!frameTexture_ || SDL_GetRenderTarget(renderer_) != frameTexture_ ||
+            SDL_QueryTexture(frameTexture_, nullptr, nullptr, &w, &h) != 0 ||
+            !targetTexture(keptTexture_, w, h))
+            return false;
+        SDL_SetRenderTarget(renderer_, keptTexture_);
+        const bool copied = SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr) == 0;
+        SDL_SetRenderTarget(renderer_, frameTexture_);
+        keptKey_ = copied ? key : 0;
+        return copied;
+    }
     if (!target_ || !target_->pixels) return false;
     SDL_RenderFlush(renderer_);  // what is queued belongs in the copy
     const size_t bytes = static_cast<size_t>(target_->h) * target_->pitch;
@@ -127,6 +127,18 @@ bool SdlRenderer::keepFrame(uint64_t key) {
 }
 
 bool SdlRenderer::beginFromKept(uint64_t key) {
+    if (inTextures_) {
+        int w = 0, h = 0, kw = 0, kh = 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (key == 0 || key != keptKey_ || !keptTexture_ || !frameTexture_ ||
+            SDL_QueryTexture(keptTexture_, nullptr, nullptr, &kw, &kh) != 0 || kw != w || kh != h ||
+            !frameTarget(frameTexture_))
+            return false;
+        ++frame_;
+        SDL_SetRenderTarget(renderer_, frameTexture_);
+        return SDL_RenderCopy(renderer_, keptTexture_, nullptr, nullptr) == 0;
+    }
     if (!target_ || !target_->pixels || key == 0 || key != keptKey_ || keptW_ != target_->w ||
         keptH_ != target_->h || kept_.size() != static_cast<size_t>(target_->h) * target_->pitch)
         return false;
@@ -137,6 +149,10 @@ bool SdlRenderer::beginFromKept(uint64_t key) {
 }
 
 void SdlRenderer::endFrame() {
+    if (inTextures_ && SDL_GetRenderTarget(renderer_) == frameTexture_ && frameTexture_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
+    }
     if (presentAtEnd_) SDL_RenderPresent(renderer_);
     if (target_) SDL_RenderFlush(renderer_);  // the surface is read after the frame
     std::vector<uint8_t>().swap(stretched_);  // a large screen's copy is megabytes
@@ -360,8 +376,94 @@ void SdlRenderer::drawTriangles(const engine::Texture* texture,
         vertices_[i].color = toSdl(v.color);
         vertices_[i].tex_coord = {v.uv.x, 1.0f - v.uv.y};
     }
+    if (target_ && softTriangles(tex, texture, indices)) return;
     SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices.data(), static_cast<int>(indices.size()));
+}
+
+// Triangles (in vertices_) drawn into the surface here, with the pixels SDL's software renderer
+// gives them (soft_draw.h), when SDL would draw each of them as a triangle: it takes two that
+// share an edge and make an upright rectangle of one colour as a copy or a filled rectangle
+// instead, and any such pair leaves the whole call to SDL. A triangle of several colours, or
+// one out of the ranges soft_draw covers, is handed to SDL alone, in its turn. Without `tex`
+// the triangles are filled with their colour. False when SDL draws the whole call.
+bool SdlRenderer::softTriangles(SDL_Texture* tex, const engine::Texture* texture,
+                                std::span<const int> indices) {
+    if (!target_->pixels || target_->format->format != SDL_PIXELFORMAT_RGBA32 ||
+        indices.size() % 3 != 0)
+        return false;
+    const int count = static_cast<int>(vertices_.size());
+    if (count < 3) return false;
+    // What SDL refuses (and reports) stays SDL's.
+    for (const SDL_Vertex& v : vertices_) {
+        const SDL_FPoint uv = v.tex_coord;
+        if (tex && !(uv.x >= 0.0f && uv.y >= 0.0f && uv.x <= 1.0f && uv.y <= 1.0f)) return false;
+        if (!(std::fabs(v.position.x) < 8192.0f && std::fabs(v.position.y) < 8192.0f)) return false;
+    }
+    for (const int i : indices)
+        if (i < 0 || i >= count) return false;
+    auto colour = [&](int k) {
+        uint32_t c;
+        std::memcpy(&c, &vertices_[static_cast<size_t>(k)].color, sizeof c);
+        return c;
+    };
+    // SDL's test for two triangles drawn as one rectangle, as it makes it.
+    auto rectangle = [&](const int* prev, const int* k) {
+        int shared = 0;
+        for (int j = 0; j < 3; ++j) shared += prev[j] == k[0] || prev[j] == k[1] || prev[j] == k[2];
+        if (shared != 2) return false;
+        auto at = [&](int i) { return vertices_[static_cast<size_t>(i)].position; };
+        const SDL_FPoint p0 = at(k[0]), p1 = at(k[1]), p2 = at(k[2]);
+        int a, b;
+        if (p0.x <= p1.x && p0.y <= p1.y)
+            a = (p0.x <= p2.x && p0.y <= p2.y) ? k[0] : k[2];
+        else
+            a = (p1.x <= p2.x && p1.y <= p2.y) ? k[1] : k[2];
+        if (p0.x >= p1.x && p0.y >= p1.y)
+            b = (p0.x >= p2.x && p0.y >= p2.y) ? k[0] : k[2];
+        else
+            b = (p1.x >= p2.x && p1.y >= p2.y) ? k[1] : k[2];
+        auto third = [&](const int* t) {
+            return t[0] != a && t[0] != b ? t[0] : t[1] != a && t[1] != b ? t[1] : t[2];
+        };
+        const int c = third(k), c2 = third(prev);
+        const SDL_FPoint pa = at(a), pb = at(b);
+        auto square = [&](SDL_FPoint pc) {
+            return (pa.x == pc.x && pb.y == pc.y) || (pa.y == pc.y && pb.x == pc.x);
+        };
+        return square(at(c)) && square(at(c2)) && colour(a) == colour(b) &&
+               colour(a) == colour(c) && colour(a) == colour(c2);
+    };
+    for (size_t i = 3; i < indices.size(); i += 3)
+        if (rectangle(&indices[i - 3], &indices[i])) return false;
+
+    SDL_RenderFlush(renderer_);  // what is queued lands first
+    const SoftSurface surface{static_cast<uint8_t*>(target_->pixels), target_->pitch, target_->w,
+                              target_->h};
+    const float tw = tex ? static_cast<float>(texture->width()) : 0;
+    const float th = tex ? static_cast<float>(texture->height()) : 0;
+    bool queued = false;
+    for (size_t i = 0; i < indices.size(); i += 3) {
+        SDL_Point s[3], d[3];
+        for (int j = 0; j < 3; ++j) {
+            const SDL_Vertex& v = vertices_[static_cast<size_t>(indices[i + j])];
+            s[j] = {static_cast<int>(v.tex_coord.x * tw), static_cast<int>(v.tex_coord.y * th)};
+            d[j] = {static_cast<int>(v.position.x) * 2, static_cast<int>(v.position.y) * 2};
+        }
+        const SDL_Color c = vertices_[static_cast<size_t>(indices[i])].color;
+        const int k1 = indices[i + 1], k2 = indices[i + 2];
+        const bool oneColour = colour(indices[i]) == colour(k1) && colour(k1) == colour(k2);
+        if (oneColour) {
+            if (queued) SDL_RenderFlush(renderer_);
+            queued = false;
+            if (tex ? blitTriangle(texture->image, s, d, c, surface, triangleRow_)
+                    : fillTriangle(d, c, surface))
+                continue;
+        }
+        SDL_RenderGeometry(renderer_, tex, vertices_.data(), count, &indices[i], 3);
+        queued = true;
+    }
+    return true;
 }
 
 SDL_Texture* SdlRenderer::textTexture(std::string_view utf8, std::string_view font, int pixelSize) {

@@ -35,9 +35,18 @@ class SdlRenderer : public engine::Renderer {
                       engine::Color color, const std::array<engine::Vec2, 4>& box) override;
     engine::TextMeasurer& textMeasurer() override { return fonts_; }
     uint64_t textureStamp(const engine::Texture& t) const override;
-    // With a surface to draw into (drawsInto), one copy of it part-way through a frame.
+    // With a surface to draw into (drawsInto), one copy of it part-way through a frame; with
+    // frames drawn in textures (drawsFramesInTextures), a copy of that texture.
     bool keepFrame(uint64_t key) override;
     bool beginFromKept(uint64_t key) override;
+    bool showsLastFrame() const override { return inTextures_ && showsLastFrame_; }
+
+    // On a renderer with render targets (a GPU), each frame is drawn into a texture and copied to
+    // the screen at its end, so the drawing up to a point can be kept (keepFrame) and a later
+    // frame begin from it. `showsLastFrame`: the screen keeps the last frame when none is
+    // presented (a web page's canvas), so an unchanged frame is not drawn. False when the
+    // renderer has no render targets.
+    bool drawsFramesInTextures(bool showsLastFrame);
 
     size_t cachedTextures() const { return textures_.size(); }
     // The surface SDL's software renderer draws into, when this renderer owns one: tinted
@@ -69,13 +78,22 @@ class SdlRenderer : public engine::Renderer {
     bool software_ = false;  // SDL's software renderer: quads go through its scaled copy
     bool copyQuad(SDL_Texture* tex, const engine::Texture& texture, const engine::Vertex* q,
                   float outputHeight);
+    bool softTriangles(SDL_Texture* tex, const engine::Texture* texture,
+                       std::span<const int> indices);
     bool tintedCopy(const engine::Image& image, const SDL_Rect& src, const SDL_Rect& dst,
                     SDL_Color tint);
     SDL_Surface* target_ = nullptr;
+    // drawsFramesInTextures: the frame being drawn and the kept copy.
+    bool inTextures_ = false, showsLastFrame_ = false;
+    SDL_Texture* frameTexture_ = nullptr;
+    SDL_Texture* keptTexture_ = nullptr;
+    bool frameTarget(SDL_Texture*& texture);
+    bool targetTexture(SDL_Texture*& texture, int w, int h);
     std::vector<uint8_t> kept_;  // keepFrame's copy of target_
     uint64_t keptKey_ = 0;
     int keptW_ = 0, keptH_ = 0;
-    std::vector<uint8_t> stretched_;  // a scaled copy's pixels before they are blended
+    std::vector<uint8_t> stretched_;    // a scaled copy's pixels before they are blended
+    std::vector<uint8_t> triangleRow_;  // a triangle's row of texels before they are blended
 };
 
 // Software rendering into an RGBA surface, for screenshots without a window.

@@ -70,6 +70,12 @@ std::unique_ptr<Window> Window::open(int width, int height, const std::string& t
     engine::Log::info("window: ", width, "x", height, ", drawing with ",
                       info.name ? info.name : "?", impl->accelerated ? "" : " (software)");
     impl->drawing = std::make_unique<SdlRenderer>(impl->renderer, impl->fonts, true);
+#ifdef __EMSCRIPTEN__
+    // A browser draws WebGL on the page's own thread, often without a GPU: a frame's unchanged
+    // beginning is kept in a texture, and a frame like the last is not drawn (the canvas keeps
+    // showing it).
+    if (impl->accelerated) impl->drawing->drawsFramesInTextures(true);
+#endif
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 

@@ -4,7 +4,8 @@
 // lines), the menu's first frame after navigation, each game's first frame after its tile is
 // clicked, and frames a second from requestAnimationFrame. A measurement, not a test: it
 // prints one JSON line. Headless chromium draws WebGL in software, so frame rates here are a
-// floor; run it on an idle machine.
+// floor; run it on an idle machine. `glDraws` is WebGL draw calls per animation frame, a figure
+// of the drawing asked of the browser that the machine's load does not move.
 //
 //   NODE_PATH=build/web/node/node_modules node tests/web/figures.js
 'use strict';
@@ -47,6 +48,14 @@ function sizes() {
   const out = { download: sizes(), menuFirstFrameMs: [], games: {} };
   try {
     const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.glDraws = 0;
+      for (const P of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype])
+        for (const f of ['drawElements', 'drawArrays']) {
+          const call = P[f];
+          P[f] = function (...a) { window.glDraws++; return call.apply(this, a); };
+        }
+    });
     for (let k = 0; k < 3; ++k) out.menuFirstFrameMs.push(Math.round(await open(page, url)));
     // The difficulty screen shows on a first run only; the menu's button opens it again.
     const d = await scene(page, 'MainMenu');
@@ -67,7 +76,12 @@ function sizes() {
         return s ? Math.round(s.at - window.mindora.lastPointerUp) : null;
       }, d.scene);
       await nextFrames(page, 30);
-      out.games[d.scene] = { firstFrameMs: shown, ...(await frameTimes(page, 240)) };
+      const drawsBefore = await page.evaluate(() => [window.glDraws, window.mindora.frameTimes.length]);
+      const times = await frameTimes(page, 240);
+      const drawsAfter = await page.evaluate(() => [window.glDraws, window.mindora.frameTimes.length]);
+      const frames = drawsAfter[1] || 1;
+      out.games[d.scene] = { firstFrameMs: shown, ...times,
+                             glDraws: +((drawsAfter[0] - drawsBefore[0]) / frames).toFixed(1) };
       await backToMenu(page);
     }
   } finally {

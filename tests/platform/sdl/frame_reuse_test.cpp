@@ -1,7 +1,8 @@
-// Frames drawn one after another start from the copy the software renderer kept of the last
-// frame's unchanged beginning. Whatever the scene does (a clock ticking, pieces flying in, cups
-// shuffling, a finger dragging), every frame must come out byte for byte as a whole redraw of
-// the same draw list on a fresh renderer.
+// Frames drawn one after another start from the copy the renderer kept of the last frame's
+// unchanged beginning: the software renderer's copy of its surface, or, where frames are drawn
+// in textures (a GPU), a copy of that texture, with unchanged frames not drawn at all. Whatever
+// the scene does (a clock ticking, pieces flying in, cups shuffling, a finger dragging), every
+// frame must come out byte for byte as a whole redraw of the same draw list on a fresh renderer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,6 +72,42 @@ class KeepingRenderer final : public Renderer {
     uint64_t kept_ = 0;
 };
 
+// A renderer that draws each frame in a texture and copies it to the screen, as on a GPU; SDL's
+// software renderer stands in for the GPU, its screen a surface read after each frame.
+class TextureFrames {
+  public:
+    TextureFrames(int w, int h) {
+        screen_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        sdl_ = screen_ ? SDL_CreateSoftwareRenderer(screen_) : nullptr;
+        if (!sdl_) return;
+        r_ = std::make_unique<platform::sdl::SdlRenderer>(sdl_, fonts_, false);
+        if (!r_->drawsFramesInTextures(true)) r_.reset();
+    }
+    ~TextureFrames() {
+        r_.reset();
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (screen_) SDL_FreeSurface(screen_);
+    }
+    bool ok() const { return r_ != nullptr; }
+    Renderer& renderer() { return *r_; }
+    TextMeasurer& textMeasurer() { return fonts_; }
+    Image pixels() const {
+        Image img(screen_->w, screen_->h);
+        for (int y = 0; y < screen_->h; ++y)
+            std::memcpy(img.data() + static_cast<size_t>(y) * screen_->w * 4,
+                        static_cast<const uint8_t*>(screen_->pixels) +
+                            static_cast<size_t>(y) * screen_->pitch,
+                        static_cast<size_t>(screen_->w) * 4);
+        return img;
+    }
+
+  private:
+    SDL_Surface* screen_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    platform::sdl::SdlFonts fonts_;
+    std::unique_ptr<platform::sdl::SdlRenderer> r_;
+};
+
 TEST(FrameReuse, OnlyWhatFollowsTheFirstChangeIsDrawnAgain) {
     World world(World::Options{});
     auto* display = world.addSystem(std::make_unique<Display>());
@@ -126,34 +163,46 @@ TEST_P(FrameReuse, EveryFrameIsWhatAWholeRedrawDraws) {
     const Case c = GetParam();
     registerShellScenes();
     platform::sdl::installImageCodec();
-    SceneRunner::Options o;
-    o.difficulty = c.difficulty;
-    o.dt = 1.0 / 20.0;
-    o.screenSize = {320, 200};
-    SceneRunner runner(o);
-    AudioSystem::installRecorder(runner.world());
-    ASSERT_TRUE(runner.load(c.scene));
-    SdlOffscreenRenderer drawn(320, 200);
-    ASSERT_TRUE(drawn.ok());
-    Display& display = *runner.world().system<Display>();
-    display.setTextMeasurer(&drawn.textMeasurer());
-    if (c.drag) runner.touchBegin({160, 100}, 1);
-    int reused = 0;
-    for (int f = 0; f < c.frames; ++f) {
-        if (c.drag)
-            runner.touchMove({160 + 60 * std::cos(f * 0.3f), 100 + 60 * std::sin(f * 0.3f)}, 1);
-        else
-            runner.frame();
-        display.drawWith(runner.world(), drawn);
-        SdlOffscreenRenderer whole(320, 200);
-        ASSERT_TRUE(whole.ok());
-        display.lastFrame().replay(whole);
-        const Image a = drawn.pixels(), b = whole.pixels();
-        ASSERT_EQ(std::memcmp(a.data(), b.data(), a.byteSize()), 0)
-            << c.scene << " differs from a whole redraw at frame " << f;
-        reused += f > 0;
+    // The scene played twice: drawn into a surface, then in textures.
+    for (const bool textures : {false, true}) {
+        SCOPED_TRACE(textures ? "in textures" : "into a surface");
+        SceneRunner::Options o;
+        o.difficulty = c.difficulty;
+        o.dt = 1.0 / 20.0;
+        o.screenSize = {320, 200};
+        SceneRunner runner(o);
+        AudioSystem::installRecorder(runner.world());
+        ASSERT_TRUE(runner.load(c.scene));
+        SdlOffscreenRenderer surface(320, 200);
+        TextureFrames inTextures(320, 200);
+        ASSERT_TRUE(surface.ok());
+        ASSERT_TRUE(inTextures.ok());
+        Renderer& drawn = textures ? inTextures.renderer() : surface;
+        Display& display = *runner.world().system<Display>();
+        display.setTextMeasurer(&surface.textMeasurer());
+        if (c.drag) runner.touchBegin({160, 100}, 1);
+        for (int f = 0; f < c.frames; ++f) {
+            if (c.drag)
+                runner.touchMove({160 + 60 * std::cos(f * 0.3f), 100 + 60 * std::sin(f * 0.3f)}, 1);
+            else
+                runner.frame();
+            display.drawWith(runner.world(), drawn);
+            Image a, b;
+            if (textures) {
+                TextureFrames whole(320, 200);
+                ASSERT_TRUE(whole.ok());
+                display.lastFrame().replay(whole.renderer());
+                a = inTextures.pixels(), b = whole.pixels();
+            } else {
+                SdlOffscreenRenderer whole(320, 200);
+                ASSERT_TRUE(whole.ok());
+                display.lastFrame().replay(whole);
+                a = surface.pixels(), b = whole.pixels();
+            }
+            ASSERT_EQ(std::memcmp(a.data(), b.data(), a.byteSize()), 0)
+                << c.scene << " differs from a whole redraw at frame " << f;
+        }
     }
-    EXPECT_GT(reused, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

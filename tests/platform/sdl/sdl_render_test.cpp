@@ -3,9 +3,11 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/assets/picture_catalogue.h"
 #include "engine/assets/texture_library.h"
@@ -229,6 +231,170 @@ TEST(SdlRender, TintedCopiesAreByteForByteWhatSdlDraws) {
                                          static_cast<size_t>(y) * surface->pitch,
                                      static_cast<size_t>(W) * 4) != 0;
         EXPECT_EQ(differing, 0) << "rows differ";
+        SDL_DestroyTexture(b);
+        SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+}
+
+// Triangles that SDL's software renderer draws as triangles are drawn by the renderer itself;
+// every pixel must be the one SDL gives. Turned quads of many sizes and angles, partly off the
+// surface, mirrored, tinted and translucent, several colours in one triangle, slivers and flat
+// ones, and two triangles that SDL takes as one rectangle, textured and filled, over a noisy
+// background.
+TEST(SdlRender, TrianglesAreByteForByteWhatSdlDraws) {
+    constexpr int W = 160, H = 120;
+    uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    auto unit = [&] { return static_cast<float>(next() % 10000) / 10000.0f; };
+    auto noise = [&](int w, int h) {
+        Image img(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t v = next();
+                // Runs of clear and of solid texels, as sprites have, between others.
+                const uint8_t a = (x / 3 + y) % 7 == 0 ? 0 : (x * y) % 3 == 0 ? 255 : (v >> 16);
+                img.set(x, y, {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 5),
+                               static_cast<uint8_t>(v >> 10), a});
+            }
+        return img;
+    };
+    auto byteColour = [&](bool opaque) {
+        auto c = [&] { return static_cast<float>(next() % 256) / 255.0f; };
+        return Color{c(), c(), c(), opaque ? 1.0f : c()};
+    };
+    Texture back, tex;
+    back.name = "back", back.id = 0x5eed0010, back.image = noise(W, H);
+    tex.name = "tri", tex.id = 0x5eed0011, tex.image = noise(37, 23);
+
+    struct Case {
+        const char* what;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        bool textured = true;
+    };
+    std::vector<Case> cases;
+    {
+        Case turned{"turned quads", {}, {}};
+        for (int q = 0; q < 60; ++q) {
+            const float angle = unit() * 6.2832f, size = 2 + unit() * 70;
+            const Vec2 centre{-20 + unit() * (W + 40), -20 + unit() * (H + 40)};
+            const Color tint = q % 3 == 0 ? Color::white() : byteColour(q % 2 == 0);
+            const bool mirrored = q % 5 == 0;
+            const Vec2 corner[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            const float u0 = q % 4 == 0 ? 0.25f : 0, u1 = q % 4 == 0 ? 0.75f : 1;
+            const int base = static_cast<int>(turned.vertices.size());
+            for (int k = 0; k < 4; ++k) {
+                const Vec2 p{corner[k].x * size * 0.6f, corner[k].y * size * 0.4f};
+                const float c = std::cos(angle), s = std::sin(angle);
+                const float u = (k == 0 || k == 3) != mirrored ? u0 : u1;
+                turned.vertices.push_back(
+                    {{centre.x + p.x * c - p.y * s, centre.y + p.x * s + p.y * c},
+                     {u, k < 2 ? 0.0f : 1.0f},
+                     tint});
+            }
+            for (const int k : {0, 1, 2, 0, 2, 3}) turned.indices.push_back(base + k);
+        }
+        Case filled = turned;
+        filled.what = "turned quads filled";
+        filled.textured = false;
+        cases.push_back(std::move(turned));
+        cases.push_back(std::move(filled));
+    }
+    {
+        Case many{"corners of several colours", {}, {}};
+        for (int t = 0; t < 12; ++t) {
+            const int base = static_cast<int>(many.vertices.size());
+            for (int k = 0; k < 3; ++k)
+                many.vertices.push_back({{unit() * W, unit() * H}, {unit(), unit()},
+                                         t % 2 ? byteColour(false) : Color::white()});
+            for (int k = 0; k < 3; ++k) many.indices.push_back(base + k);
+        }
+        Case filled = many;
+        filled.what = "filled, corners of several colours";
+        filled.textured = false;
+        cases.push_back(std::move(many));
+        cases.push_back(std::move(filled));
+    }
+    // The screen shaded: SDL does not see this corner order as a rectangle.
+    for (const float alpha : {1.0f, 184 / 255.0f, 0.0f}) {
+        Case shade{"a shade over the whole surface", {}, {}, false};
+        const Color c{30 / 255.0f, 60 / 255.0f, 90 / 255.0f, alpha};
+        shade.vertices = {{{0, 0}, {}, c}, {{W, 0}, {}, c}, {{W, H}, {}, c}, {{0, H}, {}, c}};
+        shade.indices = {0, 1, 2, 0, 2, 3};
+        cases.push_back(std::move(shade));
+    }
+    cases.push_back({"slivers and a flat one",
+                     {{{10, 10}, {0, 0}, Color::white()},
+                      {{90, 11}, {1, 0}, Color::white()},
+                      {{50, 10.6f}, {0.5f, 1}, Color::white()},
+                      {{20, 20}, {0, 0}, Color::white()},
+                      {{40, 40}, {1, 1}, Color::white()},
+                      {{60, 60}, {0, 1}, Color::white()},
+                      {{100, 30}, {0, 0}, Color::white()},
+                      {{101, 90}, {1, 1}, Color::white()},
+                      {{100.5f, 60}, {0, 1}, Color::white()}},
+                     {0, 1, 2, 3, 4, 5, 6, 7, 8}});
+    // Upright, but in an order the renderer's own copies do not take: SDL copies it.
+    cases.push_back({"a rectangle of two triangles",
+                     {{{30, 20}, {0, 0}, Color{1, 1, 1, 0.6f}},
+                      {{130, 20}, {1, 0}, Color{1, 1, 1, 0.6f}},
+                      {{130, 100}, {1, 1}, Color{1, 1, 1, 0.6f}},
+                      {{30, 100}, {0, 1}, Color{1, 1, 1, 0.6f}}},
+                     {0, 1, 3, 1, 2, 3}});
+
+    auto toSdl = [](Color c) {
+        auto b = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
+        return SDL_Color{b(c.r), b(c.g), b(c.b), b(c.a)};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SdlOffscreenRenderer r(W, H);
+        ASSERT_TRUE(r.ok());
+        r.beginFrame(Color::black());
+        Mesh m;
+        mesh::addRect(m, {0, 0, W, H}, {0, 0, 1, 1}, Color::white());
+        r.drawTriangles(&back, m.vertices, m.indices);
+        r.drawTriangles(c.textured ? &tex : nullptr, c.vertices, c.indices);
+        r.endFrame();
+        const Image ours = r.pixels();
+
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(sdl, nullptr);
+        auto upload = [&](const Image& img) {
+            SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32,
+                                               SDL_TEXTUREACCESS_STATIC, img.width(), img.height());
+            SDL_UpdateTexture(t, nullptr, img.data(), img.width() * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            return t;
+        };
+        SDL_Texture* b = upload(back.image);
+        SDL_Texture* t = upload(tex.image);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        SDL_RenderCopy(sdl, b, nullptr, nullptr);
+        std::vector<SDL_Vertex> v;
+        for (const Vertex& e : c.vertices)
+            v.push_back({{e.position.x, H - e.position.y}, toSdl(e.color), {e.uv.x, 1 - e.uv.y}});
+        SDL_RenderGeometry(sdl, c.textured ? t : nullptr, v.data(), static_cast<int>(v.size()),
+                           c.indices.data(),
+                           static_cast<int>(c.indices.size()));
+        SDL_RenderFlush(sdl);
+        int differing = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                differing += std::memcmp(ours.data() + (static_cast<size_t>(y) * W + x) * 4,
+                                         static_cast<const uint8_t*>(surface->pixels) +
+                                             static_cast<size_t>(y) * surface->pitch + x * 4,
+                                         4) != 0;
+        EXPECT_EQ(differing, 0) << "pixels differ";
         SDL_DestroyTexture(b);
         SDL_DestroyTexture(t);
         SDL_DestroyRenderer(sdl);
