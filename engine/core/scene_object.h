@@ -87,6 +87,11 @@ class Transform {
     Vec3 localEulerAngles{};
     Vec3 localScale{1, 1, 1};
 
+    // Only ever a scene object's member (object() relies on it): never copied on its own.
+    Transform() = default;
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
     // World-space values, computed through the parents.
     Vec3 position() const;
     void setPosition(Vec3 world);
