@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -50,25 +51,46 @@ void nsPerCell(benchmark::State& state) {
 #define MAZE_SIZES(b) \
     b->Args({10, 10})->Args({25, 18})->Args({100, 100})->Args({500, 500})->Args({1000, 1000})
 
+// Generate and destroy are timed by hand around the one call each (the benchmark's own pause
+// costs about a microsecond, a twentieth of a 10 x 10 maze). Every row makes and drops one
+// board before timing, so a board is made from blocks a previous one handed back, as in a
+// running game; a first board in a fresh process (its page faults included) is what
+// `mindora-gen maze --stats` reports.
+using Clock = std::chrono::steady_clock;
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+void warmUp(engine::World& world, const MazeTemplates& templates, IntVector2 size) {
+    Maze* maze = createMaze(world, templates, size);
+    maze->Generate();
+    maze->Delete();
+    world.frame(0);
+}
+
 // Generate only; the delete and the frame that carries it out are left out of the timing.
 void BM_MazeGenerate(benchmark::State& state) {
     engine::World world(engine::World::Options{});
     const MazeTemplates templates = createBareMazeTemplates(world);
     const IntVector2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    warmUp(world, templates, size);
     engine::Random::seed(1);
     for (auto _ : state) {
         Maze* maze = createMaze(world, templates, size);
+        const Clock::time_point t0 = Clock::now();
         maze->Generate();
-        state.PauseTiming();
+        state.SetIterationTime(seconds(t0, Clock::now()));
         maze->Delete();
         world.frame(0);
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations());
     nsPerCell(state);
 }
-BENCHMARK(BM_MazeGenerate)->Args({7, 6})->Args({13, 10})->Unit(benchmark::kMicrosecond);
-MAZE_SIZES(BENCHMARK(BM_MazeGenerate))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MazeGenerate)
+    ->Args({7, 6})
+    ->Args({13, 10})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+MAZE_SIZES(BENCHMARK(BM_MazeGenerate))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The yardstick: the same walk over a flat grid of wall flags, no objects.
 void BM_PlainDepthFirstMaze(benchmark::State& state) {
@@ -93,20 +115,21 @@ void BM_MazeDestroy(benchmark::State& state) {
     engine::World world(engine::World::Options{});
     const MazeTemplates templates = createBareMazeTemplates(world);
     const IntVector2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    warmUp(world, templates, size);
     engine::Random::seed(1);
     for (auto _ : state) {
-        state.PauseTiming();
         Maze* maze = createMaze(world, templates, size);
         maze->Generate();
         world.frame(0);  // the starts of the new objects are not part of destroying them
-        state.ResumeTiming();
+        const Clock::time_point t0 = Clock::now();
         maze->Delete();
         world.frame(0);
+        state.SetIterationTime(seconds(t0, Clock::now()));
     }
     state.SetItemsProcessed(state.iterations());
     nsPerCell(state);
 }
-MAZE_SIZES(BENCHMARK(BM_MazeDestroy))->Unit(benchmark::kMicrosecond);
+MAZE_SIZES(BENCHMARK(BM_MazeDestroy))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 using WordSearch::BoardConfig;
 using WordSearch::BoardCreator;

@@ -41,8 +41,7 @@ std::string Component::typeName() const {
 
 std::weak_ptr<const char> Component::lifeToken() const {
     if (destroyed_) return {};
-    if (!life_) life_ = std::make_shared<const char>('\0');
-    return life_;
+    return life_.watch();
 }
 
 void Component::setEnabled(bool e) {

@@ -1,6 +1,7 @@
 // Components: behaviour attached to a scene object, with the game-engine lifecycle.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -9,6 +10,7 @@
 #include "engine/core/description.h"
 #include "engine/core/math.h"
 #include "engine/core/message.h"
+#include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/unshared.h"
 
@@ -149,21 +151,65 @@ class Component {
     friend class World;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
+    // Laid out small: a board holds a component per cell, wall and trail piece.
     Unshared<SceneObject*> object_;
     Cloner cloner_ = nullptr;  // the most-derived type's copy, the same for every copy
     int typeIndex_ = -1;       // the most-derived type's componentTypeIndex (copied with it)
+    Unshared<uint32_t> updateIndex_;
+    // Which of the lifecycle calls (update, awake, onEnable, onDisable, onDestroy, onAttached,
+    // onDetached) the most-derived type has its own body for (detail::kHook*); a world making
+    // or walking thousands of components calls only those.
+    // Every bit is set for a component not made by addComponent.
+    uint8_t hooks_ = 0xff;
     bool enabled_ = true;
     Unshared<bool> awoken_;
     Unshared<bool> enableCalled_;  // onEnable ran and onDisable has not yet
     Unshared<bool> started_;
     Unshared<bool> destroyed_;
-    Unshared<size_t> updateIndex_;
     // Set once this component owns a routine or has a frame on one: a teardown of thousands
     // of components that never did skips the scheduler's list.
     Unshared<bool> inRoutines_;
     MessageTable messages_;
-    mutable Unshared<std::shared_ptr<const char>> life_;  // a copy has a life of its own
+    mutable LifeToken life_;  // a copy has a life of its own
 };
+
+namespace detail {
+inline constexpr uint8_t kHookUpdate = 1;
+inline constexpr uint8_t kHookDisable = 2;
+inline constexpr uint8_t kHookDestroy = 4;
+inline constexpr uint8_t kHookDetached = 8;
+inline constexpr uint8_t kHookAwake = 16;
+inline constexpr uint8_t kHookEnable = 32;
+inline constexpr uint8_t kHookAttached = 64;
+
+// Whether T (or a class between it and Component) declares the hook: &T::hook then names that
+// class's member, not Component's. A hook T hides from here (declared private) counts as its own.
+#define MINDORA_OWN_HOOK(hook)                                                 \
+    template <class T>                                                         \
+    constexpr bool own_##hook() {                                              \
+        if constexpr (requires { &T::hook; })                                  \
+            return !std::is_same_v<decltype(&T::hook), void (Component::*)()>; \
+        else                                                                   \
+            return true;                                                       \
+    }
+MINDORA_OWN_HOOK(update)
+MINDORA_OWN_HOOK(onDisable)
+MINDORA_OWN_HOOK(onDestroy)
+MINDORA_OWN_HOOK(onDetached)
+MINDORA_OWN_HOOK(awake)
+MINDORA_OWN_HOOK(onEnable)
+MINDORA_OWN_HOOK(onAttached)
+#undef MINDORA_OWN_HOOK
+
+template <class T>
+constexpr uint8_t hooksOf() {
+    return static_cast<uint8_t>(
+        (own_update<T>() ? kHookUpdate : 0) | (own_onDisable<T>() ? kHookDisable : 0) |
+        (own_onDestroy<T>() ? kHookDestroy : 0) | (own_onDetached<T>() ? kHookDetached : 0) |
+        (own_awake<T>() ? kHookAwake : 0) | (own_onEnable<T>() ? kHookEnable : 0) |
+        (own_onAttached<T>() ? kHookAttached : 0));
+}
+}  // namespace detail
 
 template <class C>
 void Component::onMessage(std::string name, void (C::*fn)()) {

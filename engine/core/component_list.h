@@ -26,65 +26,72 @@ class ComponentList {
     ComponentList& operator=(const ComponentList&) = delete;
     ~ComponentList() {
         clear();
-        if (data_ != inlineSlot()) pool::release(data_, capacity_ * sizeof(value_type));
+        if (capacity_ != 1) pool::release(data(), capacity_ * sizeof(value_type));
     }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    value_type* begin() { return data_; }
-    value_type* end() { return data_ + size_; }
-    const value_type* begin() const { return data_; }
-    const value_type* end() const { return data_ + size_; }
-    value_type& operator[](std::size_t i) { return data_[i]; }
-    const value_type& operator[](std::size_t i) const { return data_[i]; }
+    value_type* begin() { return data(); }
+    value_type* end() { return data() + size_; }
+    const value_type* begin() const { return data(); }
+    const value_type* end() const { return data() + size_; }
+    value_type& operator[](std::size_t i) { return data()[i]; }
+    const value_type& operator[](std::size_t i) const { return data()[i]; }
     std::reverse_iterator<const value_type*> rbegin() const {
         return std::reverse_iterator<const value_type*>(end());
     }
     std::reverse_iterator<const value_type*> rend() const {
         return std::reverse_iterator<const value_type*>(begin());
     }
-    const value_type& back() const { return data_[size_ - 1]; }
+    const value_type& back() const { return data()[size_ - 1]; }
 
     void reserve(std::size_t n) {
         if (n > capacity_) moveTo(n);
     }
     void push_back(value_type c) {
-        if (size_ == capacity_) moveTo(capacity_ * 2);
-        new (data_ + size_) value_type(std::move(c));
+        if (size_ == capacity_) moveTo(std::size_t{capacity_} * 2);
+        new (data() + size_) value_type(std::move(c));
         ++size_;
     }
     // Removes (and deletes) the components matching `pred`, keeping the others' order.
     template <class Pred>
     void eraseIf(Pred pred) {
+        value_type* d = data();
         std::size_t kept = 0;
         for (std::size_t i = 0; i < size_; ++i) {
-            if (pred(data_[i])) continue;
-            if (kept != i) data_[kept] = std::move(data_[i]);
+            if (pred(d[i])) continue;
+            if (kept != i) d[kept] = std::move(d[i]);
             ++kept;
         }
-        while (size_ > kept) data_[--size_].~value_type();
+        while (size_ > kept) d[--size_].~value_type();
     }
 
   private:
-    value_type* inlineSlot() { return std::launder(reinterpret_cast<value_type*>(slot_)); }
+    // The slot holds the one component while the capacity is 1, else the block's address.
+    value_type* data() {
+        if (capacity_ == 1) return std::launder(reinterpret_cast<value_type*>(slot_));
+        return *std::launder(reinterpret_cast<value_type**>(slot_));
+    }
+    const value_type* data() const { return const_cast<ComponentList*>(this)->data(); }
     void clear() {
-        // In order, as a vector would.
-        for (std::size_t i = 0; i < size_; ++i) data_[i].~value_type();
+        // From the last, like the children (see SceneObject's members).
+        value_type* d = data();
+        for (std::size_t i = size_; i > 0; --i) d[i - 1].~value_type();
         size_ = 0;
     }
     void moveTo(std::size_t capacity) {
         auto* fresh = static_cast<value_type*>(pool::allocate(capacity * sizeof(value_type)));
+        value_type* d = data();
         for (std::size_t i = 0; i < size_; ++i) {
-            new (fresh + i) value_type(std::move(data_[i]));
-            data_[i].~value_type();
+            new (fresh + i) value_type(std::move(d[i]));
+            d[i].~value_type();
         }
-        if (data_ != inlineSlot()) pool::release(data_, capacity_ * sizeof(value_type));
-        data_ = fresh;
+        if (capacity_ != 1) pool::release(d, capacity_ * sizeof(value_type));
+        new (slot_) value_type*(fresh);
         capacity_ = static_cast<std::uint32_t>(capacity);
     }
 
     alignas(value_type) unsigned char slot_[sizeof(value_type)];
-    value_type* data_ = inlineSlot();
     std::uint32_t size_ = 0;
     std::uint32_t capacity_ = 1;
 };

@@ -5,13 +5,15 @@ namespace engine {
 
 int MessageTable::dispatch(Component& self, const std::string& name, const MessageArg& arg) const {
     int handled = 0;
-    for (const auto& e : entries_)
+    if (!entries_) return 0;
+    for (const auto& e : *entries_)
         if (e.name == name && e.handler(self, arg)) ++handled;
     return handled;
 }
 
 bool MessageTable::has(const std::string& name) const {
-    for (const auto& e : entries_)
+    if (!entries_) return false;
+    for (const auto& e : *entries_)
         if (e.name == name) return true;
     return false;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,7 +20,19 @@ class MessageTable {
   public:
     using Handler = std::function<bool(Component& self, const MessageArg& arg)>;
 
-    void add(std::string name, Handler h) { entries_.push_back({std::move(name), std::move(h)}); }
+    MessageTable() = default;
+    MessageTable(const MessageTable& o)
+        : entries_(o.entries_ ? std::make_unique<std::vector<Entry>>(*o.entries_) : nullptr) {}
+    MessageTable& operator=(const MessageTable& o) {
+        if (this != &o)
+            entries_ = o.entries_ ? std::make_unique<std::vector<Entry>>(*o.entries_) : nullptr;
+        return *this;
+    }
+
+    void add(std::string name, Handler h) {
+        if (!entries_) entries_ = std::make_unique<std::vector<Entry>>();
+        entries_->push_back({std::move(name), std::move(h)});
+    }
     // Calls every handler of that name; returns how many accepted the argument.
     int dispatch(Component& self, const std::string& name, const MessageArg& arg) const;
     bool has(const std::string& name) const;
@@ -29,7 +42,8 @@ class MessageTable {
         std::string name;
         Handler handler;
     };
-    std::vector<Entry> entries_;
+    // Most components answer no message: an empty table is one null pointer.
+    std::unique_ptr<std::vector<Entry>> entries_;
 };
 
 namespace detail {

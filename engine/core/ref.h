@@ -7,6 +7,31 @@
 
 namespace engine {
 
+// The owner's side of a life token: empty until the first Ref asks, one pointer wide (every
+// scene object and component carries one, and most are never referred to). A copy starts
+// empty: a copied component or object has a life of its own.
+class LifeToken {
+  public:
+    LifeToken() = default;
+    LifeToken(const LifeToken&) {}
+    LifeToken& operator=(const LifeToken&) = delete;
+    ~LifeToken() { reset(); }
+
+    // The token to watch, made on first use.
+    std::weak_ptr<const char> watch() {
+        if (!alive_) alive_ = new std::shared_ptr<const char>(std::make_shared<const char>('\0'));
+        return *alive_;
+    }
+    // Expires every watcher.
+    void reset() {
+        delete alive_;
+        alive_ = nullptr;
+    }
+
+  private:
+    std::shared_ptr<const char>* alive_ = nullptr;
+};
+
 // A raw pointer kept across frames dangles when its object is destroyed at the end of a frame
 // or by a scene load. A Ref holds the pointer together with the target's life token: once the
 // target leaves the world (a component detached or destroyed, an object destroyed), get()

@@ -73,25 +73,53 @@ Vec3 Transform::lossyScale() const {
 SceneObject::SceneObject(std::string name, World& world)
     : SceneObject(SharedName(std::move(name)), world) {}
 
-SceneObject::SceneObject(SharedName name, World& world) : name_(std::move(name)), world_(&world) {
-    transform_.object_ = this;
-}
-
-SceneObject::~SceneObject() {
-    life_.reset();
-}
+SceneObject::SceneObject(SharedName name, World& world) : name_(std::move(name)), world_(&world) {}
 
 std::weak_ptr<const char> SceneObject::lifeToken() const {
     if (removed_) return {};
-    if (!life_) life_ = std::make_shared<const char>('\0');
-    return life_;
+    return life_.watch();
+}
+
+// --- ObjectList --------------------------------------------------------------------------
+
+void ObjectList::release() {
+    // From the last: see SceneObject's members.
+    for (std::uint32_t i = size_; i > 0; --i) data_[i - 1].~value_type();
+    pool::release(data_, std::size_t{capacity_} * sizeof(value_type));
+}
+
+void ObjectList::grow(std::size_t capacity) {
+    auto* fresh = static_cast<value_type*>(pool::allocate(capacity * sizeof(value_type)));
+    for (std::uint32_t i = 0; i < size_; ++i) {
+        new (fresh + i) value_type(std::move(data_[i]));
+        data_[i].~value_type();
+    }
+    if (data_) pool::release(data_, std::size_t{capacity_} * sizeof(value_type));
+    data_ = fresh;
+    capacity_ = static_cast<std::uint32_t>(capacity);
+}
+
+ObjectList::iterator ObjectList::erase(const_iterator at) {
+    const std::size_t i = static_cast<std::size_t>(at - data_);
+    std::move(data_ + i + 1, data_ + size_, data_ + i);
+    data_[--size_].~value_type();
+    return data_ + i;
+}
+
+ObjectList::iterator ObjectList::insert(const_iterator at, value_type o) {
+    const std::size_t i = static_cast<std::size_t>(at - data_);
+    push_back(std::move(o));
+    std::rotate(data_ + i, data_ + size_ - 1, data_ + size_);
+    return data_ + i;
 }
 
 Component* SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    if (raw->hooks_ & (detail::kHookDisable | detail::kHookDestroy | detail::kHookDetached))
+        callsBack_ = true;
     components_.push_back(std::move(c));
-    raw->onAttached();
+    if (raw->hooks_ & detail::kHookAttached) raw->onAttached();
     world_->componentAttached(*raw);
     return raw;
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,9 +23,62 @@ namespace engine {
 class SceneObject;
 class UiRect;
 
-// Children, in a list whose storage comes from the block pool.
-using ObjectList =
-    std::vector<std::unique_ptr<SceneObject>, pool::Allocator<std::unique_ptr<SceneObject>>>;
+// Children in order, in storage from the block pool. Reads like a vector of unique_ptr, in two
+// words: every object carries one and most (a wall, a trail piece) have no children at all.
+class ObjectList {
+  public:
+    using value_type = std::unique_ptr<SceneObject>;
+    using iterator = value_type*;
+    using const_iterator = const value_type*;
+
+    ObjectList() = default;
+    ObjectList(const ObjectList&) = delete;
+    ObjectList& operator=(const ObjectList&) = delete;
+    ~ObjectList() {
+        if (data_) release();  // most objects never had a child
+    }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    iterator begin() { return data_; }
+    iterator end() { return data_ + size_; }
+    const_iterator begin() const { return data_; }
+    const_iterator end() const { return data_ + size_; }
+    std::reverse_iterator<iterator> rbegin() { return std::reverse_iterator<iterator>(end()); }
+    std::reverse_iterator<iterator> rend() { return std::reverse_iterator<iterator>(begin()); }
+    std::reverse_iterator<const_iterator> rbegin() const {
+        return std::reverse_iterator<const_iterator>(end());
+    }
+    std::reverse_iterator<const_iterator> rend() const {
+        return std::reverse_iterator<const_iterator>(begin());
+    }
+    value_type& operator[](std::size_t i) { return data_[i]; }
+    const value_type& operator[](std::size_t i) const { return data_[i]; }
+    value_type& front() { return data_[0]; }
+    const value_type& front() const { return data_[0]; }
+    value_type& back() { return data_[size_ - 1]; }
+    const value_type& back() const { return data_[size_ - 1]; }
+
+    void reserve(std::size_t n) {
+        if (n > capacity_) grow(n);
+    }
+    void push_back(value_type o) {
+        if (size_ == capacity_) grow(capacity_ == 0 ? 1 : std::size_t{capacity_} * 2);
+        new (data_ + size_) value_type(std::move(o));
+        ++size_;
+    }
+    // Removes the element at `at` (its object is deleted if the pointer still holds one).
+    iterator erase(const_iterator at);
+    iterator insert(const_iterator at, value_type o);
+
+  private:
+    void grow(std::size_t capacity);
+    void release();
+
+    value_type* data_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 0;
+};
 
 // Position, rotation (Euler degrees) and scale relative to the parent.
 class Transform {
@@ -30,6 +86,11 @@ class Transform {
     Vec3 localPosition{};
     Vec3 localEulerAngles{};
     Vec3 localScale{1, 1, 1};
+
+    // Only ever a scene object's member (object() relies on it): never copied on its own.
+    Transform() = default;
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     // World-space values, computed through the parents.
     Vec3 position() const;
@@ -46,29 +107,23 @@ class Transform {
     Mat3 worldLinear() const;
     Mat3 worldRotation() const;
 
-    SceneObject& object() const { return *object_; }
+    // The object this transform belongs to (every transform is a scene object's own).
+    inline SceneObject& object() const;
     inline Transform* parent() const;
-
-  private:
-    friend class SceneObject;
-    SceneObject* object_ = nullptr;
 };
 
 class SceneObject {
   public:
     SceneObject(std::string name, World& world);
     SceneObject(SharedName name, World& world);
-    ~SceneObject();
+    ~SceneObject() = default;  // the life token goes first (it is the last member)
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     static void* operator new(std::size_t bytes) { return pool::allocate(bytes); }
     static void operator delete(void* p, std::size_t bytes) noexcept { pool::release(p, bytes); }
 
     const std::string& name() const { return name_.str(); }
-    void setName(std::string n) {
-        name_.set(std::move(n));
-        cloneName_ = {};
-    }
+    void setName(std::string n) { name_.set(std::move(n)); }
     const std::string& tag() const { return tag_.str(); }
     void setTag(std::string t) { tag_.set(std::move(t)); }
 
@@ -79,6 +134,8 @@ class SceneObject {
     SceneObject* parent() const { return parent_; }
     const ObjectList& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
+    // Room for `n` children in all, for a builder that knows how many it will add.
+    void reserveChildren(size_t n) { children_.reserve(n); }
     SceneObject* child(size_t i) const {
         return i < children_.size() ? children_[i].get() : nullptr;
     }
@@ -136,31 +193,55 @@ class SceneObject {
   private:
     friend class World;
     friend class UiRect;
+    friend class Transform;
     Component* attach(std::unique_ptr<Component> c);
     void moveTo(SceneObject* parent, bool keepWorldPosition);
     std::string segment() const;
     void refreshActive(bool parentActive);
 
-    SharedName name_;
-    mutable SharedName cloneName_;  // "Name(Clone)", made by the first instantiate of this object
-    SharedName tag_;                // shared with the copies, like the name
+    // Laid out small (a board holds thousands), with what a walk over a tree reads (the lists
+    // and the flags) in the first cache line.
+    SharedName name_;  // its "(Clone)" text is made by the first instantiate and shared
+    SharedName tag_;   // shared with the copies, like the name
+    SceneObject* parent_ = nullptr;
+    // Destroyed in reverse: the children first, then the components, each list from its end,
+    // then the object itself, which hands a tree's blocks back in the reverse of the order
+    // they were made in. The next tree made from them then takes them in that same order.
+    ComponentList components_;
+    ObjectList children_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     bool removed_ = false;        // taken out of the world; its Refs read empty
     bool destroyListed_ = false;  // has been put on the world's list of destroys to come
+    // A component here may have something to do as it is destroyed: a body for onDisable,
+    // onDestroy or onDetached, or a routine it owned or awaited in.
+    bool callsBack_ = false;
+    bool kept_ = false;  // has been kept across scenes or marked to run while paused
     World* world_;
-    SceneObject* parent_ = nullptr;
-    ObjectList children_;
-    ComponentList components_;
     Transform transform_;
     UiRect* rect_ = nullptr;
-    mutable std::shared_ptr<const char> life_;
+    mutable LifeToken life_;
 };
+
+// A transform is always the member of its object, so the object is found from the
+// transform's own address and the transform needs no pointer back.
+SceneObject& Transform::object() const {
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+    constexpr std::size_t offset = offsetof(SceneObject, transform_);
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+    const char* self = reinterpret_cast<const char*>(this);
+    return *const_cast<SceneObject*>(reinterpret_cast<const SceneObject*>(self - offset));
+}
 
 // Inline: every walk through the parents (world poses, physics checks) goes through it.
 Transform* Transform::parent() const {
-    SceneObject* p = object_ ? object_->parent() : nullptr;
+    SceneObject* p = object().parent();
     return p ? &p->transform() : nullptr;
 }
 
@@ -170,6 +251,7 @@ T* SceneObject::addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     raw->typeIndex_ = detail::componentTypeIndex<T>();
+    raw->hooks_ = detail::hooksOf<T>();
     if constexpr (std::is_copy_constructible_v<T>) {
         raw->cloner_ = [](const Component& src) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(src));

@@ -33,6 +33,7 @@ class SharedName {
     void set(std::string text) {
         if (node_ && node_->holders == 1) {
             node_->text = std::move(text);
+            node_->dropClone();
         } else {
             drop();
             node_ = new Node{std::move(text)};
@@ -41,10 +42,27 @@ class SharedName {
     // Whether this was never given a text.
     bool unset() const { return !node_; }
 
+    // This text followed by "(Clone)", made once and then shared by every holder of this text
+    // (the copies of one template, and the template itself).
+    SharedName cloned() const {
+        if (!node_) return SharedName(std::string("(Clone)"));
+        if (!node_->clone) node_->clone = new Node{node_->text + "(Clone)"};
+        SharedName out;
+        out.node_ = node_->clone;
+        ++out.node_->holders;
+        return out;
+    }
+
   private:
     struct Node {
         std::string text;
         std::size_t holders = 1;
+        Node* clone = nullptr;  // the "(Clone)" text, one holder of it
+        ~Node() { dropClone(); }
+        void dropClone() noexcept {
+            if (clone && --clone->holders == 0) delete clone;
+            clone = nullptr;
+        }
         static void* operator new(std::size_t bytes) { return pool::allocate(bytes); }
         static void operator delete(void* p, std::size_t bytes) noexcept {
             pool::release(p, bytes);

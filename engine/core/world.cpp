@@ -127,8 +127,7 @@ SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent) 
 
 SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent, Vec3 worldPos) {
     ++copying_;
-    if (source.cloneName_.unset()) source.cloneName_.set(source.name() + "(Clone)");
-    SceneObject* copy = copyTree(source, parent, source.cloneName_);
+    SceneObject* copy = copyTree(source, parent, source.name_.cloned());
     --copying_;
     copy->activeSelf_ = true;
     if (!std::isnan(worldPos.x)) copy->transform_.setPosition(worldPos);
@@ -157,6 +156,7 @@ void World::destroy(Component* component) {
 void World::keepAcrossScenes(SceneObject* object) {
     if (!object) return;
     if (object->parent()) object->setParent(nullptr, true);
+    object->kept_ = true;
     if (std::find(survivors_.begin(), survivors_.end(), object) == survivors_.end())
         survivors_.push_back(object);
 }
@@ -205,18 +205,23 @@ int World::sendMessage(SceneObject* object, const std::string& name, const Messa
 // --- Lifecycle ---------------------------------------------------------------------------
 
 void World::componentAttached(Component& c) {
-    c.updateIndex_ = updateList_.size();
-    updateList_.push_back(&c);
+    // Only what updates is listed for it: a board's thousands of walls have nothing to do.
+    if (c.hooks_ & detail::kHookUpdate) {
+        c.updateIndex_ = static_cast<uint32_t>(updateList_.size());
+        updateList_.push_back(&c);
+    } else {
+        c.updateIndex_ = UINT32_MAX;
+    }
     if (suppressed()) return;
     SceneObject& o = c.object();
     if (!o.activeInHierarchy()) return;
     if (!c.awoken_) {
         c.awoken_ = true;
-        c.awake();
+        if (c.hooks_ & detail::kHookAwake) c.awake();
     }
     if (c.enabled_ && !c.enableCalled_ && o.activeInHierarchy() && !c.destroyed_) {
         c.enableCalled_ = true;
-        c.onEnable();
+        if (c.hooks_ & detail::kHookEnable) c.onEnable();
         if (!c.started_) pendingStart_.push_back(&c);
     }
 }
@@ -227,10 +232,10 @@ void World::componentEnabledChanged(Component& c) {
     if (c.enabled_ && !c.enableCalled_) {
         if (!c.awoken_) {
             c.awoken_ = true;
-            c.awake();
+            if (c.hooks_ & detail::kHookAwake) c.awake();
         }
         c.enableCalled_ = true;
-        c.onEnable();
+        if (c.hooks_ & detail::kHookEnable) c.onEnable();
         if (!c.started_) pendingStart_.push_back(&c);
     } else if (!c.enabled_ && c.enableCalled_) {
         c.enableCalled_ = false;
@@ -288,12 +293,12 @@ void World::activateComponents(SceneObject& o) {
         if (c->destroyed_) continue;
         if (o.activeInHierarchy() && !c->awoken_) {
             c->awoken_ = true;
-            c->awake();
+            if (c->hooks_ & detail::kHookAwake) c->awake();
         }
         const bool want = c->enabled_ && o.activeInHierarchy() && !c->destroyed_;
         if (want && !c->enableCalled_) {
             c->enableCalled_ = true;
-            c->onEnable();
+            if (c->hooks_ & detail::kHookEnable) c->onEnable();
             if (!c->started_) pendingStart_.push_back(c);
         } else if (!want && c->enableCalled_) {
             c->enableCalled_ = false;
@@ -313,8 +318,12 @@ void World::objectRemoved(SceneObject& object) {
     if (object.destroyListed_)
         std::erase_if(pendingDestroy_,
                       [&](const PendingDestroy& p) { return p.object == &object; });
-    std::erase(survivors_, &object);
-    if (!runWhilePaused_.empty()) std::erase(runWhilePaused_, &object);
+    // Likewise only an object once kept across scenes or marked to run while paused can be on
+    // those lists.
+    if (object.kept_) {
+        std::erase(survivors_, &object);
+        std::erase(runWhilePaused_, &object);
+    }
 }
 
 std::unique_ptr<SceneObject> World::detach(SceneObject& object) {
@@ -334,7 +343,7 @@ void World::retire(Component& c) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
     c.life_.reset();
-    c.onDetached();
+    if (c.hooks_ & detail::kHookDetached) c.onDetached();
     endRoutinesOf(c);
     if (c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_] == &c) {
         updateList_[c.updateIndex_] = nullptr;
@@ -346,7 +355,7 @@ void World::retire(Component& c) {
         std::erase(pendingStart_, &c);
         if (!heldStarts_.empty()) std::erase(heldStarts_, &c);
     }
-    std::erase(pendingComponentDestroy_, &c);
+    if (!pendingComponentDestroy_.empty()) std::erase(pendingComponentDestroy_, &c);
 }
 
 void World::destroyNow(SceneObject* object) {
@@ -363,6 +372,14 @@ void World::destroyNow(SceneObject* object) {
             if (outer) flag = false;
         }
     } done{destroying_, outer};
+    // A tree in which no component has anything to do as it goes (no body for onDisable,
+    // onDestroy or onDetached, no routine to end), a generated board say, is taken apart in
+    // one walk, each object's blocks handed back as its children's are.
+    if (!destroyCallsBack(*object)) {
+        std::unique_ptr<SceneObject> owned = detach(*object);
+        sweep(owned);
+        return;
+    }
     nodes.clear();
     collect(*object, nodes);
     // Callbacks may add components to the dying objects (never remove one: that waits for the
@@ -394,6 +411,25 @@ void World::destroyNow(SceneObject* object) {
     nodes.clear();
     std::unique_ptr<SceneObject> owned = detach(*object);
     owned.reset();
+}
+
+bool World::destroyCallsBack(const SceneObject& o) {
+    // The object's own flag stands for its components, so the walk reads objects only.
+    if (o.callsBack_) return true;
+    for (const auto& ch : o.children_)
+        if (destroyCallsBack(*ch)) return true;
+    return false;
+}
+
+void World::sweep(std::unique_ptr<SceneObject>& slot) {
+    SceneObject& o = *slot;
+    for (size_t i = o.children_.size(); i > 0; --i) sweep(o.children_[i - 1]);
+    for (const auto& c : o.components_) {
+        c->enableCalled_ = false;
+        retire(*c);
+    }
+    objectRemoved(o);
+    slot.reset();
 }
 
 void World::destroyComponentNow(Component& c) {
@@ -429,10 +465,10 @@ void World::startRoutine(Component& owner, const std::string& name, Routine r) {
     auto entry = std::make_unique<RoutineEntry>();
     RoutineEntry* e = entry.get();
     e->owner = &owner;
-    owner.inRoutines_ = true;
+    tieToRoutine(owner);
     if (creator && creator != &owner) {
         e->ties.push_back(creator);
-        creator->inRoutines_ = true;
+        tieToRoutine(*creator);
     }
     e->name = name;
     e->routine = std::move(r);
@@ -620,7 +656,8 @@ void World::endOfFrame() {
     if (settings_.wantsFlush()) settings_.flush();
     if (updateListDirty_) {
         std::erase(updateList_, nullptr);
-        for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateIndex_ = i;
+        for (size_t i = 0; i < updateList_.size(); ++i)
+            updateList_[i]->updateIndex_ = static_cast<uint32_t>(i);
         updateListDirty_ = false;
     }
     compactRoutines();
@@ -643,8 +680,9 @@ void World::resumeScene(std::string_view reason) {
 }
 
 void World::runWhilePaused(SceneObject* root) {
-    if (root && std::find(runWhilePaused_.begin(), runWhilePaused_.end(), root) ==
-                    runWhilePaused_.end())
+    if (!root) return;
+    root->kept_ = true;
+    if (std::find(runWhilePaused_.begin(), runWhilePaused_.end(), root) == runWhilePaused_.end())
         runWhilePaused_.push_back(root);
 }
 

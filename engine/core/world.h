@@ -164,7 +164,10 @@ class World {
     bool isRoutineRunning(const Component& owner, const std::string& name) const;
     size_t liveRoutineCount() const;
     // Internal: `c` has a frame on a running routine (the routine plumbing calls it).
-    static void tieToRoutine(Component& c) { c.inRoutines_ = true; }
+    static void tieToRoutine(Component& c) {
+        c.inRoutines_ = true;
+        if (c.object_) c.object_->callsBack_ = true;
+    }
 
     // Internal: lifecycle bookkeeping called by SceneObject and Component.
     void componentAttached(Component& c);
@@ -183,6 +186,10 @@ class World {
     void resumeEntry(RoutineEntry& e);
     void endOfFrame();
     void destroyNow(SceneObject* object);
+    // Whether destroying `object` and its subtree calls into any of their components.
+    static bool destroyCallsBack(const SceneObject& object);
+    // Retires, removes and frees the tree in `slot`, children first (nothing calls back).
+    void sweep(std::unique_ptr<SceneObject>& slot);
     void destroyComponentNow(Component& c);
     void applyActivation(SceneObject& object);
     // One object's part of an activation pass: awake, enable or disable its components.

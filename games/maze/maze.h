@@ -106,6 +106,9 @@ class Maze : public engine::Component {
 
     // Builds a complete maze of size.x by size.z cells (both at least 1) under this object.
     void Generate();
+    // The same maze (for the same random state), built one DoNextGenerationStep at a time with
+    // the objects made as the walk goes; Generate plans the walk first and then makes them.
+    void GenerateStepByStep();
     // Destroys this object with every cell and edge at the end of the frame.
     void Delete();
 
@@ -121,6 +124,9 @@ class Maze : public engine::Component {
     MazeCell* CreateCell(IntVector2 coordinates);
     void CreatePassage(MazeCell* cell, MazeCell* otherCell, MazeDirection direction);
     void CreateWall(MazeCell* cell, MazeCell* otherCell, MazeDirection direction);
+    // One copy of `prefab` on `cell`'s side `direction`, initialised.
+    void CreateEdge(const MazeCellEdge& prefab, MazeCell* cell, MazeCell* otherCell,
+                    MazeDirection direction);
 
     std::string typeName() const override { return "Maze"; }
 };

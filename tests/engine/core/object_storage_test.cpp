@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/block_pool.h"
@@ -220,6 +221,102 @@ TEST(ObjectStorageTest, DestroyingALargeTreeInOneCallLeavesNothingBehind) {
     gTally.updates = 0;
     w.frame(0);
     EXPECT_EQ(gTally.updates, 1);
+}
+
+// A tree with nothing to call back is taken apart in one walk that hands the blocks back so
+// the next tree of the same shape takes them in the order the first was made in.
+TEST(ObjectStorageTest, ATreeOfPlainObjectsGoesWithoutTraceAndItsBlocksAreTakenInOrder) {
+    World w(World::Options{});
+    auto build = [&] {
+        std::vector<const void*> blocks;
+        SceneObject* board = w.createObject("Board");
+        board->reserveChildren(30);  // no list grows and frees a block midway
+        blocks.push_back(board);
+        for (int cell = 0; cell < 30; ++cell) {
+            SceneObject* c = w.createObject("Cell", board);
+            c->reserveChildren(4);
+            blocks.push_back(c);
+            blocks.push_back(c->addComponent<Piece>());
+            for (int side = 0; side < 4; ++side) {
+                SceneObject* s = w.createObject("Side", c);
+                blocks.push_back(s);
+                blocks.push_back(s->addComponent<Piece>());
+            }
+        }
+        return std::make_pair(board, blocks);
+    };
+    auto [board, first] = build();
+    std::vector<Ref<SceneObject>> objects;
+    std::vector<Ref<Piece>> pieces;
+    for (const auto& c : board->children()) {
+        objects.push_back(c.get());
+        pieces.push_back(c->getComponent<Piece>());
+        for (const auto& side : c->children()) pieces.push_back(side->getComponent<Piece>());
+    }
+    w.frame(0);
+    w.destroy(board);
+    w.frame(0);
+    EXPECT_TRUE(w.roots().empty());
+    for (const auto& r : objects) EXPECT_FALSE(r);
+    for (const auto& r : pieces) EXPECT_FALSE(r);
+    const auto second = build().second;
+    if (pool::enabled()) {
+        EXPECT_EQ(second, first);
+    }
+}
+
+// One component with something to do, anywhere in the tree, and the whole tree goes the long
+// way: every hook still runs, whichever class declares it and however privately.
+class Hooked : public Component {
+  public:
+    int* calls = nullptr;
+
+  private:
+    void onDisable() override { ++calls[0]; }
+    void onDestroy() override { ++calls[1]; }
+    void onDetached() override { ++calls[2]; }
+};
+class HookedLeaf final : public Hooked {};
+class Waiting : public Component {
+  public:
+    void start() override { startRoutine("wait", forever()); }
+    Routine forever() {
+        for (;;) co_await nextFrame();
+    }
+};
+
+TEST(ObjectStorageTest, AnyHookOrRoutineInATreeIsHonouredAsItGoes) {
+    struct Case {
+        bool hooked, waiting;
+    };
+    for (const Case k : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "hooked " << k.hooked << " waiting " << k.waiting);
+        World w(World::Options{});
+        int calls[3] = {0, 0, 0};
+        SceneObject* board = w.createObject("Board");
+        for (int cell = 0; cell < 3; ++cell) {
+            SceneObject* c = w.createObject("Cell", board);
+            if (cell == 0 && k.waiting)
+                c->addComponent<Waiting>();
+            else
+                c->addComponent<Piece>();
+            SceneObject* s = w.createObject("Side", c);
+            if (cell == 2 && k.hooked)
+                s->addComponent<HookedLeaf>()->calls = calls;
+            else
+                s->addComponent<Piece>();
+        }
+        w.frame(0);
+        ASSERT_EQ(w.liveRoutineCount(), k.waiting ? 1u : 0u);
+        w.destroy(board);
+        w.frame(0);
+        const int expected = k.hooked ? 1 : 0;
+        EXPECT_EQ(calls[0], expected);
+        EXPECT_EQ(calls[1], expected);
+        EXPECT_EQ(calls[2], expected);
+        EXPECT_EQ(w.liveRoutineCount(), 0u);
+        EXPECT_TRUE(w.roots().empty());
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <queue>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -159,6 +161,42 @@ TEST_F(MazeTest, SameSeedSameMaze) {
     const auto c = layout(*generate({8, 8}, 78));
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
+}
+
+// Generate plans the walk before making objects; it must come out as the walk made one step at
+// a time: the same draws, cells in the same order under the maze, each cell's edges in the
+// same order, types, directions and neighbours.
+TEST_F(MazeTest, ThePlannedWalkBuildsWhatTheStepByStepWalkBuilds) {
+    auto describe = [](const Maze& m) {
+        std::vector<std::string> out;
+        for (const auto& cellObject : m.object().children()) {
+            out.push_back(cellObject->name());
+            for (const auto& edgeObject : cellObject->children()) {
+                const auto* e = edgeObject->getComponent<MazeCellEdge>();
+                out.push_back(edgeObject->name() + " " +
+                              std::to_string(static_cast<int>(e->direction)) + " " +
+                              (e->cell ? e->cell->object().name() : "-") + " " +
+                              (e->otherCell ? e->otherCell->object().name() : "-"));
+            }
+        }
+        return out;
+    };
+    const IntVector2 sizes[] = {{1, 1}, {1, 7}, {6, 1}, {2, 3}, {7, 6}, {25, 18}, {40, 3}};
+    for (const IntVector2& size : sizes) {
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(testing::Message() << size.x << "x" << size.z << " seed " << seed);
+            Maze* planned = generate(size, seed);
+            const uint64_t plannedDraws = engine::Random::shared().draws();
+            engine::Random::seed(seed);
+            Maze* stepped = createMaze(world_, templates_, size);
+            stepped->GenerateStepByStep();
+            EXPECT_EQ(engine::Random::shared().draws(), plannedDraws);
+            EXPECT_EQ(describe(*planned), describe(*stepped));
+            planned->Delete();
+            stepped->Delete();
+            world_.frame(1.0 / 60.0);
+        }
+    }
 }
 
 TEST_F(MazeTest, DeleteWaitsForTheEndOfTheFrame) {
