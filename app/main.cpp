@@ -1,6 +1,8 @@
 // Entry point: parses the command line, registers the scenes and runs headless or in a window.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "app/options.h"
 #ifdef __EMSCRIPTEN__
@@ -57,10 +59,10 @@ int main(int argc, char** argv) {
     platform::sdl::installImageCodec();
     // Rasterised art is kept between runs, so a start draws what it drew last time at once.
     engine::TextureLibrary::global().setDiskCache(engine::ImageCache(engine::ImageCache::userFolder()));
-    // Art is rasterised when it is first drawn, so what a scene never shows (overlays, prompts)
-    // costs nothing. No helper threads: they rasterised every piece asked for, shown or not, and
-    // kept both pixel buffers of the unshown ones (16 MB more in a long play) for no faster start.
-    engine::TextureLibrary::global().setDeferredArt(true, 0);
+    // A scene's art is rasterised on a few threads while the scene is built; a draw that comes
+    // before its piece was begun makes it itself.
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    engine::TextureLibrary::global().setDeferredArt(true, std::clamp(cores - 1, 0, 4));
     platform::sdl::installOffscreenRendering();
 #ifdef __EMSCRIPTEN__
     if (!options.headless) return runBrowser(options);

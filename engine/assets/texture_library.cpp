@@ -106,6 +106,10 @@ class RasterJob {
         }
         run();
     }
+    bool done() {
+        std::lock_guard<std::mutex> lock(m_);
+        return state_ == State::Done;
+    }
     // The result, made here if no worker began it, else waited for.
     TextureLibrary::Raster finish() {
         std::unique_lock<std::mutex> lock(m_);
@@ -450,8 +454,19 @@ Texture* TextureLibrary::ensureScene(std::string_view name) {
     return &t;
 }
 
+void TextureLibrary::adoptFinishedArt() {
+    std::erase_if(rastering_, [](const auto& entry) {
+        if (!entry.first->pending) return true;  // drawn already
+        if (!entry.second->done()) return false;
+        entry.first->ready();  // the raster is there: no wait
+        return true;
+    });
+}
+
 void TextureLibrary::loadArt(Texture& t, const ArtPiece& piece, int width, int height) {
     t.pending = nullptr;
+    std::erase_if(rastering_, [&t](const auto& entry) { return entry.first == &t; });
+    adoptFinishedArt();
     const std::filesystem::path file = paths_.source / "art" / std::string(piece.file);
     // Slice borders scale with the raster, so a sliced button keeps its proportions.
     const float sx = static_cast<float>(width) / piece.width;
@@ -488,6 +503,7 @@ void TextureLibrary::loadArt(Texture& t, const ArtPiece& piece, int width, int h
             auto job = std::make_shared<RasterJob>(
                 [this, file, width, height] { return rasterUnkept(file, width, height); });
             workers_->add(job);
+            rastering_.emplace_back(&t, job);
             t.pending = [this, &t, &piece, file, width, height, job] {
                 finishArt(t, piece, file, width, height, keep(job->finish()));
             };

@@ -206,6 +206,11 @@ class TextureLibrary {
     uint64_t sharpUses_ = 0;
     size_t sharpBytes_ = 0;
     std::set<std::string, std::less<>> warned_;
+    // Textures a worker was given, with their jobs: a finished raster takes the place of its
+    // texture's blank pixels at the next art asked for, drawn or not, so art a scene never
+    // shows is held once, not as a blank and a raster.
+    std::vector<std::pair<Texture*, std::shared_ptr<class RasterJob>>> rastering_;
+    void adoptFinishedArt();
     // Last, so its threads stop before anything they read goes.
     std::unique_ptr<class RasterWorkers> workers_;
 };

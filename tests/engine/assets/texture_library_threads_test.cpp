@@ -1,10 +1,13 @@
 // Deferred art rasterised on worker threads: every piece is made once, by a worker or by its
-// first draw, with the pixels the decoder gives, and a library dropped with work in flight stops.
+// first draw, with the pixels the decoder gives; a finished piece never drawn takes its texture's
+// place; a library dropped with work in flight stops.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/texture_library.h"
@@ -61,6 +64,23 @@ TEST_F(ArtWorkersTest, EveryPieceIsMadeOnceWithItsOwnPixelsWhoeverMakesIt) {
                   ThreadSafeCodec::colourFor(t->width(), t->height()));
     }
     EXPECT_EQ(codec->svgCalls.load(), static_cast<int>(asked.size()));
+}
+
+TEST_F(ArtWorkersTest, APieceNeverDrawnGetsItsRasterOnceAWorkerFinishedIt) {
+    auto codec = std::make_shared<ThreadSafeCodec>();
+    TextureLibrary library;
+    library.setPaths({dir / "src", dir / "gen"});
+    library.setCodec(codec);
+    library.setDeferredArt(true, 1);
+    const Texture& never = library.art("ball", 30, 31);
+    // Each piece asked for takes in what the worker has finished, so the undrawn one does not
+    // keep a blank beside its raster; asked until that has happened.
+    for (int i = 0; never.pending && i < 2500; ++i) {
+        library.art("disc", 40 + i % 50, 40 + i / 50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(never.pending);
+    EXPECT_EQ(never.image.at(15, 15), ThreadSafeCodec::colourFor(30, 31));
 }
 
 TEST_F(ArtWorkersTest, ALibraryDroppedWithArtNeverDrawnStopsItsWorkers) {
