@@ -9,6 +9,7 @@
 #include "app/run_modes.h"
 #include "app/scene_table.h"
 #include "engine/assets/data_folder.h"
+#include "engine/assets/texture_library.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -54,6 +55,12 @@ int main(int argc, char** argv) {
     }
     useDataFolders();
     platform::sdl::installImageCodec();
+    // Rasterised art is kept between runs, so a start draws what it drew last time at once.
+    engine::TextureLibrary::global().setDiskCache(engine::ImageCache(engine::ImageCache::userFolder()));
+    // Art is rasterised when it is first drawn, so what a scene never shows (overlays, prompts)
+    // costs nothing. No helper threads: they rasterised every piece asked for, shown or not, and
+    // kept both pixel buffers of the unshown ones (16 MB more in a long play) for no faster start.
+    engine::TextureLibrary::global().setDeferredArt(true, 0);
     platform::sdl::installOffscreenRendering();
 #ifdef __EMSCRIPTEN__
     if (!options.headless) return runBrowser(options);

@@ -8,6 +8,11 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 jobs=$(nproc)
+# Drawn art is kept between runs in the user's cache folder; the tests start from an empty folder
+# of their own, so each run makes the cache afresh and leaves nothing in the user's.
+MINDORA_CACHE_DIR=$(mktemp -d)
+export MINDORA_CACHE_DIR
+trap 'rm -rf "$MINDORA_CACHE_DIR"' EXIT
 
 echo "== dev build"
 cmake --preset dev >/dev/null

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include "engine/assets/texture_library.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/render/display.h"
@@ -52,6 +53,8 @@ ChildResult firstFrameInChild(const std::string& scene, int difficulty, int widt
         registerToolScenes();
         platform::sdl::installImageCodec();
         platform::sdl::installOffscreenRendering();
+        // As the app: art made when first drawn; no disk cache, so this is a first start.
+        TextureLibrary::global().setDeferredArt(true);
         SceneRunner::Options o;
         o.difficulty = difficulty;
         o.screenSize = {static_cast<float>(width), static_cast<float>(height)};

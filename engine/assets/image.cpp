@@ -131,11 +131,16 @@ Image Image::scaled(int w, int h) const {
 }
 
 void Image::drawImage(const Image& src, float x, float y, float w, float h, float opacity) {
+    drawImageRows(src, x, y, w, h, opacity, 0, height_);
+}
+
+void Image::drawImageRows(const Image& src, float x, float y, float w, float h, float opacity,
+                          int rowFrom, int rowTo) {
     if (src.empty() || w <= 0 || h <= 0 || empty()) return;
     const int x0 = std::max(0, static_cast<int>(std::floor(x)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(y)));
+    const int y0 = std::max({0, rowFrom, static_cast<int>(std::floor(y))});
     const int x1 = std::min(width_, static_cast<int>(std::ceil(x + w)));
-    const int y1 = std::min(height_, static_cast<int>(std::ceil(y + h)));
+    const int y1 = std::min({height_, rowTo, static_cast<int>(std::ceil(y + h))});
     const float sx = src.width_ / w, sy = src.height_ / h;
     for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) {

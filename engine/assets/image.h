@@ -39,6 +39,10 @@ class Image {
     // Draws `src` scaled into the rectangle (x, y, w, h) of this image, blended over what is
     // there; `opacity` multiplies the source alpha.
     void drawImage(const Image& src, float x, float y, float w, float h, float opacity = 1.0f);
+    // The same, touching only rows rowFrom ≤ y < rowTo (the rest of the drawing is left out), so
+    // bands of one picture can be drawn on several threads with the pixels of one whole draw.
+    void drawImageRows(const Image& src, float x, float y, float w, float h, float opacity,
+                       int rowFrom, int rowTo);
 
     // A coloured rounded square with a darker rim, the stand-in for a missing asset. The colour
     // comes from the name, so different missing assets stay tellable apart.

@@ -3,8 +3,11 @@
 #include "engine/assets/scene_pictures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 
 namespace engine {
 
@@ -166,11 +169,16 @@ Rgba8 mix(Rgba8 a, Rgba8 b, float t) {
     return {l(a.r, b.r), l(a.g, b.g), l(a.b, b.b), l(a.a, b.a)};
 }
 
-void disc(Image& img, float cx, float cy, float r, Rgba8 c, float opacity = 1.0f) {
+// The rows a call draws: a band of the picture (the whole of it, or one worker's share).
+struct Rows {
+    int from, to;  // from ≤ y < to
+};
+
+void disc(Image& img, Rows rows, float cx, float cy, float r, Rgba8 c, float opacity = 1.0f) {
     const int x0 = std::max(0, static_cast<int>(cx - r - 1)),
               x1 = std::min(img.width() - 1, static_cast<int>(cx + r + 1));
-    const int y0 = std::max(0, static_cast<int>(cy - r - 1)),
-              y1 = std::min(img.height() - 1, static_cast<int>(cy + r + 1));
+    const int y0 = std::max(rows.from, static_cast<int>(cy - r - 1)),
+              y1 = std::min(rows.to - 1, static_cast<int>(cy + r + 1));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
@@ -179,11 +187,12 @@ void disc(Image& img, float cx, float cy, float r, Rgba8 c, float opacity = 1.0f
         }
 }
 
-void ellipse(Image& img, float cx, float cy, float rx, float ry, Rgba8 c, float opacity) {
+void ellipse(Image& img, Rows rows, float cx, float cy, float rx, float ry, Rgba8 c,
+             float opacity) {
     const int x0 = std::max(0, static_cast<int>(cx - rx - 1)),
               x1 = std::min(img.width() - 1, static_cast<int>(cx + rx + 1));
-    const int y0 = std::max(0, static_cast<int>(cy - ry - 1)),
-              y1 = std::min(img.height() - 1, static_cast<int>(cy + ry + 1));
+    const int y0 = std::max(rows.from, static_cast<int>(cy - ry - 1)),
+              y1 = std::min(rows.to - 1, static_cast<int>(cy + ry + 1));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const float d = std::hypot((x + 0.5f - cx) / rx, (y + 0.5f - cy) / ry);
@@ -192,20 +201,20 @@ void ellipse(Image& img, float cx, float cy, float rx, float ry, Rgba8 c, float 
         }
 }
 
-void rect(Image& img, float x, float y, float w, float h, Rgba8 c) {
-    for (int py = std::max(0, static_cast<int>(y));
-         py < std::min(img.height(), static_cast<int>(y + h)); ++py)
+void rect(Image& img, Rows rows, float x, float y, float w, float h, Rgba8 c) {
+    for (int py = std::max(rows.from, static_cast<int>(y));
+         py < std::min(rows.to, static_cast<int>(y + h)); ++py)
         for (int px = std::max(0, static_cast<int>(x));
              px < std::min(img.width(), static_cast<int>(x + w)); ++px)
             img.blend(px, py, c);
 }
 
-void cloud(Image& img, float cx, float cy, float s) {
+void cloud(Image& img, Rows rows, float cx, float cy, float s) {
     const Rgba8 white{255, 255, 255, 255};
-    disc(img, cx - s * 0.9f, cy + s * 0.15f, s * 0.55f, white, 0.95f);
-    disc(img, cx, cy - s * 0.2f, s * 0.75f, white, 0.95f);
-    disc(img, cx + s * 0.9f, cy + s * 0.1f, s * 0.6f, white, 0.95f);
-    rect(img, cx - s * 0.9f, cy + s * 0.1f, s * 1.8f, s * 0.6f, white);
+    disc(img, rows, cx - s * 0.9f, cy + s * 0.15f, s * 0.55f, white, 0.95f);
+    disc(img, rows, cx, cy - s * 0.2f, s * 0.75f, white, 0.95f);
+    disc(img, rows, cx + s * 0.9f, cy + s * 0.1f, s * 0.6f, white, 0.95f);
+    rect(img, rows, cx - s * 0.9f, cy + s * 0.1f, s * 1.8f, s * 0.6f, white);
 }
 
 // A small deterministic generator, so the stars of a scene never move between runs.
@@ -217,14 +226,14 @@ struct Lcg {
     }
 };
 
-void hill(Image& img, const Hill& h) {
+void hill(Image& img, Rows rows, const Hill& h) {
     const int n = img.width();
     for (int x = 0; x < n; ++x) {
         const float u = (x + 0.5f) / n;
         const float line =
             (h.base + h.amplitude * std::sin(u * h.waves * 2 * kPi + h.phase)) * img.height();
         const int start = std::max(0, static_cast<int>(line));
-        for (int y = start; y < img.height(); ++y) {
+        for (int y = std::max(start, rows.from); y < std::min(img.height(), rows.to); ++y) {
             const float t =
                 std::clamp((y - line) / std::max(1.0f, img.height() - line), 0.0f, 1.0f);
             const Rgba8 c = mix(h.top, h.bottom, t);
@@ -237,7 +246,7 @@ void hill(Image& img, const Hill& h) {
     }
 }
 
-void townHouses(Image& img) {
+void townHouses(Image& img, Rows rows) {
     // A row of simple houses behind the road: body, roof and lit windows.
     const float s = img.width() / 1024.0f;
     const Rgba8 bodies[] = {{255, 180, 120, 255},
@@ -248,21 +257,22 @@ void townHouses(Image& img) {
     for (int i = 0; i < 5; ++i) {
         const float x = (30 + i * 200) * s, w = 170 * s, h = (200 + (i % 2) * 60) * s;
         const float base = 0.72f * img.height();
-        rect(img, x, base - h, w, h, bodies[i]);
+        rect(img, rows, x, base - h, w, h, bodies[i]);
         for (int k = 0; k < 40 * s; ++k)  // a stepped roof, widest at the bottom
-            rect(img, x - 10 * s + k * 2.2f, base - h - k * 2.0f, w + 20 * s - k * 4.4f, 2.0f,
-                 {200, 80, 70, 255});
+            rect(img, rows, x - 10 * s + k * 2.2f, base - h - k * 2.0f, w + 20 * s - k * 4.4f,
+                 2.0f, {200, 80, 70, 255});
         for (int wy = 0; wy < 2; ++wy)
             for (int wx = 0; wx < 2; ++wx)
-                rect(img, x + (30 + wx * 70) * s, base - h + (30 + wy * 70) * s, 40 * s, 40 * s,
-                     {255, 250, 210, 255});
+                rect(img, rows, x + (30 + wx * 70) * s, base - h + (30 + wy * 70) * s, 40 * s,
+                     40 * s, {255, 250, 210, 255});
     }
 }
 
-void roadMarks(Image& img) {
+void roadMarks(Image& img, Rows rows) {
     const float s = img.width() / 1024.0f;
     for (int i = 0; i < 8; ++i)
-        rect(img, (20 + i * 130) * s, 0.895f * img.height(), 70 * s, 8 * s, {250, 250, 250, 255});
+        rect(img, rows, (20 + i * 130) * s, 0.895f * img.height(), 70 * s, 8 * s,
+             {250, 250, 250, 255});
 }
 
 }  // namespace
@@ -284,62 +294,102 @@ std::vector<std::string> scenePictureParts(std::string_view name) {
     return out;
 }
 
-Image composeScenePicture(std::string_view name, const PictureLookup& pictures, int size) {
-    const SceneRecipe* recipe = nullptr;
-    for (const SceneRecipe& r : recipes())
-        if (name == r.name) recipe = &r;
-    if (!recipe || size <= 0) return {};
+namespace {
 
-    Image img(size, size);
-    for (int y = 0; y < size; ++y) {
-        const Rgba8 c = mix(recipe->skyTop, recipe->skyBottom, static_cast<float>(y) / size);
+// Rows `rows` of the scene: every step of the picture, each drawing only inside the band, so
+// bands drawn apart give the pixels of the whole picture drawn at once.
+void composeRows(Image& img, const SceneRecipe& recipe, std::string_view name,
+                 const std::vector<const Image*>& placed, Rows rows) {
+    const int size = img.width();
+    for (int y = rows.from; y < rows.to; ++y) {
+        const Rgba8 c = mix(recipe.skyTop, recipe.skyBottom, static_cast<float>(y) / size);
         uint8_t* row = img.data() + static_cast<size_t>(y) * size * 4;
         for (int x = 0; x < size; ++x, row += 4)
             row[0] = c.r, row[1] = c.g, row[2] = c.b, row[3] = c.a;
     }
     const float s = static_cast<float>(size);
     Lcg rng{static_cast<uint32_t>(std::hash<std::string_view>{}(name))};
-    switch (recipe->sky) {
+    switch (recipe.sky) {
         case Sky::Day:
-            disc(img, 0.86f * s, 0.12f * s, 0.09f * s, {255, 240, 150, 255}, 0.5f);
-            disc(img, 0.86f * s, 0.12f * s, 0.065f * s, {255, 215, 60, 255});
+            disc(img, rows, 0.86f * s, 0.12f * s, 0.09f * s, {255, 240, 150, 255}, 0.5f);
+            disc(img, rows, 0.86f * s, 0.12f * s, 0.065f * s, {255, 215, 60, 255});
             break;
         case Sky::Sunset:
-            disc(img, 0.55f * s, 0.5f * s, 0.16f * s, {255, 230, 140, 255}, 0.6f);
-            disc(img, 0.55f * s, 0.5f * s, 0.12f * s, {255, 140, 60, 255});
+            disc(img, rows, 0.55f * s, 0.5f * s, 0.16f * s, {255, 230, 140, 255}, 0.6f);
+            disc(img, rows, 0.55f * s, 0.5f * s, 0.12f * s, {255, 140, 60, 255});
             break;
         case Sky::Night:
             for (int i = 0; i < 160; ++i) {
                 const float r = (0.8f + rng.next() * 2.2f) * s / 1024.0f;
-                disc(img, rng.next() * s, rng.next() * 0.85f * s, r, {255, 255, 230, 255},
+                disc(img, rows, rng.next() * s, rng.next() * 0.85f * s, r, {255, 255, 230, 255},
                      0.5f + rng.next() * 0.5f);
             }
             break;
         case Sky::Snow:
             for (int i = 0; i < 90; ++i)
-                disc(img, rng.next() * s, rng.next() * s, (2 + rng.next() * 5) * s / 1024.0f,
+                disc(img, rows, rng.next() * s, rng.next() * s, (2 + rng.next() * 5) * s / 1024.0f,
                      {255, 255, 255, 255}, 0.85f);
             break;
         case Sky::Underwater:
             break;
     }
-    for (int i = 0; i < recipe->clouds; ++i)
-        cloud(img, (0.12f + 0.25f * i + 0.06f * rng.next()) * s, (0.1f + 0.1f * rng.next()) * s,
-              (0.05f + 0.02f * rng.next()) * s);
-    if (name == "town") townHouses(img);
-    for (const Hill& h : recipe->hills) hill(img, h);
-    if (name == "town") roadMarks(img);
+    for (int i = 0; i < recipe.clouds; ++i)
+        cloud(img, rows, (0.12f + 0.25f * i + 0.06f * rng.next()) * s,
+              (0.1f + 0.1f * rng.next()) * s, (0.05f + 0.02f * rng.next()) * s);
+    if (name == "town") townHouses(img, rows);
+    for (const Hill& h : recipe.hills) hill(img, rows, h);
+    if (name == "town") roadMarks(img, rows);
 
-    for (const Placed& p : recipe->pictures) {
-        const Image* pic = pictures ? pictures(p.picture) : nullptr;
+    for (size_t i = 0; i < recipe.pictures.size(); ++i) {
+        const Placed& p = recipe.pictures[i];
+        const Image* pic = placed[i];
         if (!pic || pic->empty()) continue;
         const float w = p.size * s;
         // A soft shadow grounds the pictures standing on the hills.
-        if (recipe->sky != Sky::Night && p.y > 0.55f)
-            ellipse(img, p.x * s, (p.y + p.size * 0.42f) * s, w * 0.36f, w * 0.07f,
+        if (recipe.sky != Sky::Night && p.y > 0.55f)
+            ellipse(img, rows, p.x * s, (p.y + p.size * 0.42f) * s, w * 0.36f, w * 0.07f,
                     {30, 50, 40, 255}, 0.18f);
-        img.drawImage(*pic, p.x * s - w / 2, p.y * s - w / 2, w, w);
+        img.drawImageRows(*pic, p.x * s - w / 2, p.y * s - w / 2, w, w, 1.0f, rows.from, rows.to);
     }
+}
+
+}  // namespace
+
+Image composeScenePicture(std::string_view name, const PictureLookup& pictures, int size,
+                          int threads) {
+    const SceneRecipe* recipe = nullptr;
+    for (const SceneRecipe& r : recipes())
+        if (name == r.name) recipe = &r;
+    if (!recipe || size <= 0) return {};
+    // The pictures are looked up here, once, in order: the bands only read them.
+    std::vector<const Image*> placed;
+    for (const Placed& p : recipe->pictures) placed.push_back(pictures ? pictures(p.picture) : nullptr);
+
+    Image img(size, size);
+    // Bands taken in turn by whoever is free, the calling thread too: a helper that gets no
+    // processor holds up at most the band it took.
+    constexpr int kBands = 16;
+    const int band = (size + kBands - 1) / kBands;
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int b; (b = next++) < kBands;)
+            if (b * band < size)
+                composeRows(img, *recipe, name, placed, {b * band, std::min(size, (b + 1) * band)});
+    };
+    std::vector<std::thread> helpers;
+#ifndef MINDORA_NO_THREADS
+    for (int i = 1; i < threads; ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+#else
+    (void)threads;
+#endif
+    work();
+    for (std::thread& t : helpers) t.join();
     return img;
 }
 

@@ -21,8 +21,11 @@ std::vector<std::string> scenePictureParts(std::string_view name);
 using PictureLookup = std::function<const Image*(std::string_view name)>;
 
 // Composes the named scene at size × size pixels; an empty image for an unknown name.
-// Deterministic: the same name and pictures always give the same pixels. Reads nothing but its
-// arguments, so scenes may be composed on several threads at once.
-Image composeScenePicture(std::string_view name, const PictureLookup& pictures, int size = 1024);
+// Deterministic: the same name and pictures always give the same pixels, however many threads
+// share it (`threads` counts the caller; a build without threads uses the caller alone). Reads
+// nothing but its arguments, so scenes may be composed on several threads at once; `pictures`
+// is called on the calling thread only.
+Image composeScenePicture(std::string_view name, const PictureLookup& pictures, int size = 1024,
+                          int threads = 1);
 
 }  // namespace engine

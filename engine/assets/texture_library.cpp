@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -89,8 +92,110 @@ TextureLibrary& TextureLibrary::global() {
     return library;
 }
 
+// One raster of deferred art: made by a worker, or by the first draw if no worker began it.
+class RasterJob {
+  public:
+    explicit RasterJob(std::function<TextureLibrary::Raster()> work) : work_(std::move(work)) {}
+
+    // A worker's turn: runs it unless it is begun already.
+    void runIfWaiting() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            if (state_ != State::Waiting) return;
+            state_ = State::Running;
+        }
+        run();
+    }
+    // The result, made here if no worker began it, else waited for.
+    TextureLibrary::Raster finish() {
+        std::unique_lock<std::mutex> lock(m_);
+        if (state_ == State::Waiting) {
+            state_ = State::Running;
+            lock.unlock();
+            run();
+            lock.lock();
+        }
+        done_.wait(lock, [this] { return state_ == State::Done; });
+        return std::move(out_);
+    }
+
+  private:
+    enum class State { Waiting, Running, Done };
+    void run() {
+        TextureLibrary::Raster r = work_();
+        std::lock_guard<std::mutex> lock(m_);
+        out_ = std::move(r);
+        state_ = State::Done;
+        done_.notify_all();
+    }
+    std::function<TextureLibrary::Raster()> work_;
+    std::mutex m_;
+    std::condition_variable done_;
+    State state_ = State::Waiting;
+    TextureLibrary::Raster out_;
+};
+
+// A few threads that take raster jobs in the order they come.
+class RasterWorkers {
+  public:
+    explicit RasterWorkers(int n) {
+#ifndef MINDORA_NO_THREADS
+        for (int i = 0; i < n; ++i) {
+            try {
+                threads_.emplace_back([this] { loop(); });
+            } catch (const std::system_error&) {
+                break;  // fewer threads; with none, every draw makes its own
+            }
+        }
+#else
+        (void)n;
+#endif
+    }
+    ~RasterWorkers() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    bool running() const { return !threads_.empty(); }
+    void add(std::shared_ptr<RasterJob> job) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+
+  private:
+    void loop() {
+        for (;;) {
+            std::shared_ptr<RasterJob> job;
+            {
+                std::unique_lock<std::mutex> lock(m_);
+                wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (stop_) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            job->runIfWaiting();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<RasterJob>> queue_;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
 TextureLibrary::TextureLibrary() : paths_(AssetPaths::defaults()) {}
 TextureLibrary::~TextureLibrary() = default;
+
+void TextureLibrary::setDeferredArt(bool on, int workers) {
+    deferArt_ = on;
+    artWorkers_ = on ? std::max(0, workers) : 0;
+}
 
 void TextureLibrary::setCodec(std::shared_ptr<ImageCodec> codec) {
     codec_ = std::move(codec);
@@ -169,7 +274,7 @@ const Texture& TextureLibrary::forDrawing(const Texture& t, int pixels) {
             return t;
         }
         const int art = static_cast<int>(std::lround(step * kArtShare));
-        std::optional<Image> img = codec_->loadSvg(path, art, art);
+        std::optional<Image> img = rasterise(path, art, art);
         if (!img || img->empty()) {
             warnOnce("svg:" + t.name, "assets: picture SVG " + path.string() + " for \"" + t.name +
                                           "\" cannot be read; drawing its bitmap");
@@ -222,6 +327,42 @@ void TextureLibrary::replace(Texture& t, Image image, bool placeholder) {
     t.id = nextTextureId();
 }
 
+TextureLibrary::Raster TextureLibrary::rasterUnkept(const std::filesystem::path& file, int width,
+                                                    int height) const {
+    Raster r;
+    const std::string version = codec_->version();
+    std::optional<std::string> bytes;
+    if (diskCache_.enabled() && !version.empty() && (bytes = readTextFile(file))) {
+        r.key = ContentHash()
+                    .add(std::string_view("svg"))
+                    .add(version)
+                    .add(*bytes)
+                    .add(static_cast<uint64_t>(width))
+                    .add(static_cast<uint64_t>(height))
+                    .value();
+        // Loading touches only the files; storing, which keeps count of them, waits for keep().
+        if (auto hit = diskCache_.load(r.key);
+            hit && hit->width() <= width && hit->height() <= height) {
+            r.image = std::move(hit);
+            return r;
+        }
+        r.keep = true;
+    }
+    r.image = codec_->loadSvg(file, width, height);
+    if (!r.image || r.image->empty()) r = {};
+    return r;
+}
+
+std::optional<Image> TextureLibrary::keep(Raster r) {
+    if (r.keep && r.image) diskCache_.store(r.key, *r.image);
+    return std::move(r.image);
+}
+
+std::optional<Image> TextureLibrary::rasterise(const std::filesystem::path& file, int width,
+                                              int height) {
+    return keep(rasterUnkept(file, width, height));
+}
+
 void TextureLibrary::warnOnce(const std::string& key, const std::string& line) {
     if (warned_.insert(key).second) Log::warning(line);
 }
@@ -266,17 +407,51 @@ Texture* TextureLibrary::ensureScene(std::string_view name) {
     Texture& t = slot(std::string(name));
     t.kind = TextureKind::Scene;
     t.category = "scene";
+    // Kept on disk under what it is made from: this program's drawing code (its build), the
+    // decoder and the bytes of every picture it shows. A picture that cannot be read (drawn as a
+    // placeholder) keeps it from being kept.
+    uint64_t key = 0;
+    if (diskCache_.enabled() && codec_ && !codec_->version().empty() &&
+        ImageCache::programBuild() != 0) {
+        ContentHash h;
+        h.add(std::string_view("scene")).add(name).add(ImageCache::programBuild());
+        h.add(codec_->version());
+        bool readable = true;
+        for (const std::string& part : scenePictureParts(name)) {
+            const PictureEntry* e = cataloguePicture(part);
+            const std::optional<std::string> bytes =
+                e ? readTextFile(paths_.generated / "pictures" / pictureFileName(*e))
+                  : std::nullopt;
+            if (!bytes) {
+                readable = false;
+                break;
+            }
+            h.add(part).add(*bytes);
+        }
+        if (readable) key = h.value() | 1;  // never 0, which stands for "not kept"
+        if (key)
+            if (std::optional<Image> hit = diskCache_.load(key)) {
+                replace(t, std::move(*hit), false);
+                return &t;
+            }
+    }
+    // A megapixel: bands of it on a few threads (the caller among them).
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
     replace(t,
-            composeScenePicture(name,
-                                [this](std::string_view n) -> const Image* {
-                                    const PictureEntry* e = cataloguePicture(n);
-                                    return e ? &ensurePicture(*e).image : nullptr;
-                                }),
+            composeScenePicture(
+                name,
+                [this](std::string_view n) -> const Image* {
+                    const PictureEntry* e = cataloguePicture(n);
+                    return e ? &ensurePicture(*e).image : nullptr;
+                },
+                1024, threads),
             false);
+    if (key) diskCache_.store(key, t.image);
     return &t;
 }
 
 void TextureLibrary::loadArt(Texture& t, const ArtPiece& piece, int width, int height) {
+    t.pending = nullptr;
     const std::filesystem::path file = paths_.source / "art" / std::string(piece.file);
     // Slice borders scale with the raster, so a sliced button keeps its proportions.
     const float sx = static_cast<float>(width) / piece.width;
@@ -302,22 +477,47 @@ void TextureLibrary::loadArt(Texture& t, const ArtPiece& piece, int width, int h
                                                        "\" is not a regular file; showing a "
                                                        "placeholder");
     } else if (codec_) {
-        if (auto img = codec_->loadSvg(file, width, height)) {
-            // The rasteriser keeps the aspect; pad to the asked size so layouts stay exact.
-            if (img->width() != width || img->height() != height) {
-                Image padded(width, height);
-                padded.drawImage(*img, (width - img->width()) / 2.0f,
-                                 (height - img->height()) / 2.0f, static_cast<float>(img->width()),
-                                 static_cast<float>(img->height()));
-                img = std::move(padded);
-            }
-            replace(t, std::move(*img), false);
+        if (!deferArt_) {
+            finishArt(t, piece, file, width, height, rasterise(file, width, height));
             return;
         }
-        warnOnce("art:" + std::string(piece.name), "assets: art file " + file.string() + " for \"" +
-                                                       std::string(piece.name) +
-                                                       "\" cannot be read; showing a placeholder");
+        replace(t, Image(width, height), false);
+        if (!workers_ && artWorkers_ > 0 && codec_->threadSafe())
+            workers_ = std::make_unique<RasterWorkers>(artWorkers_);
+        if (workers_ && workers_->running()) {
+            auto job = std::make_shared<RasterJob>(
+                [this, file, width, height] { return rasterUnkept(file, width, height); });
+            workers_->add(job);
+            t.pending = [this, &t, &piece, file, width, height, job] {
+                finishArt(t, piece, file, width, height, keep(job->finish()));
+            };
+        } else {
+            t.pending = [this, &t, &piece, file, width, height] {
+                finishArt(t, piece, file, width, height, rasterise(file, width, height));
+            };
+        }
+        return;
     }
+    replace(t, Image::placeholder(piece.name, width, height), true);
+}
+
+void TextureLibrary::finishArt(Texture& t, const ArtPiece& piece,
+                               const std::filesystem::path& file, int width, int height,
+                               std::optional<Image> img) {
+    if (img) {
+        // The rasteriser keeps the aspect; pad to the asked size so layouts stay exact.
+        if (img->width() != width || img->height() != height) {
+            Image padded(width, height);
+            padded.drawImage(*img, (width - img->width()) / 2.0f, (height - img->height()) / 2.0f,
+                             static_cast<float>(img->width()), static_cast<float>(img->height()));
+            img = std::move(padded);
+        }
+        replace(t, std::move(*img), false);
+        return;
+    }
+    warnOnce("art:" + std::string(piece.name), "assets: art file " + file.string() + " for \"" +
+                                                   std::string(piece.name) +
+                                                   "\" cannot be read; showing a placeholder");
     replace(t, Image::placeholder(piece.name, width, height), true);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/assets/image.h"
+#include "engine/assets/image_cache.h"
 
 namespace engine {
 
@@ -35,9 +37,22 @@ struct Texture {
     // texture whose pixels are replaced (a late decoder, a reload) gets a new id.
     uint64_t id = 0;
     bool placeholder = false;  // a stand-in for something that could not be loaded
+    // Art whose pixels are made when it is first drawn (TextureLibrary::setDeferredArt): until
+    // then `image` has the texture's size and no colour. Whatever draws a texture calls ready()
+    // first; what only lays out needs nothing.
+    mutable std::function<void()> pending;
 
     int width() const { return image.width(); }
     int height() const { return image.height(); }
+    // Makes pending pixels now (a new id); nothing for a texture that has its pixels.
+    const Texture& ready() const {
+        if (pending) {
+            const std::function<void()> make = std::move(pending);
+            pending = nullptr;
+            make();
+        }
+        return *this;
+    }
 };
 
 // Decoders the platform supplies (SDL2_image on desktop and Android). Without one, every
@@ -50,6 +65,12 @@ class ImageCodec {
     // An SVG rasterised to fit width × height (aspect kept); nullopt when it cannot be read.
     virtual std::optional<Image> loadSvg(const std::filesystem::path& file, int width,
                                          int height) = 0;
+    // Names the decoder and its version: rasters it made may be kept on disk under it. Empty
+    // (the default): nothing it makes is kept.
+    virtual std::string version() const { return {}; }
+    // Whether loadSvg may run on several threads at once: deferred art is then rasterised on
+    // worker threads from when it is asked for until it is first drawn.
+    virtual bool threadSafe() const { return false; }
 };
 
 struct AssetPaths {
@@ -82,6 +103,17 @@ class TextureLibrary {
     // The caller has logged which data folders are missing (data_folder.h): a missing picture
     // or art folder is not told again. A file missing from a folder that exists still is.
     void missingFoldersReported();
+
+    // Where rasterised SVG art (and what games compose, through diskCache()) is kept between
+    // runs; off until the app sets one.
+    void setDiskCache(ImageCache cache) { diskCache_ = std::move(cache); }
+    // On: art is rasterised when first drawn rather than when asked for (a scene asks for the
+    // art of overlays and prompts it may never show). Its size, slices and any missing-file line
+    // come at once as before. With a thread-safe decoder, up to `workers` threads rasterise it in
+    // the meantime (0: none; a build without threads has none); a first draw that finds its
+    // piece not yet begun rasterises it itself.
+    void setDeferredArt(bool on, int workers = 0);
+    ImageCache& diskCache() { return diskCache_; }
 
     // Loads everything now (every picture, the scene pictures, the art at its default sizes)
     // instead of on first use.
@@ -138,7 +170,22 @@ class TextureLibrary {
     void composeScenes(const std::vector<std::string>& names);
     Texture* ensureArt(std::string_view name);
     void loadArt(Texture& t, const struct ArtPiece& piece, int width, int height);
+    void finishArt(Texture& t, const struct ArtPiece& piece, const std::filesystem::path& file,
+                   int width, int height, std::optional<Image> img);
     void warnOnce(const std::string& key, const std::string& line);
+    // The codec's raster of an SVG, from the disk cache when it holds one made from the same
+    // bytes at the same size by the same decoder.
+    std::optional<Image> rasterise(const std::filesystem::path& file, int width, int height);
+    // The same in two halves: the first may run on any thread (it reads the cache, never writes
+    // it); the second, on the library's, keeps a new raster.
+    friend class RasterJob;
+    struct Raster {
+        std::optional<Image> image;
+        uint64_t key = 0;
+        bool keep = false;  // made by the decoder: store it under `key`
+    };
+    Raster rasterUnkept(const std::filesystem::path& file, int width, int height) const;
+    std::optional<Image> keep(Raster r);
     void dropSharp();
 
     struct Sharp {
@@ -147,6 +194,9 @@ class TextureLibrary {
     };
 
     std::shared_ptr<ImageCodec> codec_;
+    ImageCache diskCache_;
+    bool deferArt_ = false;
+    int artWorkers_ = 0;
     AssetPaths paths_;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> sizedArt_;  // "name@WxH"
@@ -156,6 +206,8 @@ class TextureLibrary {
     uint64_t sharpUses_ = 0;
     size_t sharpBytes_ = 0;
     std::set<std::string, std::less<>> warned_;
+    // Last, so its threads stop before anything they read goes.
+    std::unique_ptr<class RasterWorkers> workers_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/assets/texture_library.h"
 #include "engine/core/clock.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/mesh.h"
@@ -192,7 +193,10 @@ void ParticleEmitter::draw(UiDrawContext& ctx) const {
             m.indices.push_back(centre + 1 + (i + 1) % n);
         }
     }
-    if (!m.empty()) ctx.renderer.drawTriangles(texture, m.vertices, m.indices);
+    if (!m.empty()) {
+        if (texture) texture->ready();  // art made on first draw
+        ctx.renderer.drawTriangles(texture, m.vertices, m.indices);
+    }
     m.clear();
 }
 

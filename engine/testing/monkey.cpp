@@ -54,7 +54,7 @@ std::string MonkeyReport::summary() const {
     out << "\nmonkey: " << errorLines << " error lines";
     if (quitRequests > 0) out << ", the app was asked to quit (play went on)";
     out << "\nmonkey: peak memory " << peakRssKb << " KB; resident " << startRssKb
-        << " KB after the first frame, " << tenthRssKb << " KB after a tenth of the events, "
+        << " KB after the first frame, " << halfRssKb << " KB after half of the events, "
         << endRssKb << " KB at the end\n";
     return out.str();
 }
@@ -92,9 +92,10 @@ class Monkey {
             oneEvent();
             ++report_.events;
             noteScene();
-            // By a tenth of the run every scene has usually been seen and its art loaded once:
-            // growth after that point is what a leak looks like.
-            if (report_.events == std::max(1LL, events / 10)) report_.tenthRssKb = currentRssKb();
+            // By half the run every scene has usually been seen and the art it draws made once
+            // (art is made when first drawn, an overlay's when it first shows): growth after
+            // that point is what a leak looks like.
+            if (report_.events == std::max(1LL, events / 2)) report_.halfRssKb = currentRssKb();
         }
         // Let the last gesture's effects (a scene load, a delayed destroy) run out.
         frames(30);
@@ -103,7 +104,7 @@ class Monkey {
         report_.quitRequests = world_.quitRequested() ? 1 : 0;
         report_.endRssKb = currentRssKb();
         report_.peakRssKb =
-            std::max({peakRssKb(), report_.startRssKb, report_.tenthRssKb, report_.endRssKb});
+            std::max({peakRssKb(), report_.startRssKb, report_.halfRssKb, report_.endRssKb});
         return report_;
     }
 

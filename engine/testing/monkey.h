@@ -29,7 +29,7 @@ struct MonkeyReport {
     size_t errorLines = 0;
     long quitRequests = 0;
     long startRssKb = 0;  // resident memory once the first scene ran a frame
-    long tenthRssKb = 0;  // after a tenth of the events
+    long halfRssKb = 0;  // after half of the events
     long endRssKb = 0;
     long peakRssKb = 0;  // the process's peak (VmHWM), never below the figures above
 

@@ -1,6 +1,7 @@
 // The base of every drawn UI widget: a colour, the raycast-target flag and drawing in its rect.
 #include "engine/ui/graphic.h"
 
+#include "engine/assets/texture_library.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/world_frame.h"
 
@@ -15,6 +16,7 @@ void Graphic::submit(UiDrawContext& ctx, const Texture* texture) const {
     if (ctx.scratch.empty()) return;
     const WorldFrame f = worldFrame(transform());
     mesh::transformPositions(ctx.scratch, 0, [&](Vec2 p) { return f.apply(p); });
+    if (texture) texture->ready();  // art made on first draw
     ctx.renderer.drawTriangles(texture, ctx.scratch.vertices, ctx.scratch.indices);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/texture_library.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/display.h"
@@ -26,6 +27,7 @@ void SpriteRenderer::draw(DrawList& r, const CameraView& camera, TextMeasurer&) 
     mesh::addRect(m, {-s.x / 2, -s.y / 2, s.x, s.y}, {0, 0, 1, 1}, color_);
     const WorldFrame f = worldFrame(transform());
     mesh::transformPositions(m, 0, [&](Vec2 p) { return camera.toScreen(f.apply(Vec3(p))); });
+    sprite->ready();  // art made on first draw
     r.drawTriangles(sprite, m.vertices, m.indices);
 }
 

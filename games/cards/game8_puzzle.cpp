@@ -140,6 +140,7 @@ void Game8_Puzzle::start() {
 
 engine::Routine Game8_Puzzle::ocultarPuzzle(float tiempoEspera) {
     co_await wait(tiempoEspera);
+    if (finishCuts) finishCuts();
     for (int n = 1; n <= pieceCount; ++n) {
         setPart(n, "forma", false);
         setPart(n, "sombra", false);
@@ -149,6 +150,7 @@ engine::Routine Game8_Puzzle::ocultarPuzzle(float tiempoEspera) {
 
 engine::Routine Game8_Puzzle::animAparecerPiezas(float tiempoEspera) {
     co_await wait(tiempoEspera);
+    if (finishCuts) finishCuts();
     for (SceneObject* piece : arrayCartes) {
         play(soundAcierto);
         if (piece) piece->setActive(true);
@@ -238,6 +240,7 @@ void Game8_Puzzle::clickApplyHelp() {
 }
 
 engine::Routine Game8_Puzzle::applyHelp() {
+    if (finishCuts) finishCuts();
     if (btnHelp) btnHelp->setActive(false);
     engine::RawImageWidget* img = boardImage();
     if (dificultad == 1) {

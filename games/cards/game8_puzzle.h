@@ -60,6 +60,10 @@ class Game8_Puzzle : public engine::Component {
     // The scene's cut of the picture for place n (a jigsaw-shaped piece), shown by the place's
     // "forma/fondo" and "sombra"; without one, "fondo" shows the picture itself.
     std::function<const engine::Texture*(const engine::Texture* picture, int n)> cutPiece;
+    // A scene whose cuts are made over the first frames (cutPiece handing out textures whose
+    // pixels come later) makes them all at once here; called before the opening first shows a
+    // piece on its own and before the help shows the outline.
+    std::function<void()> finishCuts;
     engine::AudioClip soundTouch;
     engine::AudioClip soundAcierto;
     engine::AudioClip soundFallo;

@@ -47,6 +47,72 @@ class HeldPieceLook : public Component {
     int shown_ = -1;
 };
 
+// The first frame shows the whole picture over the board while the pieces are cut behind it, one
+// a frame from the second frame on; the places draw nothing until the last is cut, when the
+// picture goes (a fraction of a second in, long before the opening takes the board apart, which
+// makes any cut still missing at once). The outline the help shows is cut after them.
+class OpeningCuts : public Component {
+  public:
+    Game8_Puzzle* game = nullptr;
+    SceneObject* cover = nullptr;  // the whole picture, over the places
+    int g = 0;
+    int outlinePixels = 0;
+
+    void update() override {
+        if (!shown_) {
+            // The first frame only shows the picture the round chose.
+            shown_ = true;
+            if (cover)
+                if (auto* img = cover->getComponent<RawImageWidget>()) img->texture = picture();
+            showPlaces(false);
+            return;
+        }
+        step();
+    }
+    void finish() {
+        while (step()) {
+        }
+    }
+    std::string typeName() const override { return "OpeningCuts"; }
+
+  private:
+    const Texture* picture() const {
+        SceneObject* board = game ? game->currentBoard() : nullptr;
+        auto* img = board ? board->getComponent<RawImageWidget>() : nullptr;
+        return img ? img->texture : nullptr;
+    }
+    // The places' pieces and shadows (their widgets: the opening switches the objects).
+    void showPlaces(bool on) const {
+        for (int n = 1; n <= g * g; ++n) {
+            SceneObject* place = game ? game->place(n) : nullptr;
+            if (!place) continue;
+            for (const char* part : {"forma/fondo", "sombra"})
+                if (SceneObject* o = place->find(part))
+                    if (auto* img = o->getComponent<RawImageWidget>()) img->setEnabled(on);
+        }
+    }
+    // Makes the next cut; false when none is left.
+    bool step() {
+        if (next_ <= g * g) {
+            if (const Texture* p = picture()) jigsaw::pieceTexture(p, g, next_);
+            if (++next_ > g * g) {
+                showPlaces(true);
+                if (cover) cover->setActive(false);
+            }
+            return true;
+        }
+        if (!outlineCut_ && outlinePixels > 0) {
+            outlineCut_ = true;
+            jigsaw::outlineTexture(g, outlinePixels);
+            return true;
+        }
+        return false;
+    }
+    bool shown_ = false;
+    bool outlineCut_ = false;
+    int next_ = 1;
+};
+
 // One place of a g × g board: number n counts from the upper left, row by row. Its rectangle
 // is the square the piece is picked by and snaps to; "forma" and "sombra" reach past it by the
 // knobs' margin and show the place's jigsaw-shaped cut of the picture (set when the picture is
@@ -75,9 +141,10 @@ SceneObject* buildPlace(World& w, SceneObject* board, int g, int n) {
     return place;
 }
 
-// `outlinePixels` 0: a board this session does not play, whose outline is never drawn.
+// `outlinePixels` 0: a board this session does not play, whose outline is never drawn; the
+// played one gets its whole-picture cover ("Whole", returned in `cover`).
 SceneObject* buildBoard(World& w, const char* name, SceneObject* puzzle, int g, Color tint,
-                        int outlinePixels) {
+                        int outlinePixels, SceneObject** cover) {
     SceneObject* board = createUiObject(w, name, puzzle);
     auto* guide = board->addComponent<RawImageWidget>();
     guide->setColor(tint);
@@ -86,8 +153,12 @@ SceneObject* buildBoard(World& w, const char* name, SceneObject* puzzle, int g, 
     auto* outline = forma->addComponent<RawImageWidget>();
     outline->raycastTarget = false;
     outline->setEnabled(false);
-    if (outlinePixels > 0) outline->texture = jigsaw::outlineTexture(g, outlinePixels);
+    if (outlinePixels > 0) outline->texture = jigsaw::reservedOutlineTexture(g, outlinePixels);
     for (int n = 1; n <= g * g; ++n) buildPlace(w, board, g, n);
+    if (outlinePixels > 0) {
+        *cover = menu_ui::box(w, "Whole", board, {0, 0}, {1, 1});
+        (*cover)->addComponent<RawImageWidget>()->raycastTarget = false;
+    }
     return board;
 }
 
@@ -109,9 +180,10 @@ void buildGame8Puzzle(game_kit::Frame& f) {
     const Color easyGuide = Game8_Puzzle::rgba(15, 15, 15, 144);
     const Color guide = Game8_Puzzle::rgba(0, 0, 0, 165);
     auto pixels = [&](int n) { return n == g ? outlinePixels : 0; };
-    SceneObject* facil = buildBoard(w, "boardFacil", puzzle, 3, easyGuide, pixels(3));
-    SceneObject* medio = buildBoard(w, "boardMedio", puzzle, 4, guide, pixels(4));
-    SceneObject* dificil = buildBoard(w, "boardDificil", puzzle, 5, guide, pixels(5));
+    SceneObject* cover = nullptr;
+    SceneObject* facil = buildBoard(w, "boardFacil", puzzle, 3, easyGuide, pixels(3), &cover);
+    SceneObject* medio = buildBoard(w, "boardMedio", puzzle, 4, guide, pixels(4), &cover);
+    SceneObject* dificil = buildBoard(w, "boardDificil", puzzle, 5, guide, pixels(5), &cover);
     SceneObject* tray = createUiObject(w, "splitZone", puzzle);
     auto* grid = tray->addComponent<jigsaw::TrayGrid>();
     grid->columns = g;
@@ -142,8 +214,14 @@ void buildGame8Puzzle(game_kit::Frame& f) {
         return TextureLibrary::global().scenePicture(name);
     };
     game->cutPiece = [g](const Texture* picture, int n) {
-        return jigsaw::pieceTexture(picture, g, n);
+        return jigsaw::reservedPieceTexture(picture, g, n);
     };
+    auto* cuts = w.createObject("OpeningCuts")->addComponent<OpeningCuts>();
+    cuts->game = game;
+    cuts->cover = cover;
+    cuts->g = g;
+    cuts->outlinePixels = outlinePixels;
+    game->finishCuts = [cuts] { cuts->finish(); };
     game->WinLayer = f.win.layer;
     game->btnHelp = help;
     button->addListener(game, &Game8_Puzzle::clickApplyHelp);

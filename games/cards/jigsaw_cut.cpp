@@ -325,11 +325,36 @@ std::map<std::string, Made>& madeTextures() {
     return made;
 }
 
+std::string pieceName(int g, int n) {
+    return "jigsaw_" + std::to_string(g) + "_" + std::to_string(n);
+}
+std::string outlineName(int g) {
+    return "jigsaw_outline_" + std::to_string(g);
+}
+
+// The made texture of `name`, emptied unless it was made from `from`.
+const engine::Texture* reserve(const std::string& name, uint64_t from) {
+    Made& m = madeTextures()[name];
+    if (!m.texture || m.from != from) {
+        m.texture = &engine::TextureLibrary::global().made(name, engine::Image());
+        m.from = 0;  // no picture's id, no size: the next ask cuts it
+    }
+    return m.texture;
+}
+
 }  // namespace
+
+const engine::Texture* reservedPieceTexture(const engine::Texture* picture, int g, int n) {
+    return picture ? reserve(pieceName(g, n), picture->id) : nullptr;
+}
+
+const engine::Texture* reservedOutlineTexture(int g, int size) {
+    return reserve(outlineName(g), static_cast<uint64_t>(size));
+}
 
 const engine::Texture* pieceTexture(const engine::Texture* picture, int g, int n) {
     if (!picture) return nullptr;
-    const std::string name = "jigsaw_" + std::to_string(g) + "_" + std::to_string(n);
+    const std::string name = pieceName(g, n);
     Made& m = madeTextures()[name];
     if (!m.texture || m.from != picture->id) {
         m.texture = &engine::TextureLibrary::global().made(name, cutPiece(picture->image, g, n));
@@ -339,7 +364,7 @@ const engine::Texture* pieceTexture(const engine::Texture* picture, int g, int n
 }
 
 const engine::Texture* outlineTexture(int g, int size) {
-    const std::string name = "jigsaw_outline_" + std::to_string(g);
+    const std::string name = outlineName(g);
     Made& m = madeTextures()[name];
     if (!m.texture || m.from != static_cast<uint64_t>(size)) {
         m.texture = &engine::TextureLibrary::global().made(name, cutOutline(g, size));

@@ -36,5 +36,10 @@ engine::Image cutOutline(int g, int size);
 // a piece is cut again only when the picture (its pixels) changed since the last cut.
 const engine::Texture* pieceTexture(const engine::Texture* picture, int g, int n);
 const engine::Texture* outlineTexture(int g, int size);
+// The same textures without cutting them now: one already cut from these pixels (or at this
+// size) as it is, any other emptied (an empty texture draws nothing) until pieceTexture or
+// outlineTexture is next asked for it, which cuts it into the same Texture.
+const engine::Texture* reservedPieceTexture(const engine::Texture* picture, int g, int n);
+const engine::Texture* reservedOutlineTexture(int g, int size);
 
 }  // namespace jigsaw

@@ -214,6 +214,10 @@ std::optional<engine::Image> readPng(std::string_view bytes, std::string& why) {
 
 SdlImageCodec::SdlImageCodec() {
     IMG_Init(IMG_INIT_PNG);
+    // SDL works out the processor's features on first use, writing them bit by bit into one
+    // shared word; a blit set up meanwhile on another thread can see half of them and pick a
+    // plainer blitter, whose blends round differently. Asked here, before any worker rasterises.
+    [[maybe_unused]] const SDL_bool simd = SDL_HasSSE2();
 }
 SdlImageCodec::~SdlImageCodec() = default;  // IMG_Quit would break other users of SDL2_image
 
@@ -233,6 +237,15 @@ std::optional<engine::Image> SdlImageCodec::loadSvg(const std::filesystem::path&
     const std::optional<std::string> text = engine::readTextFile(file);
     if (!text) return std::nullopt;
     return decodeSvg(*text, width, height);
+}
+
+std::string SdlImageCodec::version() const {
+    const SDL_version* image = IMG_Linked_Version();
+    SDL_version sdl{};
+    SDL_GetVersion(&sdl);
+    return "SDL_image " + std::to_string(image->major) + "." + std::to_string(image->minor) + "." +
+           std::to_string(image->patch) + ", SDL " + std::to_string(sdl.major) + "." +
+           std::to_string(sdl.minor) + "." + std::to_string(sdl.patch);
 }
 
 std::optional<engine::Image> decodeSvg(std::string_view text, int width, int height) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/assets/texture_library.h"
@@ -17,6 +18,10 @@ class SdlImageCodec final : public engine::ImageCodec {
     std::optional<engine::Image> loadImage(const std::filesystem::path& file) override;
     std::optional<engine::Image> loadSvg(const std::filesystem::path& file, int width,
                                          int height) override;
+    // SDL_image's and SDL's versions as linked: they make the rasters.
+    std::string version() const override;
+    // Each SVG is read and rasterised on its own (nanosvg keeps no shared state).
+    bool threadSafe() const override { return true; }
 };
 
 // The decoders behind the codec, on bytes in memory: a PNG with libpng's checks, an SVG

@@ -31,6 +31,7 @@ struct Start {
     engine::Vec2 screen{1280, 720};
     int language = 1;
     std::filesystem::path dataDir = {};  // empty: nothing is stored
+    double dt = 1.0 / 60.0;              // seconds a frame
     // Runs after the scene is built and before its first frame (so before any start()).
     std::function<void(engine::SceneRunner&)> beforeFirstFrame;
 };
@@ -86,6 +87,7 @@ class GameRun {
         o.difficulty = s.difficulty;
         o.language = s.language;
         o.dataDir = s.dataDir;
+        o.dt = s.dt;
         runner_ = std::make_unique<engine::SceneRunner>(o);
         sounds_ = engine::AudioSystem::installRecorder(runner_->world());
         if (!runner_->load(s.scene)) return false;

@@ -38,3 +38,23 @@ TEST(ScenePictureThreads, SideBySideGivesThePixelsOfOneByOne) {
     EXPECT_EQ(library.scenePictures().back()->id, id);
     Log::setQuiet(false);
 }
+
+// One picture drawn in bands by several threads: every scene, the pixels of one thread's draw,
+// also at a size the bands do not divide.
+TEST(ScenePictureThreads, BandsOnSeveralThreadsGiveThePixelsOfOne) {
+    Log::setQuiet(true);
+    TextureLibrary library;
+    library.setPaths({"/nonexistent/src", "/nonexistent/gen"});
+    const PictureLookup lookup = [&](std::string_view n) -> const Image* {
+        const Texture* t = library.find(n);
+        return t ? &t->image : nullptr;
+    };
+    for (const std::string& name : scenePictureNames())
+        for (const int size : {1024, 333}) {
+            const Image one = composeScenePicture(name, lookup, size, 1);
+            const Image many = composeScenePicture(name, lookup, size, 5);
+            ASSERT_EQ(one.byteSize(), many.byteSize()) << name;
+            EXPECT_EQ(std::memcmp(one.data(), many.data(), one.byteSize()), 0) << name << size;
+        }
+    Log::setQuiet(false);
+}

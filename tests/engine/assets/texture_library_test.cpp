@@ -2,11 +2,14 @@
 // and reloading in place when a decoder arrives late.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 
 #include "engine/assets/art.h"
+#include "engine/assets/image_cache.h"
+#include "engine/assets/scene_pictures.h"
 #include "engine/assets/picture_catalogue.h"
 #include "engine/assets/texture_library.h"
 #include "engine/core/log.h"
@@ -24,6 +27,8 @@ class FakeCodec : public ImageCodec {
     std::vector<std::string> decoded;
     int svgCalls = 0;
     bool svgFails = false;
+    std::string versionText;  // empty: nothing it makes is kept on disk
+    std::string version() const override { return versionText; }
     std::optional<Image> loadImage(const fs::path& file) override {
         decoded.push_back(file.filename().string());
         auto it = files.find(file.filename().string());
@@ -330,4 +335,90 @@ TEST_F(TextureLibraryTest, MadeTexturesKeepTheirObjectAndGetANewIdWhenMadeAgain)
     EXPECT_NE(b.id, first);
     EXPECT_EQ(b.image.at(0, 0).r, 9);
     EXPECT_EQ(library.textureBytes(), bytes - 8 * 8 * 4 + 4 * 4 * 4);
+}
+
+TEST_F(TextureLibraryTest, TheDiskCacheServesTheNextRunUntilAnInputChanges) {
+    fs::create_directories(dir / "gen" / "pictures");
+    write(dir / "src" / "art" / "ball.svg", "<svg one/>");
+    std::vector<std::string> parts = scenePictureParts("farm");
+    ASSERT_FALSE(parts.empty());
+    auto codecFor = [&](std::string version) {
+        auto c = std::make_shared<FakeCodec>();
+        c->versionText = std::move(version);
+        uint8_t shade = 10;
+        for (const PictureEntry& e : pictureCatalogue())
+            if (std::find(parts.begin(), parts.end(), e.name) != parts.end()) {
+                c->files[pictureFileName(e)] = Image(40, 40, {shade, 90, 200, 255});
+                shade = static_cast<uint8_t>(shade + 20);
+            }
+        return c;
+    };
+    for (const PictureEntry& e : pictureCatalogue())
+        if (std::find(parts.begin(), parts.end(), e.name) != parts.end())
+            write(dir / "gen" / "pictures" / pictureFileName(e), "png of " + e.name);
+    // One run of the game: a library with the cache, made and thrown away.
+    struct Run {
+        std::shared_ptr<FakeCodec> codec;
+        Image art, scene;
+    };
+    auto run = [&](std::shared_ptr<FakeCodec> codec) {
+        TextureLibrary lib;
+        lib.setPaths({dir / "src", dir / "gen"});
+        lib.setCodec(codec);
+        lib.setDiskCache(ImageCache(dir / "cache"));
+        Run r{codec, lib.art("ball", 50, 40).image, lib.scenePicture("farm")->image};
+        return r;
+    };
+    auto same = [](const Image& a, const Image& b) {
+        return a.width() == b.width() && a.height() == b.height() &&
+               std::equal(a.data(), a.data() + a.byteSize(), b.data());
+    };
+    const Run first = run(codecFor("fake 1"));
+    EXPECT_EQ(first.codec->svgCalls, 1);
+    EXPECT_EQ(first.codec->decoded.size(), parts.size());
+    const Run second = run(codecFor("fake 1"));
+    EXPECT_EQ(second.codec->svgCalls, 0);
+    EXPECT_TRUE(second.codec->decoded.empty());
+    EXPECT_TRUE(same(second.art, first.art));
+    EXPECT_TRUE(same(second.scene, first.scene));
+
+    // Another decoder, an SVG's new bytes, a picture's new bytes: made again.
+    EXPECT_EQ(run(codecFor("fake 2")).codec->svgCalls, 1);
+    write(dir / "src" / "art" / "ball.svg", "<svg two/>");
+    EXPECT_EQ(run(codecFor("fake 2")).codec->svgCalls, 1);
+    EXPECT_EQ(run(codecFor("fake 2")).codec->svgCalls, 0);
+    for (const PictureEntry& e : pictureCatalogue())
+        if (e.name == parts.front()) write(dir / "gen" / "pictures" / pictureFileName(e), "new");
+    EXPECT_EQ(run(codecFor("fake 2")).codec->decoded.size(), parts.size());
+
+    // A decoder that names no version keeps nothing.
+    fs::remove_all(dir / "cache");
+    run(codecFor(""));
+    EXPECT_FALSE(fs::exists(dir / "cache"));
+}
+
+TEST_F(TextureLibraryTest, DeferredArtHasItsSizeAndSlicesAtOnceAndItsPixelsWhenReady) {
+    write(dir / "src" / "art" / "button_green.svg", "<svg/>");
+    auto codec = std::make_shared<FakeCodec>();
+    library.setCodec(codec);
+    // Workers asked for, but this decoder is not thread-safe: none runs it.
+    library.setDeferredArt(true, 2);
+    const Texture& t = library.art("button_green", 480, 192);
+    EXPECT_EQ(codec->svgCalls, 0);
+    EXPECT_EQ(t.width(), 480);
+    EXPECT_EQ(t.height(), 192);
+    EXPECT_EQ(t.slice, (NineSlice{88, 88, 88, 88}));
+    EXPECT_EQ(t.image.at(5, 5).a, 0);  // no colour yet
+    const uint64_t before = t.id;
+    t.ready();
+    EXPECT_EQ(codec->svgCalls, 1);
+    EXPECT_NE(t.id, before);
+    EXPECT_EQ(t.image.at(5, 5), (Rgba8{10, 200, 10, 255}));
+    t.ready();
+    EXPECT_EQ(codec->svgCalls, 1);
+    // A missing file is told at once, as before, and gets its placeholder at once.
+    const Texture& missing = library.art("cup", 300, 300);
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_TRUE(missing.placeholder);
+    EXPECT_FALSE(missing.pending);
 }

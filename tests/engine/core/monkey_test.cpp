@@ -44,7 +44,7 @@ TEST(MonkeyTest, AimsAtButtonsWandersThroughThemAndReplaysFromItsSeed) {
     // One source for every figure: the peak is never below one read before it (it was, by a
     // few hundred KB, from two sources that count differently).
     EXPECT_GE(a.peakRssKb, a.endRssKb);
-    EXPECT_GE(a.peakRssKb, a.tenthRssKb);
+    EXPECT_GE(a.peakRssKb, a.halfRssKb);
     EXPECT_GE(a.peakRssKb, a.startRssKb);
 
     const MonkeyReport again = play("MonkeyA", 4);

@@ -146,6 +146,35 @@ TEST_F(UiDrawTest, EveryLayerFillsTheOneListInItsOrderAndTheListReplaysIt) {
     EXPECT_EQ(renderer.order(), "sprite mark text:between panel");
 }
 
+// Art made on first draw gets its pixels from whatever draws it, before the renderer sees it,
+// and art that is not drawn is never made.
+TEST_F(UiDrawTest, PendingPixelsAreMadeByTheirFirstDrawOnly) {
+    static Texture sprite = named("sprite"), panel = named("panel"), hidden = named("hidden");
+    std::vector<std::string> made;
+    for (Texture* t : {&sprite, &panel, &hidden})
+        t->pending = [t, &made] {
+            made.push_back(t->name);
+            t->id += 1000;  // new pixels, a new id
+        };
+    World& w = runner.world();
+    w.createObject("Camera")->addComponent<Camera>();
+    w.createObject("Sprite")->addComponent<SpriteRenderer>()->sprite = &sprite;
+    SceneObject* canvas = createCanvas(w, "Canvas");
+    createUiObject(w, "Panel", canvas)->addComponent<ImageWidget>()->sprite = &panel;
+    SceneObject* off = createUiObject(w, "Off", canvas);
+    off->addComponent<ImageWidget>()->sprite = &hidden;
+    off->setActive(false);
+    draw();
+    EXPECT_EQ(made, (std::vector<std::string>{"sprite", "panel"}));
+    EXPECT_EQ(renderer.order(), "sprite panel");
+    // The list holds the made pixels: its ids are the new ones.
+    for (const Texture* t : {&sprite, &panel}) EXPECT_FALSE(t->pending);
+    draw();
+    EXPECT_EQ(made.size(), 2u);  // made once
+    EXPECT_TRUE(hidden.pending);
+    hidden.pending = nullptr;  // it holds `made`
+}
+
 TEST_F(UiDrawTest, GroupsMultiplyAlphaAndHideWhatIsFullyTransparent) {
     World& w = runner.world();
     SceneObject* canvas = createCanvas(w, "Canvas");

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_rect.h"
 #include "games/cards/game8_puzzle.h"
 #include "games/cards/game8_puzzle_layout.h"
+#include "games/cards/jigsaw_cut.h"
 #include "tests/support/game_test.h"
 
 using namespace engine;
@@ -20,8 +21,11 @@ namespace {
 
 class Game8PuzzleTest : public ::testing::Test {
   protected:
-    void start(int dificultad, Vec2 screen = {1280, 720}, uint32_t seed = 5) {
-        ASSERT_TRUE(run.start({"Game8_Puzzle", dificultad, seed, screen}));
+    void start(int dificultad, Vec2 screen = {1280, 720}, uint32_t seed = 5,
+               double dt = 1.0 / 60.0) {
+        game_test::Start s{"Game8_Puzzle", dificultad, seed, screen};
+        s.dt = dt;
+        ASSERT_TRUE(run.start(s));
         game = run.component<Game8_Puzzle>("Game8_Puzzle");
         ASSERT_NE(game, nullptr);
         t0 = run.now();  // the scene's start ran in the first frame
@@ -169,6 +173,54 @@ TEST_F(Game8PuzzleTest, OpeningTakesThePictureApartAndDealsThePiecesThenUnlocksA
         homes.insert({a.x, a.y});
     }
     EXPECT_EQ(homes.size(), 9u);
+}
+
+// The first frame shows the whole picture; the pieces are cut behind it one a frame and show
+// when the last is, and a slow frame rate still has them all cut when the opening needs them.
+TEST_F(Game8PuzzleTest, TheWholePictureShowsWhileThePiecesAreCutBehindIt) {
+    auto widget = [&](int n, const char* part) {
+        return game->place(n)->find(part)->getComponent<RawImageWidget>();
+    };
+    // Every place shows its own cut, made from the round's picture.
+    auto expectCut = [&](int g) {
+        const Texture* picture = poolPicture(0);
+        for (int n = 1; n <= g * g; ++n) {
+            SCOPED_TRACE(n);
+            const Texture* shown = widget(n, "forma/fondo")->texture;
+            ASSERT_NE(shown, nullptr);
+            EXPECT_TRUE(widget(n, "forma/fondo")->enabled());
+            EXPECT_TRUE(widget(n, "sombra")->enabled());
+            const Image cut = jigsaw::cutPiece(picture->image, g, n);
+            ASSERT_EQ(shown->image.byteSize(), cut.byteSize());
+            EXPECT_TRUE(std::equal(cut.data(), cut.data() + cut.byteSize(), shown->image.data()));
+        }
+    };
+    for (const int d : {1, 3}) {
+        SCOPED_TRACE(d);
+        const int g = d == 1 ? 3 : 5;
+        start(d);
+        const SceneObject* cover = game->currentBoard()->find("Whole");
+        ASSERT_NE(cover, nullptr);
+        EXPECT_TRUE(cover->activeSelf());
+        EXPECT_EQ(cover->getComponent<RawImageWidget>()->texture, poolPicture(0));
+        for (int n = 1; n <= g * g; ++n) {
+            EXPECT_FALSE(widget(n, "forma/fondo")->enabled());
+            EXPECT_FALSE(widget(n, "sombra")->enabled());
+        }
+        // One piece a frame from the second frame on: the picture goes with the last.
+        run.runner().frames(g * g - 1);
+        EXPECT_TRUE(cover->activeSelf());
+        run.runner().frame();
+        EXPECT_FALSE(cover->activeSelf());
+        expectCut(g);
+    }
+    // Two frames a second: the opening at two seconds finds every piece cut.
+    start(3, {1280, 720}, 5, 0.5);
+    run.runUntil(t0 + 2.0);
+    EXPECT_TRUE(piece(0)->activeSelf());
+    EXPECT_FALSE(game->currentBoard()->find("Whole")->activeSelf());
+    EXPECT_FALSE(piece(0)->find("forma/fondo")->getComponent<RawImageWidget>()->texture->image.empty());
+    expectCut(5);
 }
 
 TEST_F(Game8PuzzleTest, SnappingSquareIncludesLeftAndBottomEdgesOnly) {

@@ -1,0 +1,79 @@
+// Deferred art rasterised on worker threads: every piece is made once, by a worker or by its
+// first draw, with the pixels the decoder gives, and a library dropped with work in flight stops.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/texture_library.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Any SVG becomes a solid image whose colour tells its size.
+class ThreadSafeCodec : public ImageCodec {
+  public:
+    std::atomic<int> svgCalls{0};
+    std::optional<Image> loadImage(const fs::path&) override { return std::nullopt; }
+    std::optional<Image> loadSvg(const fs::path&, int w, int h) override {
+        ++svgCalls;
+        return Image(w, h, colourFor(w, h));
+    }
+    bool threadSafe() const override { return true; }
+    static Rgba8 colourFor(int w, int h) {
+        return {static_cast<uint8_t>(w), static_cast<uint8_t>(h), 7, 255};
+    }
+};
+
+class ArtWorkersTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "mindora-art-workers-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        fs::create_directories(dir / "src" / "art");
+        for (const char* name : {"ball", "disc", "ring"})
+            std::ofstream(dir / "src" / "art" / (std::string(name) + ".svg")) << "<svg/>";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(ArtWorkersTest, EveryPieceIsMadeOnceWithItsOwnPixelsWhoeverMakesIt) {
+    auto codec = std::make_shared<ThreadSafeCodec>();
+    TextureLibrary library;
+    library.setPaths({dir / "src", dir / "gen"});
+    library.setCodec(codec);
+    library.setDeferredArt(true, 3);
+    std::vector<const Texture*> asked;
+    for (int size = 20; size < 80; ++size)
+        for (const char* name : {"ball", "disc", "ring"})
+            asked.push_back(&library.art(name, size, size + 1));
+    // Drawn in the order asked: some finished by a worker, some begun by the draw itself.
+    for (const Texture* t : asked) {
+        t->ready();
+        ASSERT_FALSE(t->pending);
+        EXPECT_EQ(t->image.at(t->width() / 2, t->height() / 2),
+                  ThreadSafeCodec::colourFor(t->width(), t->height()));
+    }
+    EXPECT_EQ(codec->svgCalls.load(), static_cast<int>(asked.size()));
+}
+
+TEST_F(ArtWorkersTest, ALibraryDroppedWithArtNeverDrawnStopsItsWorkers) {
+    auto codec = std::make_shared<ThreadSafeCodec>();
+    {
+        TextureLibrary library;
+        library.setPaths({dir / "src", dir / "gen"});
+        library.setCodec(codec);
+        library.setDeferredArt(true, 2);
+        for (int size = 20; size < 60; ++size) library.art("ball", size, size);
+    }
+    // Each queued piece was made at most once; the rest were dropped with the library.
+    EXPECT_LE(codec->svgCalls.load(), 40);
+}
+
+}  // namespace
