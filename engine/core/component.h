@@ -113,6 +113,8 @@ class Component {
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);
     bool isActiveAndEnabled() const;
+    // A type with neither start nor update of its own has nothing to wait for: it counts as
+    // started as soon as it is first enabled in an active object.
     bool hasStarted() const { return started_; }
     // Expires when this component leaves its object (detached or destroyed); Ref<T> holds it.
     // Made on first use, so components nobody refers to pay nothing.
@@ -157,8 +159,8 @@ class Component {
     int typeIndex_ = -1;       // the most-derived type's componentTypeIndex (copied with it)
     Unshared<uint32_t> updateIndex_;
     // Which of the lifecycle calls (update, awake, onEnable, onDisable, onDestroy, onAttached,
-    // onDetached) the most-derived type has its own body for (detail::kHook*); a world making
-    // or walking thousands of components calls only those.
+    // onDetached, start) the most-derived type has its own body for (detail::kHook*); a world
+    // making or walking thousands of components calls only those.
     // Every bit is set for a component not made by addComponent.
     uint8_t hooks_ = 0xff;
     bool enabled_ = true;
@@ -181,6 +183,7 @@ inline constexpr uint8_t kHookDetached = 8;
 inline constexpr uint8_t kHookAwake = 16;
 inline constexpr uint8_t kHookEnable = 32;
 inline constexpr uint8_t kHookAttached = 64;
+inline constexpr uint8_t kHookStart = 128;
 
 // Whether T (or a class between it and Component) declares the hook: &T::hook then names that
 // class's member, not Component's. A hook T hides from here (declared private) counts as its own.
@@ -199,6 +202,7 @@ MINDORA_OWN_HOOK(onDetached)
 MINDORA_OWN_HOOK(awake)
 MINDORA_OWN_HOOK(onEnable)
 MINDORA_OWN_HOOK(onAttached)
+MINDORA_OWN_HOOK(start)
 #undef MINDORA_OWN_HOOK
 
 template <class T>
@@ -207,7 +211,7 @@ constexpr uint8_t hooksOf() {
         (own_update<T>() ? kHookUpdate : 0) | (own_onDisable<T>() ? kHookDisable : 0) |
         (own_onDestroy<T>() ? kHookDestroy : 0) | (own_onDetached<T>() ? kHookDetached : 0) |
         (own_awake<T>() ? kHookAwake : 0) | (own_onEnable<T>() ? kHookEnable : 0) |
-        (own_onAttached<T>() ? kHookAttached : 0));
+        (own_onAttached<T>() ? kHookAttached : 0) | (own_start<T>() ? kHookStart : 0));
 }
 }  // namespace detail
 

@@ -38,6 +38,39 @@ class Rng {
     uint64_t draws_ = 0;
 };
 
+inline uint32_t Rng::next() {
+    ++draws_;
+    return static_cast<uint32_t>(engine_());
+}
+
+// Inline: generators draw in their innermost loops.
+inline int Rng::range(int a, int b) {
+    if (b <= a) return a;
+    // At most 2^32 - 1 (INT_MIN to INT_MAX), so 32-bit division serves: it is several times
+    // quicker than 64-bit, and generators draw once per cell.
+    const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(b) - a);
+    // A power of two divides 2^32: no draw is rejected and the remainder is the low bits (the
+    // same results as below, without its two divisions).
+    if ((span & (span - 1)) == 0)
+        return static_cast<int>(a + static_cast<int64_t>(next() & (span - 1)));
+    // Rejection keeps the draw unbiased; the limit is the largest multiple of span that fits
+    // in 2^32 (2^32 mod span is (2^32 - span) mod span, which 32 bits hold).
+    uint64_t r;
+    if (span == 3) {
+        // The maze's most common draw; a constant divisor needs no division instruction.
+        constexpr uint64_t limit3 = (uint64_t{1} << 32) - ((0u - 3u) % 3u);
+        do {
+            r = next();
+        } while (r >= limit3);
+        return static_cast<int>(a + static_cast<int64_t>(static_cast<uint32_t>(r) % 3u));
+    }
+    const uint64_t limit = (uint64_t{1} << 32) - ((0u - span) % span);
+    do {
+        r = next();
+    } while (r >= limit);
+    return static_cast<int>(a + static_cast<int64_t>(static_cast<uint32_t>(r) % span));
+}
+
 // The shared generator of the running world. Every game draw goes through here.
 class Random {
   public:

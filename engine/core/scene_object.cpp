@@ -113,17 +113,6 @@ ObjectList::iterator ObjectList::insert(const_iterator at, value_type o) {
     return data_ + i;
 }
 
-Component* SceneObject::attach(std::unique_ptr<Component> c) {
-    Component* raw = c.get();
-    raw->object_ = this;
-    if (raw->hooks_ & (detail::kHookDisable | detail::kHookDestroy | detail::kHookDetached))
-        callsBack_ = true;
-    components_.push_back(std::move(c));
-    if (raw->hooks_ & detail::kHookAttached) raw->onAttached();
-    world_->componentAttached(*raw);
-    return raw;
-}
-
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
@@ -167,6 +156,7 @@ void SceneObject::moveTo(SceneObject* newParent, bool keepWorldPosition) {
         newParent->children_.push_back(std::move(self));
     else
         world_->roots_.push_back(std::move(self));
+    if (callsBack_ && newParent) newParent->markCallsBack();
 
     if (keepWorldPosition) {
         transform_.setPosition(worldPos);

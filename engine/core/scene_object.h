@@ -198,6 +198,10 @@ class SceneObject {
     void moveTo(SceneObject* parent, bool keepWorldPosition);
     std::string segment() const;
     void refreshActive(bool parentActive);
+    // Sets callsBack_ here and above, up to the first object that has it already.
+    void markCallsBack() {
+        for (SceneObject* o = this; o && !o->callsBack_; o = o->parent_) o->callsBack_ = true;
+    }
 
     // Laid out small (a board holds thousands), with what a walk over a tree reads (the lists
     // and the flags) in the first cache line.
@@ -214,8 +218,10 @@ class SceneObject {
     bool destroyPending_ = false;
     bool removed_ = false;        // taken out of the world; its Refs read empty
     bool destroyListed_ = false;  // has been put on the world's list of destroys to come
-    // A component here may have something to do as it is destroyed: a body for onDisable,
-    // onDestroy or onDetached, or a routine it owned or awaited in.
+    // A component here or below may have something to do as it is destroyed: a body for
+    // onDisable, onDestroy or onDetached, or a routine it owned or awaited in. Set on the
+    // object and every object above it (and on its new parents when it moves; the old ones
+    // keep it), so a destroy knows from the top object alone whether anything calls back.
     bool callsBack_ = false;
     bool kept_ = false;  // has been kept across scenes or marked to run while paused
     World* world_;

@@ -30,7 +30,7 @@ class SharedName {
         static const std::string empty;
         return node_ ? node_->text : empty;
     }
-    void set(std::string text) {
+    void set(std::string&& text) {
         if (node_ && node_->holders == 1) {
             node_->text = std::move(text);
             node_->dropClone();

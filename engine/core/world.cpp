@@ -85,20 +85,32 @@ World* World::current() {
 }
 
 SceneObject* World::createObject(std::string name, SceneObject* parent) {
-    return adopt(std::make_unique<SceneObject>(std::move(name), *this), parent);
+    return adopt(new SceneObject(std::move(name), *this), parent);
 }
 
-SceneObject* World::adopt(std::unique_ptr<SceneObject> obj, SceneObject* parent) {
-    SceneObject* raw = obj.get();
+SceneObject* World::adopt(SceneObject* raw, SceneObject* parent) {
     raw->parent_ = parent;
-    (parent ? parent->children_ : roots_).push_back(std::move(obj));
+    (parent ? parent->children_ : roots_).push_back(std::unique_ptr<SceneObject>(raw));
     // A new object has no children to pass its activity on to.
     raw->activeInHierarchy_ = raw->activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
     return raw;
 }
 
+// Beside the world's own half (componentAttached), which a copy made in copyTree then runs
+// without a call between them.
+Component* SceneObject::attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    if (raw->hooks_ & (detail::kHookDisable | detail::kHookDestroy | detail::kHookDetached))
+        markCallsBack();
+    components_.push_back(std::move(c));
+    if (raw->hooks_ & detail::kHookAttached) raw->onAttached();
+    world_->componentAttached(*raw);
+    return raw;
+}
+
 SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent, SharedName name) {
-    SceneObject* copy = adopt(std::make_unique<SceneObject>(std::move(name), *this), parent);
+    SceneObject* copy = adopt(new SceneObject(std::move(name), *this), parent);
     copy->tag_ = source.tag_;
     copy->activeSelf_ = source.activeSelf_;
     copy->transform_.localPosition = source.transform_.localPosition;
@@ -131,6 +143,17 @@ SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent, 
     --copying_;
     copy->activeSelf_ = true;
     if (!std::isnan(worldPos.x)) copy->transform_.setPosition(worldPos);
+    if (copy->children_.empty() && !suppressed()) {
+        // A single object, the most common copy: what applyActivation does for it, in place.
+        copy->activeInHierarchy_ = copy->parent_ ? copy->parent_->activeInHierarchy_ : true;
+        ++activating_;
+        struct Done {
+            int& depth;
+            ~Done() { --depth; }
+        } done{activating_};
+        activateComponents(*copy);
+        return copy;
+    }
     applyActivation(*copy);
     return copy;
 }
@@ -222,8 +245,17 @@ void World::componentAttached(Component& c) {
     if (c.enabled_ && !c.enableCalled_ && o.activeInHierarchy() && !c.destroyed_) {
         c.enableCalled_ = true;
         if (c.hooks_ & detail::kHookEnable) c.onEnable();
-        if (!c.started_) pendingStart_.push_back(&c);
+        if (!c.started_) queueStart(c);
     }
+}
+
+void World::queueStart(Component& c) {
+    // Nothing to run and nothing that waits for it (updates begin after the start): a board's
+    // thousands of walls are started at once instead of listed for the next frame.
+    if (!(c.hooks_ & (detail::kHookStart | detail::kHookUpdate)))
+        c.started_ = true;
+    else
+        pendingStart_.push_back(&c);
 }
 
 void World::componentEnabledChanged(Component& c) {
@@ -236,7 +268,7 @@ void World::componentEnabledChanged(Component& c) {
         }
         c.enableCalled_ = true;
         if (c.hooks_ & detail::kHookEnable) c.onEnable();
-        if (!c.started_) pendingStart_.push_back(&c);
+        if (!c.started_) queueStart(c);
     } else if (!c.enabled_ && c.enableCalled_) {
         c.enableCalled_ = false;
         c.onDisable();
@@ -299,7 +331,7 @@ void World::activateComponents(SceneObject& o) {
         if (want && !c->enableCalled_) {
             c->enableCalled_ = true;
             if (c->hooks_ & detail::kHookEnable) c->onEnable();
-            if (!c->started_) pendingStart_.push_back(c);
+            if (!c->started_) queueStart(*c);
         } else if (!want && c->enableCalled_) {
             c->enableCalled_ = false;
             c->onDisable();
@@ -411,14 +443,6 @@ void World::destroyNow(SceneObject* object) {
     nodes.clear();
     std::unique_ptr<SceneObject> owned = detach(*object);
     owned.reset();
-}
-
-bool World::destroyCallsBack(const SceneObject& o) {
-    // The object's own flag stands for its components, so the walk reads objects only.
-    if (o.callsBack_) return true;
-    for (const auto& ch : o.children_)
-        if (destroyCallsBack(*ch)) return true;
-    return false;
 }
 
 void World::sweep(std::unique_ptr<SceneObject>& slot) {

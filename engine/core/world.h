@@ -166,7 +166,7 @@ class World {
     // Internal: `c` has a frame on a running routine (the routine plumbing calls it).
     static void tieToRoutine(Component& c) {
         c.inRoutines_ = true;
-        if (c.object_) c.object_->callsBack_ = true;
+        if (c.object_) c.object_->markCallsBack();
     }
 
     // Internal: lifecycle bookkeeping called by SceneObject and Component.
@@ -180,14 +180,16 @@ class World {
   private:
     friend class SceneObject;
     void runStarts();
+    // Lists `c` (enabled, not yet started) for the next start pass.
+    void queueStart(Component& c);
     bool runsOnSceneClock(const SceneObject& object) const;
     void runUpdates();
     void runRoutines(WaitKind kind);
     void resumeEntry(RoutineEntry& e);
     void endOfFrame();
     void destroyNow(SceneObject* object);
-    // Whether destroying `object` and its subtree calls into any of their components.
-    static bool destroyCallsBack(const SceneObject& object);
+    // Whether destroying `object` and its subtree may call into any of their components.
+    static bool destroyCallsBack(const SceneObject& object) { return object.callsBack_; }
     // Retires, removes and frees the tree in `slot`, children first (nothing calls back).
     void sweep(std::unique_ptr<SceneObject>& slot);
     void destroyComponentNow(Component& c);
@@ -203,7 +205,8 @@ class World {
     bool suppressed() const { return building_ || copying_ > 0; }
     std::unique_ptr<SceneObject> detach(SceneObject& object);
     SceneObject* copyTree(const SceneObject& source, SceneObject* parent, SharedName name);
-    SceneObject* adopt(std::unique_ptr<SceneObject> obj, SceneObject* parent);
+    // Takes `obj`, new and not yet anywhere, as the last child of `parent` (nullptr: a root).
+    SceneObject* adopt(SceneObject* obj, SceneObject* parent);
 
     ObjectList roots_;
     std::vector<SceneObject*> survivors_;

@@ -102,6 +102,7 @@ void Maze::Generate() {
     std::vector<IntVector2> made;  // the cells in the order they are made
     made.reserve(count);
     std::vector<IntVector2> active;
+    active.reserve(count);  // the stack may come to hold most of the board
     engine::Rng& rng = engine::Random::shared();  // what RandomCoordinates and the cells draw from
     const IntVector2 start = RandomCoordinates();
     active.push_back(start);

@@ -65,6 +65,35 @@ TEST_F(LifecycleTest, ComponentAddedAtRunTimeAwakesAtOnceAndStartsNextFrame) {
     EXPECT_EQ(gJournal.joined(), "r.start r.update");
 }
 
+// Without a start or update of its own a component has nothing to wait for; one that only
+// updates still begins in the next frame's start pass, never in the frame it was added.
+TEST_F(LifecycleTest, OnlyWhatStartsOrUpdatesWaitsForTheStartPass) {
+    struct Plain : Component {};
+    struct Ticker : Component {
+        int ticks = 0;
+        void update() override { ++ticks; }
+    };
+    SceneRegistry::add("LifeS", [](World& w) { w.createObject("Host"); });
+    runner.load("LifeS");
+    runner.frame();
+    SceneObject* host = runner.find("Host");
+    Plain* plain = host->addComponent<Plain>();
+    Ticker* ticker = host->addComponent<Ticker>();
+    EXPECT_TRUE(plain->hasStarted());
+    EXPECT_FALSE(ticker->hasStarted());
+    SceneObject* off = runner.world().createObject("Off");
+    off->setActive(false);
+    Plain* waiting = off->addComponent<Plain>();
+    EXPECT_FALSE(waiting->hasStarted()) << "not while its object is inactive";
+    runner.frame();
+    EXPECT_TRUE(ticker->hasStarted());
+    EXPECT_EQ(ticker->ticks, 1);
+    off->setActive(true);
+    EXPECT_TRUE(waiting->hasStarted());
+    waiting->setEnabled(false);
+    EXPECT_TRUE(waiting->hasStarted()) << "once started, always started";
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     SceneRegistry::add("LifeC", [](World& w) {
         SceneObject* a = w.createObject("A");

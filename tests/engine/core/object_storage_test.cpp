@@ -288,9 +288,12 @@ class Waiting : public Component {
 TEST(ObjectStorageTest, AnyHookOrRoutineInATreeIsHonouredAsItGoes) {
     struct Case {
         bool hooked, waiting;
+        bool moved = false;  // the hooked side was made elsewhere and moved in
     };
-    for (const Case k : {Case{true, false}, Case{false, true}, Case{true, true}}) {
-        SCOPED_TRACE(testing::Message() << "hooked " << k.hooked << " waiting " << k.waiting);
+    for (const Case k : {Case{true, false}, Case{false, true}, Case{true, true},
+                         Case{true, false, true}, Case{true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "hooked " << k.hooked << " waiting " << k.waiting
+                                        << " moved " << k.moved);
         World w(World::Options{});
         int calls[3] = {0, 0, 0};
         SceneObject* board = w.createObject("Board");
@@ -300,6 +303,15 @@ TEST(ObjectStorageTest, AnyHookOrRoutineInATreeIsHonouredAsItGoes) {
                 c->addComponent<Waiting>();
             else
                 c->addComponent<Piece>();
+            if (cell == 2 && k.moved) {
+                // Deep under a root of its own first, so the flag was set above it there.
+                SceneObject* elsewhere = w.createObject("Elsewhere");
+                SceneObject* s = w.createObject("Side", w.createObject("Holder", elsewhere));
+                s->addComponent<HookedLeaf>()->calls = calls;
+                s->setParent(c, false);
+                w.destroy(elsewhere);
+                continue;
+            }
             SceneObject* s = w.createObject("Side", c);
             if (cell == 2 && k.hooked)
                 s->addComponent<HookedLeaf>()->calls = calls;
