@@ -43,15 +43,19 @@ class ArtWorkersTest : public ::testing::Test {
             std::ofstream(dir / "src" / "art" / (std::string(name) + ".svg")) << "<svg/>";
     }
     void TearDown() override { fs::remove_all(dir); }
+    // A library reading this test's art through `codec`, with deferred art on `workers` threads.
+    void prepare(TextureLibrary& library, std::shared_ptr<ThreadSafeCodec> codec, int workers) {
+        library.setPaths({dir / "src", dir / "gen"});
+        library.setCodec(std::move(codec));
+        library.setDeferredArt(true, workers);
+    }
     fs::path dir;
 };
 
 TEST_F(ArtWorkersTest, EveryPieceIsMadeOnceWithItsOwnPixelsWhoeverMakesIt) {
     auto codec = std::make_shared<ThreadSafeCodec>();
     TextureLibrary library;
-    library.setPaths({dir / "src", dir / "gen"});
-    library.setCodec(codec);
-    library.setDeferredArt(true, 3);
+    prepare(library, codec, 3);
     std::vector<const Texture*> asked;
     for (int size = 20; size < 80; ++size)
         for (const char* name : {"ball", "disc", "ring"})
@@ -69,9 +73,7 @@ TEST_F(ArtWorkersTest, EveryPieceIsMadeOnceWithItsOwnPixelsWhoeverMakesIt) {
 TEST_F(ArtWorkersTest, APieceNeverDrawnGetsItsRasterOnceAWorkerFinishedIt) {
     auto codec = std::make_shared<ThreadSafeCodec>();
     TextureLibrary library;
-    library.setPaths({dir / "src", dir / "gen"});
-    library.setCodec(codec);
-    library.setDeferredArt(true, 1);
+    prepare(library, codec, 1);
     const Texture& never = library.art("ball", 30, 31);
     // Each piece asked for takes in what the worker has finished, so the undrawn one does not
     // keep a blank beside its raster; asked until that has happened.
@@ -87,9 +89,7 @@ TEST_F(ArtWorkersTest, ALibraryDroppedWithArtNeverDrawnStopsItsWorkers) {
     auto codec = std::make_shared<ThreadSafeCodec>();
     {
         TextureLibrary library;
-        library.setPaths({dir / "src", dir / "gen"});
-        library.setCodec(codec);
-        library.setDeferredArt(true, 2);
+        prepare(library, codec, 2);
         for (int size = 20; size < 60; ++size) library.art("ball", size, size);
     }
     // Each queued piece was made at most once; the rest were dropped with the library.

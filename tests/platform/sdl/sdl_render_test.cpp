@@ -153,6 +153,16 @@ TEST(SdlRender, AOneColourShadeFarLargerThanTheScreenDrawsLikeAScreenSizedOne) {
 // Tinted copies are blended into the screenshot's surface by the renderer itself; they must
 // come out byte for byte as SDL's software renderer draws them, scaled up, down or not at all,
 // whole textures or parts, tinted in colour, alpha or both, over a background of every shade.
+// A picture as plain SDL takes it for the byte-for-byte comparisons: blended, filtered.
+SDL_Texture* uploadBlended(SDL_Renderer* sdl, const Image& img) {
+    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       img.width(), img.height());
+    SDL_UpdateTexture(t, nullptr, img.data(), img.width() * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
 TEST(SdlRender, TintedCopiesAreByteForByteWhatSdlDraws) {
     constexpr int W = 97, H = 61;
     auto noise = [](int w, int h, uint32_t seed) {
@@ -200,16 +210,8 @@ TEST(SdlRender, TintedCopiesAreByteForByteWhatSdlDraws) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(sdl, nullptr);
-        auto upload = [&](const Image& img) {
-            SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32,
-                                               SDL_TEXTUREACCESS_STATIC, img.width(), img.height());
-            SDL_UpdateTexture(t, nullptr, img.data(), img.width() * 4);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-            return t;
-        };
-        SDL_Texture* b = upload(back.image);
-        SDL_Texture* t = upload(tex.image);
+        SDL_Texture* b = uploadBlended(sdl, back.image);
+        SDL_Texture* t = uploadBlended(sdl, tex.image);
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
         SDL_RenderCopy(sdl, b, nullptr, nullptr);
@@ -366,16 +368,8 @@ TEST(SdlRender, TrianglesAreByteForByteWhatSdlDraws) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(sdl, nullptr);
-        auto upload = [&](const Image& img) {
-            SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32,
-                                               SDL_TEXTUREACCESS_STATIC, img.width(), img.height());
-            SDL_UpdateTexture(t, nullptr, img.data(), img.width() * 4);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-            return t;
-        };
-        SDL_Texture* b = upload(back.image);
-        SDL_Texture* t = upload(tex.image);
+        SDL_Texture* b = uploadBlended(sdl, back.image);
+        SDL_Texture* t = uploadBlended(sdl, tex.image);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
