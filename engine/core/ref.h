@@ -22,13 +22,16 @@ class LifeToken {
         if (!alive_) alive_ = new std::shared_ptr<const char>(std::make_shared<const char>('\0'));
         return *alive_;
     }
-    // Expires every watcher.
+    // Expires every watcher. Inline for the common owner, which never had one.
     void reset() {
-        delete alive_;
-        alive_ = nullptr;
+        if (alive_) expire();
     }
 
   private:
+    [[gnu::noinline]] void expire() {
+        delete alive_;
+        alive_ = nullptr;
+    }
     std::shared_ptr<const char>* alive_ = nullptr;
 };
 

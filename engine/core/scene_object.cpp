@@ -73,7 +73,6 @@ Vec3 Transform::lossyScale() const {
 SceneObject::SceneObject(std::string name, World& world)
     : SceneObject(SharedName(std::move(name)), world) {}
 
-SceneObject::SceneObject(SharedName name, World& world) : name_(std::move(name)), world_(&world) {}
 
 std::weak_ptr<const char> SceneObject::lifeToken() const {
     if (removed_) return {};

@@ -62,9 +62,11 @@ class ObjectList {
     void reserve(std::size_t n) {
         if (n > capacity_) grow(n);
     }
-    void push_back(value_type o) {
+    void push_back(value_type o) { adopt(o.release()); }
+    // Takes ownership of `o` as the last element.
+    void adopt(SceneObject* o) {
         if (size_ == capacity_) grow(capacity_ == 0 ? 1 : std::size_t{capacity_} * 2);
-        new (data_ + size_) value_type(std::move(o));
+        new (data_ + size_) value_type(o);
         ++size_;
     }
     // Removes the element at `at` (its object is deleted if the pointer still holds one).
@@ -115,7 +117,7 @@ class Transform {
 class SceneObject {
   public:
     SceneObject(std::string name, World& world);
-    SceneObject(SharedName name, World& world);
+    SceneObject(SharedName name, World& world) : name_(std::move(name)), world_(&world) {}
     ~SceneObject() = default;  // the life token goes first (it is the last member)
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -194,6 +196,13 @@ class SceneObject {
     friend class World;
     friend class UiRect;
     friend class Transform;
+    // A copy's own fields: the name given, `source`'s tag (shared) and local pose; active.
+    SceneObject(const SceneObject& source, SharedName name, World& world)
+        : name_(std::move(name)), tag_(source.tag_), world_(&world) {
+        transform_.localPosition = source.transform_.localPosition;
+        transform_.localEulerAngles = source.transform_.localEulerAngles;
+        transform_.localScale = source.transform_.localScale;
+    }
     Component* attach(std::unique_ptr<Component> c);
     void moveTo(SceneObject* parent, bool keepWorldPosition);
     std::string segment() const;

@@ -46,7 +46,7 @@ class SharedName {
     // (the copies of one template, and the template itself).
     SharedName cloned() const {
         if (!node_) return SharedName(std::string("(Clone)"));
-        if (!node_->clone) node_->clone = new Node{node_->text + "(Clone)"};
+        if (!node_->clone) makeClone();
         SharedName out;
         out.node_ = node_->clone;
         ++out.node_->holders;
@@ -68,10 +68,13 @@ class SharedName {
             pool::release(p, bytes);
         }
     };
+    // Inline down to the last holder's delete: a board's objects drop thousands of names.
     void drop() noexcept {
-        if (node_ && --node_->holders == 0) delete node_;
+        if (node_ && --node_->holders == 0) deleteNode(node_);
         node_ = nullptr;
     }
+    [[gnu::noinline]] static void deleteNode(Node* node) noexcept { delete node; }
+    [[gnu::noinline]] void makeClone() const { node_->clone = new Node{node_->text + "(Clone)"}; }
     Node* node_ = nullptr;
 };
 

@@ -90,7 +90,7 @@ SceneObject* World::createObject(std::string name, SceneObject* parent) {
 
 SceneObject* World::adopt(SceneObject* raw, SceneObject* parent) {
     raw->parent_ = parent;
-    (parent ? parent->children_ : roots_).push_back(std::unique_ptr<SceneObject>(raw));
+    (parent ? parent->children_ : roots_).adopt(raw);
     // A new object has no children to pass its activity on to.
     raw->activeInHierarchy_ = raw->activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
     return raw;
@@ -134,10 +134,68 @@ SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent, Sha
 }
 
 SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent) {
-    return instantiate(source, parent, Vec3{NAN, NAN, NAN});
+    constexpr Vec3 nowhere{NAN, NAN, NAN};
+    if (!suppressed() && copiesAsLeaf(source)) return copyLeaf(source, parent, nowhere);
+    return instantiate(source, parent, nowhere);
+}
+
+bool World::copiesAsLeaf(const SceneObject& source) {
+    if (!source.children_.empty()) return false;
+    for (const auto& c : source.components_)
+        if (c->hooks_ & detail::kHookAttached) return false;
+    return true;
+}
+
+SceneObject* World::copyLeaf(const SceneObject& source, SceneObject* parent, Vec3 worldPos) {
+    auto* copy = new SceneObject(source, source.name_.cloned(), *this);
+    copy->parent_ = parent;
+    (parent ? parent->children_ : roots_).adopt(copy);
+    if (source.components_.size() > 1) copy->components_.reserve(source.components_.size());
+    uint8_t hooks = 0;
+    // Nothing is called while the components are copied (none has an onAttached), as nothing
+    // is while copyTree copies.
+    for (const auto& c : source.components_) {
+        if (c->destroyed_) continue;
+        std::unique_ptr<Component> cc = c->clone();
+        if (!cc) {
+            Log::error("instantiate: ", c->typeName(), " on ", source.name(), " cannot be copied");
+            continue;
+        }
+        Component* raw = cc.get();
+        raw->cloner_ = c->cloner_;
+        raw->object_ = copy;
+        hooks = static_cast<uint8_t>(hooks | raw->hooks_);
+        listForUpdates(*raw);
+        copy->components_.push_back(std::move(cc));
+    }
+    if (hooks & (detail::kHookDisable | detail::kHookDestroy | detail::kHookDetached))
+        copy->markCallsBack();
+    if (!std::isnan(worldPos.x)) copy->transform_.setPosition(worldPos);
+    copy->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+    if (hooks & (detail::kHookAwake | detail::kHookEnable)) {
+        ++activating_;
+        struct Done {
+            int& depth;
+            ~Done() { --depth; }
+        } done{activating_};
+        activateComponents(*copy);
+        return copy;
+    }
+    // No awake or onEnable to call: each component wakes, and is enabled if it is.
+    if (copy->activeInHierarchy_) {
+        for (const auto& c : copy->components_) {
+            c->awoken_ = true;
+            if (c->enabled_) {
+                c->enableCalled_ = true;
+                queueStart(*c);
+            }
+        }
+    }
+    return copy;
 }
 
 SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent, Vec3 worldPos) {
+    if (!suppressed() && copiesAsLeaf(source)) return copyLeaf(source, parent, worldPos);
     ++copying_;
     SceneObject* copy = copyTree(source, parent, source.name_.cloned());
     --copying_;
@@ -229,12 +287,7 @@ int World::sendMessage(SceneObject* object, const std::string& name, const Messa
 
 void World::componentAttached(Component& c) {
     // Only what updates is listed for it: a board's thousands of walls have nothing to do.
-    if (c.hooks_ & detail::kHookUpdate) {
-        c.updateIndex_ = static_cast<uint32_t>(updateList_.size());
-        updateList_.push_back(&c);
-    } else {
-        c.updateIndex_ = UINT32_MAX;
-    }
+    listForUpdates(c);
     if (suppressed()) return;
     SceneObject& o = c.object();
     if (!o.activeInHierarchy()) return;
@@ -342,16 +395,10 @@ void World::activateComponents(SceneObject& o) {
         for (size_t i = 0; i < n; ++i) endRoutinesOf(*o.components_[i]);
 }
 
-void World::objectRemoved(SceneObject& object) {
-    object.removed_ = true;
-    object.life_.reset();
-    // Only an object once listed can still be on the list: a tree's thousands of others skip
-    // the search, however many delayed destroys wait.
+void World::unlist(SceneObject& object) {
     if (object.destroyListed_)
         std::erase_if(pendingDestroy_,
                       [&](const PendingDestroy& p) { return p.object == &object; });
-    // Likewise only an object once kept across scenes or marked to run while paused can be on
-    // those lists.
     if (object.kept_) {
         std::erase(survivors_, &object);
         std::erase(runWhilePaused_, &object);
@@ -448,10 +495,7 @@ void World::destroyNow(SceneObject* object) {
 void World::sweep(std::unique_ptr<SceneObject>& slot) {
     SceneObject& o = *slot;
     for (size_t i = o.children_.size(); i > 0; --i) sweep(o.children_[i - 1]);
-    for (const auto& c : o.components_) {
-        c->enableCalled_ = false;
-        retire(*c);
-    }
+    for (const auto& c : o.components_) retireSwept(*c);
     objectRemoved(o);
     slot.reset();
 }

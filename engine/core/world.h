@@ -175,7 +175,13 @@ class World {
     // After a move to another parent; `wasActive` is the object's activity before it.
     void parentChanged(SceneObject& object, bool wasActive);
     void componentEnabledChanged(Component& c);
-    void objectRemoved(SceneObject& object);
+    void objectRemoved(SceneObject& object) {
+        object.removed_ = true;
+        object.life_.reset();
+        // Only an object once put on one of the world's lists can still be there: a tree's
+        // thousands of others skip the searches.
+        if (object.destroyListed_ || object.kept_) unlist(object);
+    }
 
   private:
     friend class SceneObject;
@@ -198,6 +204,25 @@ class World {
     void activateComponents(SceneObject& object);
     void compactRoutines();
     void retire(Component& c);
+    // retire for a component of a tree swept in one walk, whose disable is skipped.
+    void retireSwept(Component& c) {
+        c.enableCalled_ = false;
+        // What retire does, inline for the common component: nothing calls back, no routine,
+        // started (so on no start list), nothing pending.
+        if (!c.destroyed_ && !(c.hooks_ & detail::kHookDetached) && !c.inRoutines_ &&
+            c.started_ && pendingComponentDestroy_.empty()) {
+            c.destroyed_ = true;
+            c.life_.reset();
+            if (c.updateIndex_ < updateList_.size() && updateList_[c.updateIndex_] == &c) {
+                updateList_[c.updateIndex_] = nullptr;
+                updateListDirty_ = true;
+            }
+            return;
+        }
+        retire(c);
+    }
+    // Takes `object` off the lists of delayed destroys, survivors and run-while-paused roots.
+    void unlist(SceneObject& object);
     // Lifecycle stop: the routines `c` owns and those tied to it.
     void endRoutinesOf(Component& c);
     template <class F>
@@ -205,6 +230,21 @@ class World {
     bool suppressed() const { return building_ || copying_ > 0; }
     std::unique_ptr<SceneObject> detach(SceneObject& object);
     SceneObject* copyTree(const SceneObject& source, SceneObject* parent, SharedName name);
+    // Whether `source` can be copied by copyLeaf: no children, and no component that does
+    // anything as it is attached.
+    static bool copiesAsLeaf(const SceneObject& source);
+    // instantiate for such an object, outside a scene build: the copy is made, listed and
+    // activated in one pass, with what copyTree and the activation pass would do for it.
+    SceneObject* copyLeaf(const SceneObject& source, SceneObject* parent, Vec3 worldPosition);
+    // The world's half of attaching `c`: lists it for updates if its type has any.
+    void listForUpdates(Component& c) {
+        if (c.hooks_ & detail::kHookUpdate) {
+            c.updateIndex_ = static_cast<uint32_t>(updateList_.size());
+            updateList_.push_back(&c);
+        } else {
+            c.updateIndex_ = UINT32_MAX;
+        }
+    }
     // Takes `obj`, new and not yet anywhere, as the last child of `parent` (nullptr: a root).
     SceneObject* adopt(SceneObject* obj, SceneObject* parent);
 

@@ -165,6 +165,80 @@ TEST_F(LifecycleTest, InstantiateCopiesTheSubtreeAndCopiesNeverPointIntoTheOrigi
     EXPECT_EQ(tmpl->getComponent<Holder>()->inner.get(), nullptr);
 }
 
+// A copy of a single object takes a shorter way than a copy of a tree; both must live alike.
+// Each template is copied as it is and with an empty child (which takes the tree's way), under
+// an active and an inactive parent, and the two copies' lives compared call by call.
+TEST_F(LifecycleTest, ASingleObjectCopyLivesAsATreeCopyDoes) {
+    struct Plain : Component {};
+    struct Ticker : Component {
+        int ticks = 0;
+        void update() override { ++ticks; }
+    };
+    struct Farewell : Component {
+        Journal* journal = &gJournal;
+        std::string label;
+        void onDestroy() override { journal->add(label + ".destroy"); }
+    };
+    struct Case {
+        const char* what;
+        bool recorder;  // with awake and onEnable to call, or nothing to call on the way in
+        bool disabled;
+        bool parentActive;
+    };
+    const Case cases[] = {{"active", true, false, true},
+                          {"disabled in the template", true, true, true},
+                          {"under an inactive parent", true, false, false},
+                          {"nothing to call, active", false, false, true},
+                          {"nothing to call, disabled", false, true, true},
+                          {"nothing to call, inactive parent", false, false, false}};
+    SceneRegistry::add("LifeLeaf", [](World& w) { w.createObject("Board"); });
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        runner.load("LifeLeaf");
+        World& w = runner.world();
+        SceneObject* board = w.find("Board");
+        board->setActive(k.parentActive);
+        struct Lives {
+            std::vector<std::string> journal;
+            bool plainStarted, tickerStarted;
+            int ticks;
+        } lives[2];
+        for (int withChild = 0; withChild < 2; ++withChild) {
+            const std::string label = withChild ? "t" : "l";
+            SceneObject* tmpl = w.createObject("Tmpl");
+            tmpl->setActive(false);
+            if (k.recorder) tmpl->addComponent<Recorder>(&gJournal, label);
+            tmpl->addComponent<Plain>();
+            tmpl->addComponent<Ticker>();
+            tmpl->addComponent<Farewell>()->label = label;
+            if (k.disabled)
+                for (const auto& c : tmpl->components()) c->setEnabled(false);
+            if (withChild) w.createObject("Child", tmpl);
+            gJournal.lines.clear();
+            SceneObject* copy = w.instantiate(*tmpl, board);
+            EXPECT_EQ(copy->name(), "Tmpl(Clone)");
+            Lives& l = lives[withChild];
+            l.plainStarted = copy->getComponent<Plain>()->hasStarted();
+            runner.frame();
+            board->setActive(true);
+            runner.frame();
+            l.tickerStarted = copy->getComponent<Ticker>()->hasStarted();
+            l.ticks = copy->getComponent<Ticker>()->ticks;
+            w.destroy(copy);
+            w.destroy(tmpl);
+            runner.frame();
+            board->setActive(k.parentActive);
+            for (std::string line : gJournal.lines)
+                if (line.rfind(label + ".", 0) == 0) l.journal.push_back(line.substr(2));
+        }
+        EXPECT_EQ(lives[0].journal, lives[1].journal);
+        EXPECT_EQ(lives[0].plainStarted, lives[1].plainStarted);
+        EXPECT_EQ(lives[0].tickerStarted, lives[1].tickerStarted);
+        EXPECT_EQ(lives[0].ticks, lives[1].ticks);
+        EXPECT_FALSE(lives[0].journal.empty());
+    }
+}
+
 class Listener : public Component {
   public:
     std::vector<std::string> got;
