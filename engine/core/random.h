@@ -34,7 +34,12 @@ class Rng {
     uint64_t draws() const { return draws_; }
 
   private:
-    std::mt19937 engine_;
+    // std::mt19937 with its words held in 32 bits, not in uint_fast32_t (64 on this platform):
+    // the same algorithm and draws, with half the state to refill every 624 draws.
+    using Engine = std::mersenne_twister_engine<uint32_t, 32, 624, 397, 31, 0x9908b0dfu, 11,
+                                                0xffffffffu, 7, 0x9d2c5680u, 15, 0xefc60000u, 18,
+                                                1812433253u>;
+    Engine engine_;
     uint64_t draws_ = 0;
 };
 

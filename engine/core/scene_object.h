@@ -69,6 +69,8 @@ class ObjectList {
         new (data_ + size_) value_type(o);
         ++size_;
     }
+    // Forgets elements that have all been released, keeping the storage.
+    void forgetReleased() { size_ = 0; }
     // Removes the element at `at` (its object is deleted if the pointer still holds one).
     iterator erase(const_iterator at);
     iterator insert(const_iterator at, value_type o);

@@ -492,12 +492,13 @@ void World::destroyNow(SceneObject* object) {
     owned.reset();
 }
 
-void World::sweep(std::unique_ptr<SceneObject>& slot) {
-    SceneObject& o = *slot;
-    for (size_t i = o.children_.size(); i > 0; --i) sweep(o.children_[i - 1]);
-    for (const auto& c : o.components_) retireSwept(*c);
-    objectRemoved(o);
-    slot.reset();
+void World::sweepTree(SceneObject* object) {
+    ObjectList& children = object->children_;
+    for (size_t i = children.size(); i > 0; --i) sweepTree(children[i - 1].release());
+    children.forgetReleased();
+    for (const auto& c : object->components_) retireSwept(*c);
+    objectRemoved(*object);
+    delete object;
 }
 
 void World::destroyComponentNow(Component& c) {

@@ -197,7 +197,8 @@ class World {
     // Whether destroying `object` and its subtree may call into any of their components.
     static bool destroyCallsBack(const SceneObject& object) { return object.callsBack_; }
     // Retires, removes and frees the tree in `slot`, children first (nothing calls back).
-    void sweep(std::unique_ptr<SceneObject>& slot);
+    void sweep(std::unique_ptr<SceneObject>& slot) { sweepTree(slot.release()); }
+    void sweepTree(SceneObject* object);
     void destroyComponentNow(Component& c);
     void applyActivation(SceneObject& object);
     // One object's part of an activation pass: awake, enable or disable its components.

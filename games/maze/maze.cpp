@@ -143,6 +143,7 @@ void Maze::Generate() {
     // Each cell with its edges, in the order the walk made the cells. An edge made before the
     // cell across it gets that cell as it is made.
     object().reserveChildren(object().childCount() + count);
+    const MazeCellEdge* const kinds[2] = {passagePrefab, wallPrefab};
     for (const IntVector2 at : made) {
         const PlannedCell& p = plan[indexOf(at)];
         MazeCell* cell = CreateCell(at);
@@ -157,9 +158,7 @@ void Maze::Generate() {
         cell->object().reserveChildren(MazeDirections::Count);
         for (int i = 0; i < MazeDirections::Count; ++i) {
             const int d = p.order >> (2 * i) & 3;
-            CreateEdge(p.walls & 1 << d ? static_cast<MazeCellEdge&>(*wallPrefab)
-                                        : static_cast<MazeCellEdge&>(*passagePrefab),
-                       cell, around[d], static_cast<MazeDirection>(d));
+            CreateEdge(*kinds[p.walls >> d & 1], cell, around[d], static_cast<MazeDirection>(d));
         }
     }
 }

@@ -1,6 +1,7 @@
 // Random ranges: integer ranges exclude the upper bound, float ranges include both ends.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "engine/core/random.h"
@@ -71,4 +72,25 @@ TEST(RandomTest, ASeedReplaysTheSameDraws) {
     Rng c(42);
     EXPECT_EQ(a.range(0.0f, 1.0f), c.range(0.0f, 1.0f));
     EXPECT_EQ(a.draws(), 1u);
+}
+
+// Saved boards and replays rest on the raw draws being the standard Mersenne Twister's, for a
+// seed given at construction or later, across the refills of its state.
+TEST(RandomTest, RawDrawsAreTheStandardMersenneTwisters) {
+    for (uint32_t seed : {1u, 5489u, 42u, UINT32_MAX}) {
+        SCOPED_TRACE(seed);
+        Rng made(seed), reseeded(7);
+        reseeded.range(0, 10);
+        reseeded.seed(seed);
+        std::mt19937 standard(seed);
+        for (int i = 0; i < 2000; ++i) {
+            const uint32_t want = static_cast<uint32_t>(standard());
+            ASSERT_EQ(made.next(), want) << "draw " << i;
+            ASSERT_EQ(reseeded.next(), want) << "draw " << i;
+        }
+    }
+    // The standard's own check: the 10000th draw from the default seed.
+    Rng byDefault;
+    for (int i = 1; i < 10000; ++i) byDefault.next();
+    EXPECT_EQ(byDefault.next(), 4123659995u);
 }
