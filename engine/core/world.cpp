@@ -494,11 +494,16 @@ void World::destroyNow(SceneObject* object) {
 
 void World::sweepTree(SceneObject* object) {
     ObjectList& children = object->children_;
-    for (size_t i = children.size(); i > 0; --i) sweepTree(children[i - 1].release());
+    for (size_t i = children.size(); i > 0; --i) {
+        SceneObject* child = children[i - 1].release();
+        // Most of a board's objects are leaves: taken apart here, without a call of their own.
+        if (child->children_.empty())
+            sweepObject(child);
+        else
+            sweepTree(child);
+    }
     children.forgetReleased();
-    for (const auto& c : object->components_) retireSwept(*c);
-    objectRemoved(*object);
-    delete object;
+    sweepObject(object);
 }
 
 void World::destroyComponentNow(Component& c) {

@@ -199,6 +199,12 @@ class World {
     // Retires, removes and frees the tree in `slot`, children first (nothing calls back).
     void sweep(std::unique_ptr<SceneObject>& slot) { sweepTree(slot.release()); }
     void sweepTree(SceneObject* object);
+    // Retires, removes and frees one object of such a tree, whose children are gone.
+    void sweepObject(SceneObject* object) {
+        for (const auto& c : object->components_) retireSwept(*c);
+        objectRemoved(*object);
+        delete object;
+    }
     void destroyComponentNow(Component& c);
     void applyActivation(SceneObject& object);
     // One object's part of an activation pass: awake, enable or disable its components.
