@@ -139,6 +139,8 @@ void Maze::Generate() {
             active.push_back(at);
         }
     }
+    // The stack's memory goes back before the board's objects are made.
+    std::vector<IntVector2>().swap(active);
 
     // Each cell with its edges, in the order the walk made the cells. An edge made before the
     // cell across it gets that cell as it is made.
