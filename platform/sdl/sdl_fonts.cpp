@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <future>
+#include <mutex>
 #include <string>
 
 #include "engine/core/log.h"
@@ -78,6 +81,80 @@ std::optional<std::filesystem::path> findFontFile(std::string_view family) {
 }
 #endif
 
+namespace {
+
+// Font files read once per process: every size of a family is opened from the same bytes in
+// memory (FreeType otherwise reads the file through many small seeks and reads per size).
+struct FontFileStore {
+    std::mutex mutex;
+    std::map<std::string, std::shared_future<FontFile>, std::less<>> files;
+
+    static FontFileStore& get() {
+        static FontFileStore store;
+        return store;
+    }
+};
+
+FontFile lookUpAndRead(const std::string& family) {
+    FontFile out;
+    out.path = findFontFile(family);
+    if (!out.path) return out;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*out.path, ec)) {
+        // Read whole, a folder would be a file of absurd length.
+        engine::Log::error("fonts: ", out.path->string(), " is not a regular file");
+        out.path.reset();
+        return out;
+    }
+    std::ifstream in(*out.path, std::ios::binary);
+    std::vector<unsigned char> bytes;
+    if (in) {
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size > 0) {
+            bytes.resize(static_cast<size_t>(size));
+            in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+            if (!in) bytes.clear();
+        }
+    }
+    if (bytes.empty())
+        engine::Log::error("fonts: cannot read ", out.path->string());
+    else
+        out.bytes = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
+    return out;
+}
+
+}  // namespace
+
+void lookUpFontAhead(std::string_view family) {
+#ifndef __EMSCRIPTEN__
+    FontFileStore& store = FontFileStore::get();
+    std::lock_guard lock(store.mutex);
+    if (store.files.find(family) != store.files.end()) return;
+    store.files.emplace(std::string(family),
+                        std::async(std::launch::async, lookUpAndRead, std::string(family)).share());
+#else
+    (void)family;  // no threads there: the family is looked up when first asked for
+#endif
+}
+
+FontFile fontFile(std::string_view family) {
+    FontFileStore& store = FontFileStore::get();
+    std::shared_future<FontFile> file;
+    {
+        std::lock_guard lock(store.mutex);
+        auto it = store.files.find(family);
+        if (it == store.files.end()) {
+            std::promise<FontFile> now;
+            now.set_value(lookUpAndRead(std::string(family)));
+            it = store.files.emplace(std::string(family), now.get_future().share()).first;
+        }
+        file = it->second;
+    }
+    return file.get();
+}
+
 SdlFonts::SdlFonts() {
     ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
     if (!ttfReady_) engine::Log::error("fonts: SDL2_ttf could not start: ", TTF_GetError());
@@ -94,19 +171,13 @@ TTF_Font* SdlFonts::font(std::string_view family, int pixelSize) {
     const auto key = std::make_pair(std::string(family), pixelSize);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
     auto file = files_.find(family);
-    if (file == files_.end())
-        file = files_.emplace(std::string(family), findFontFile(family)).first;
+    if (file == files_.end()) file = files_.emplace(std::string(family), fontFile(family)).first;
     TTF_Font* f = nullptr;
-    std::error_code ec;
-    if (file->second && !std::filesystem::is_regular_file(*file->second, ec)) {
-        // SDL would read a folder as a file of absurd length.
-        engine::Log::error("fonts: ", file->second->string(), " is not a regular file");
-        file->second.reset();
-    }
-    if (file->second) {
-        f = TTF_OpenFont(file->second->string().c_str(), pixelSize);
-        if (!f)
-            engine::Log::error("fonts: cannot open ", file->second->string(), ": ", TTF_GetError());
+    if (const FontFile& ff = file->second; ff.bytes) {
+        // The bytes outlive the font: files_ holds them as long as this object.
+        SDL_RWops* rw = SDL_RWFromConstMem(ff.bytes->data(), static_cast<int>(ff.bytes->size()));
+        f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+        if (!f) engine::Log::error("fonts: cannot open ", ff.path->string(), ": ", TTF_GetError());
     }
     open_[key] = f;
     return f;
@@ -116,12 +187,24 @@ engine::Vec2 SdlFonts::measure(std::string_view utf8, std::string_view family, f
     const int px = static_cast<int>(std::lround(size));
     TTF_Font* f = font(family, px);
     if (!f) return fallback_.measure(utf8, family, size);
-    int w = 0, h = 0;
-    const std::string s(utf8);
-    if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return fallback_.measure(utf8, family, size);
+    // Layout asks for the same texts again (a fitted label's size, then its lines); shaping
+    // is the cost of a measure, so a measured text is remembered.
+    std::string key(family);
+    key += '\x1f';
+    key += std::to_string(px);
+    key += '\x1f';
+    key += utf8;
+    auto it = measured_.find(key);
+    if (it == measured_.end()) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, key.c_str() + (key.size() - utf8.size()), &w, &h) != 0)
+            return fallback_.measure(utf8, family, size);
+        if (measured_.size() >= kMeasuredKept) measured_.clear();
+        it = measured_.emplace(std::move(key), Measured{w, TTF_FontHeight(f)}).first;
+    }
     // Measured at the rounded size; scale back so sizes stay proportional to `size`.
     const float k = px > 0 ? size / static_cast<float>(px) : 1;
-    return {static_cast<float>(w) * k, static_cast<float>(TTF_FontHeight(f)) * k};
+    return {static_cast<float>(it->second.width) * k, static_cast<float>(it->second.height) * k};
 }
 
 float SdlFonts::lineHeight(std::string_view family, float size) {
