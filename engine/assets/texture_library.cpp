@@ -344,7 +344,7 @@ TextureLibrary::Raster TextureLibrary::rasterUnkept(const std::filesystem::path&
                     .add(static_cast<uint64_t>(width))
                     .add(static_cast<uint64_t>(height))
                     .value();
-        // Loading touches only the files; storing, which keeps count of them, waits for keep().
+        // Loading touches only the files; the count of stored files waits for keep().
         if (auto hit = diskCache_.load(r.key);
             hit && hit->width() <= width && hit->height() <= height) {
             r.image = std::move(hit);
@@ -358,7 +358,8 @@ TextureLibrary::Raster TextureLibrary::rasterUnkept(const std::filesystem::path&
 }
 
 std::optional<Image> TextureLibrary::keep(Raster r) {
-    if (r.keep && r.image) diskCache_.store(r.key, *r.image);
+    if (r.written) diskCache_.counted(r.written);
+    else if (r.keep && r.image) diskCache_.store(r.key, *r.image);
     return std::move(r.image);
 }
 
@@ -500,8 +501,15 @@ void TextureLibrary::loadArt(Texture& t, const ArtPiece& piece, int width, int h
         if (!workers_ && artWorkers_ > 0 && codec_->threadSafe())
             workers_ = std::make_unique<RasterWorkers>(artWorkers_);
         if (workers_ && workers_->running()) {
-            auto job = std::make_shared<RasterJob>(
-                [this, file, width, height] { return rasterUnkept(file, width, height); });
+            auto job = std::make_shared<RasterJob>([this, file, width, height] {
+                // The file is written by whoever made the raster; only the count waits for keep().
+                Raster r = rasterUnkept(file, width, height);
+                if (r.keep && r.image) {
+                    r.written = diskCache_.write(r.key, *r.image);
+                    r.keep = false;
+                }
+                return r;
+            });
             workers_->add(job);
             rastering_.emplace_back(&t, job);
             t.pending = [this, &t, &piece, file, width, height, job] {

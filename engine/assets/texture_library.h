@@ -183,6 +183,7 @@ class TextureLibrary {
         std::optional<Image> image;
         uint64_t key = 0;
         bool keep = false;  // made by the decoder: store it under `key`
+        uint64_t written = 0;  // stored already by the worker that made it: bytes to count
     };
     Raster rasterUnkept(const std::filesystem::path& file, int width, int height) const;
     std::optional<Image> keep(Raster r);

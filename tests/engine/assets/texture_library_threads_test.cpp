@@ -27,6 +27,8 @@ class ThreadSafeCodec : public ImageCodec {
         return Image(w, h, colourFor(w, h));
     }
     bool threadSafe() const override { return true; }
+    std::string version() const override { return versionText; }
+    std::string versionText;
     static Rgba8 colourFor(int w, int h) {
         return {static_cast<uint8_t>(w), static_cast<uint8_t>(h), 7, 255};
     }
@@ -83,6 +85,28 @@ TEST_F(ArtWorkersTest, APieceNeverDrawnGetsItsRasterOnceAWorkerFinishedIt) {
     }
     ASSERT_FALSE(never.pending);
     EXPECT_EQ(never.image.at(15, 15), ThreadSafeCodec::colourFor(30, 31));
+}
+
+TEST_F(ArtWorkersTest, ArtTheWorkersMadeIsOnDiskForTheNextRun) {
+    for (int run = 0; run < 2; ++run) {
+        auto codec = std::make_shared<ThreadSafeCodec>();
+        codec->versionText = "test 1";
+        TextureLibrary library;
+        prepare(library, codec, 3);
+        library.setDiskCache(ImageCache(dir / "cache"));
+        std::vector<const Texture*> asked;
+        for (int size = 20; size < 40; ++size)
+            for (const char* name : {"ball", "disc", "ring"})
+                asked.push_back(&library.art(name, size, size + 1));
+        for (const Texture* t : asked) {
+            t->ready();
+            EXPECT_EQ(t->image.at(t->width() / 2, t->height() / 2),
+                      ThreadSafeCodec::colourFor(t->width(), t->height()));
+        }
+        // The second run decodes nothing: every raster, whichever thread made it, was kept.
+        if (run == 0) EXPECT_GT(codec->svgCalls.load(), 0);
+        else EXPECT_EQ(codec->svgCalls.load(), 0);
+    }
 }
 
 TEST_F(ArtWorkersTest, ALibraryDroppedWithArtNeverDrawnStopsItsWorkers) {
