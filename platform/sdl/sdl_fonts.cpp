@@ -11,6 +11,8 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <string>
 
 #include "engine/core/log.h"
@@ -83,17 +85,30 @@ std::optional<std::filesystem::path> findFontFile(std::string_view family) {
 
 namespace {
 
-// Font files read once per process: every size of a family is opened from the same bytes in
-// memory (FreeType otherwise reads the file through many small seeks and reads per size).
-struct FontFileStore {
-    std::mutex mutex;
-    std::map<std::string, std::shared_future<FontFile>, std::less<>> files;
+// FreeType's library is shared by every font: starting SDL2_ttf and opening or closing a face
+// take turns, so fonts can be opened ahead on another thread.
+std::mutex& faceMutex() {
+    static std::mutex m;
+    return m;
+}
 
-    static FontFileStore& get() {
-        static FontFileStore store;
-        return store;
-    }
-};
+bool startTtf() {
+    std::lock_guard lock(faceMutex());
+    return TTF_WasInit() > 0 || TTF_Init() == 0;
+}
+
+TTF_Font* openFace(const FontFile& file, int pixelSize) {
+    if (!file.bytes) return nullptr;
+    std::lock_guard lock(faceMutex());
+    // The bytes outlive the font: whoever holds the font holds the FontFile too.
+    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes->data(), static_cast<int>(file.bytes->size()));
+    return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+}
+
+void closeFace(TTF_Font* f) {
+    std::lock_guard lock(faceMutex());
+    TTF_CloseFont(f);
+}
 
 FontFile lookUpAndRead(const std::string& family) {
     FontFile out;
@@ -125,44 +140,126 @@ FontFile lookUpAndRead(const std::string& family) {
     return out;
 }
 
+// Font files read once per process: every size of a family is opened from the same bytes in
+// memory (FreeType otherwise reads the file through many small seeks and reads per size).
+// A family looked up ahead also gets a few fonts opened and used once on that thread: a font's
+// first text costs its text shaper's set-up, whatever the size; one taken from here is set to
+// its size and has that behind it.
+class FontFileStore {
+  public:
+    static FontFileStore& get() {
+        static FontFileStore store;
+        return store;
+    }
+
+    ~FontFileStore() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        for (std::thread& t : threads_) t.join();
+        for (auto& [family, fonts] : warmed_)
+            for (TTF_Font* f : fonts) closeFace(f);
+    }
+
+    void lookUpAhead(std::string_view family) {
+        std::lock_guard lock(mutex_);
+        if (files_.find(family) != files_.end()) return;
+        auto promise = std::make_shared<std::promise<FontFile>>();
+        files_.emplace(std::string(family), promise->get_future().share());
+        try {
+            threads_.emplace_back([this, promise, name = std::string(family)] {
+                const FontFile file = lookUpAndRead(name);
+                promise->set_value(file);
+                warmUp(name, file);
+            });
+        } catch (const std::system_error&) {
+            files_.erase(files_.find(family));  // no thread: looked up when first asked for
+        }
+    }
+
+    FontFile file(std::string_view family) {
+        std::shared_future<FontFile> file;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = files_.find(family);
+            if (it == files_.end()) {
+                std::promise<FontFile> now;
+                now.set_value(lookUpAndRead(std::string(family)));
+                it = files_.emplace(std::string(family), now.get_future().share()).first;
+            }
+            file = it->second;
+        }
+        return file.get();
+    }
+
+    size_t warmedCount(std::string_view family) {
+        std::lock_guard lock(mutex_);
+        auto it = warmed_.find(family);
+        return it == warmed_.end() ? 0 : it->second.size();
+    }
+
+    // A font of the family made ahead, or nullptr when none is ready (never waits).
+    TTF_Font* takeWarmed(std::string_view family) {
+        std::lock_guard lock(mutex_);
+        auto it = warmed_.find(family);
+        if (it == warmed_.end() || it->second.empty()) return nullptr;
+        TTF_Font* f = it->second.back();
+        it->second.pop_back();
+        return f;
+    }
+
+
+  private:
+    void warmUp(const std::string& family, const FontFile& file) {
+        if (!file.bytes || !startTtf()) return;
+        for (int i = 0; i < kFontsWarmedAhead; ++i) {
+            {
+                std::lock_guard lock(mutex_);
+                if (stop_) return;
+            }
+            TTF_Font* f = openFace(file, 12);
+            if (!f) return;
+            int w = 0, h = 0;
+            TTF_SizeUTF8(f, "Aa", &w, &h);
+            std::lock_guard lock(mutex_);
+            warmed_[family].push_back(f);
+        }
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, std::shared_future<FontFile>, std::less<>> files_;
+    std::map<std::string, std::vector<TTF_Font*>, std::less<>> warmed_;
+    std::vector<std::thread> threads_;
+    bool stop_ = false;
+};
+
 }  // namespace
 
 void lookUpFontAhead(std::string_view family) {
 #ifndef __EMSCRIPTEN__
-    FontFileStore& store = FontFileStore::get();
-    std::lock_guard lock(store.mutex);
-    if (store.files.find(family) != store.files.end()) return;
-    store.files.emplace(std::string(family),
-                        std::async(std::launch::async, lookUpAndRead, std::string(family)).share());
+    FontFileStore::get().lookUpAhead(family);
 #else
     (void)family;  // no threads there: the family is looked up when first asked for
 #endif
 }
 
 FontFile fontFile(std::string_view family) {
-    FontFileStore& store = FontFileStore::get();
-    std::shared_future<FontFile> file;
-    {
-        std::lock_guard lock(store.mutex);
-        auto it = store.files.find(family);
-        if (it == store.files.end()) {
-            std::promise<FontFile> now;
-            now.set_value(lookUpAndRead(std::string(family)));
-            it = store.files.emplace(std::string(family), now.get_future().share()).first;
-        }
-        file = it->second;
-    }
-    return file.get();
+    return FontFileStore::get().file(family);
+}
+
+size_t fontsWarmedAhead(std::string_view family) {
+    return FontFileStore::get().warmedCount(family);
 }
 
 SdlFonts::SdlFonts() {
-    ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+    ttfReady_ = startTtf();
     if (!ttfReady_) engine::Log::error("fonts: SDL2_ttf could not start: ", TTF_GetError());
 }
 
 SdlFonts::~SdlFonts() {
     for (auto& [key, f] : open_)
-        if (f) TTF_CloseFont(f);
+        if (f) closeFace(f);
     // TTF_Quit is left to process exit: other SdlFonts may still be open.
 }
 
@@ -174,9 +271,13 @@ TTF_Font* SdlFonts::font(std::string_view family, int pixelSize) {
     if (file == files_.end()) file = files_.emplace(std::string(family), fontFile(family)).first;
     TTF_Font* f = nullptr;
     if (const FontFile& ff = file->second; ff.bytes) {
-        // The bytes outlive the font: files_ holds them as long as this object.
-        SDL_RWops* rw = SDL_RWFromConstMem(ff.bytes->data(), static_cast<int>(ff.bytes->size()));
-        f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+        // A font made ahead set to this size draws as one opened at it.
+        f = FontFileStore::get().takeWarmed(family);
+        if (f && TTF_SetFontSize(f, pixelSize) != 0) {
+            closeFace(f);
+            f = nullptr;
+        }
+        if (!f) f = openFace(ff, pixelSize);
         if (!f) engine::Log::error("fonts: cannot open ", ff.path->string(), ": ", TTF_GetError());
     }
     open_[key] = f;

@@ -30,8 +30,14 @@ struct FontFile {
 FontFile fontFile(std::string_view family);
 
 // Starts looking up and reading a family's file on a thread of its own, so the first text
-// does not wait for the lookup; fontFile() then takes the result.
+// does not wait for the lookup; fontFile() then takes the result. That thread then opens
+// kFontsWarmedAhead fonts of the family and shapes a text with each (a font's first text costs
+// its shaper's set-up at any size); SdlFonts takes those first and sets them to the size asked.
 void lookUpFontAhead(std::string_view family);
+// As many as the menu's first frame opens sizes.
+inline constexpr int kFontsWarmedAhead = 12;
+// How many of those are made and not yet taken.
+size_t fontsWarmedAhead(std::string_view family);
 
 // Open fonts by family and pixel size, and text measuring that matches what they draw.
 // Text that cannot be measured with a real font (no font file) falls back to the
