@@ -209,8 +209,10 @@ class FontFileStore {
         return f;
     }
 
-
   private:
+    // The lock fonts are closed under outlives the store, which closes some at exit.
+    FontFileStore() { faceMutex(); }
+
     void warmUp(const std::string& family, const FontFile& file) {
         if (!file.bytes || !startTtf()) return;
         for (int i = 0; i < kFontsWarmedAhead; ++i) {
