@@ -11,6 +11,7 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <string>
@@ -34,27 +35,37 @@ namespace {
     return out;
 }
 
+// An error line to the log, or to `why` when the caller tells it later.
+[[maybe_unused]] void tell(std::string* why, std::string line) {
+    if (why) *why = std::move(line);
+    else engine::Log::error(line);
+}
+
 }  // namespace
 
 #ifdef MINDORA_FONT_DIR
 // A build that carries its fonts (there is no fontconfig where it runs): FAMILY-Regular.ttf in
 // the font folder.
-std::optional<std::filesystem::path> findFontFile(std::string_view family) {
+std::optional<std::filesystem::path> findFontFile(std::string_view family, std::string* why) {
     std::filesystem::path file =
         std::filesystem::path(MINDORA_FONT_DIR) / (std::string(family) + "-Regular.ttf");
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) return file;
-    engine::Log::error("fonts: the font \"", family, "\" is not in ", MINDORA_FONT_DIR,
-                       " (text is not drawn without it)");
+    tell(why, "fonts: the font \"" + std::string(family) + "\" is not in " + MINDORA_FONT_DIR +
+                  " (text is not drawn without it)");
     return std::nullopt;
 }
 #else
-std::optional<std::filesystem::path> findFontFile(std::string_view family) {
+std::optional<std::filesystem::path> findFontFile(std::string_view family, std::string* why) {
+    // fontconfig keeps process-wide tables that two lookups at once would both write: lookups
+    // (the one ahead on its thread among them) take turns.
+    static std::mutex lookups;
+    std::lock_guard lock(lookups);
     // A configuration of our own, freed after the lookup, rather than fontconfig's global one
     // that lives until exit.
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) {
-        engine::Log::error("fonts: fontconfig could not start; no text can be drawn");
+        tell(why, "fonts: fontconfig could not start; no text can be drawn");
         return std::nullopt;
     }
     const std::string fam(family);
@@ -77,8 +88,9 @@ std::optional<std::filesystem::path> findFontFile(std::string_view family) {
     }
     FcConfigDestroy(config);
     if (!file)
-        engine::Log::error("fonts: the font \"", family, "\" is not installed; install the ",
-                           "Debian package ", packageOf(family), " (text is not drawn without it)");
+        tell(why, "fonts: the font \"" + std::string(family) +
+                      "\" is not installed; install the Debian package " + packageOf(family) +
+                      " (text is not drawn without it)");
     return file;
 }
 #endif
@@ -110,14 +122,16 @@ void closeFace(TTF_Font* f) {
     TTF_CloseFont(f);
 }
 
+// What goes wrong is kept in `error` for the caller to log: the lookup may run on another thread,
+// and its line belongs where the text that needs the font is first asked for.
 FontFile lookUpAndRead(const std::string& family) {
     FontFile out;
-    out.path = findFontFile(family);
+    out.path = findFontFile(family, &out.error);
     if (!out.path) return out;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*out.path, ec)) {
         // Read whole, a folder would be a file of absurd length.
-        engine::Log::error("fonts: ", out.path->string(), " is not a regular file");
+        out.error = "fonts: " + out.path->string() + " is not a regular file";
         out.path.reset();
         return out;
     }
@@ -134,7 +148,7 @@ FontFile lookUpAndRead(const std::string& family) {
         }
     }
     if (bytes.empty())
-        engine::Log::error("fonts: cannot read ", out.path->string());
+        out.error = "fonts: cannot read " + out.path->string();
     else
         out.bytes = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
     return out;
@@ -190,7 +204,12 @@ class FontFileStore {
             }
             file = it->second;
         }
-        return file.get();
+        FontFile out = file.get();
+        if (!out.error.empty()) {
+            std::lock_guard lock(mutex_);
+            if (told_.insert(std::string(family)).second) engine::Log::error(out.error);
+        }
+        return out;
     }
 
     size_t warmedCount(std::string_view family) {
@@ -233,6 +252,7 @@ class FontFileStore {
     std::map<std::string, std::shared_future<FontFile>, std::less<>> files_;
     std::map<std::string, std::vector<TTF_Font*>, std::less<>> warmed_;
     std::vector<std::thread> threads_;
+    std::set<std::string, std::less<>> told_;  // families whose error line was logged
     bool stop_ = false;
 };
 

@@ -18,14 +18,17 @@ typedef struct _TTF_Font TTF_Font;
 namespace platform::sdl {
 
 // The one place that knows where font files are: fontconfig on Linux; an Android build puts
-// its bundled file here. nullopt (after one clear error line) when the family is missing.
-std::optional<std::filesystem::path> findFontFile(std::string_view family);
+// its bundled file here. nullopt (after one clear error line, or with that line in `why`)
+// when the family is missing.
+std::optional<std::filesystem::path> findFontFile(std::string_view family,
+                                                  std::string* why = nullptr);
 
 // A family's file and its bytes, read once per process; no bytes when it is missing or
-// unreadable (after one error line).
+// unreadable (fontFile() then logs `error` once).
 struct FontFile {
     std::optional<std::filesystem::path> path;
     std::shared_ptr<const std::vector<unsigned char>> bytes;
+    std::string error;
 };
 FontFile fontFile(std::string_view family);
 

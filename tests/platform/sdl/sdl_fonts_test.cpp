@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/render/offscreen.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -67,4 +68,23 @@ TEST(SdlFonts, FontsMadeAheadDrawAndMeasureAsFontsOpenedAtTheirSize) {
                                ahead[i].pixels.data() + ahead[i].pixels.byteSize(),
                                opened[i].pixels.data()));
     }
+}
+
+// A family that is not installed: looked up ahead, its line is told once, when text first needs
+// it (the lookup's thread logs nothing), and text is measured by the approximate measurer.
+TEST(SdlFonts, AMissingFamilyIsToldOnceWhereItIsFirstNeeded) {
+    Log::setQuiet(true);
+    Log::clearCaptured();
+    platform::sdl::lookUpFontAhead("No Such Family");
+    std::string why;
+    EXPECT_FALSE(platform::sdl::findFontFile("No Such Family", &why).has_value());
+    EXPECT_NE(why.find("No Such Family"), std::string::npos);
+    EXPECT_EQ(Log::errorCount(), 0u);  // told to the caller, not logged
+    platform::sdl::SdlOffscreenRenderer a(8, 8), b(8, 8);
+    const Vec2 size = a.textMeasurer().measure("Hello", "No Such Family", 20);
+    b.textMeasurer().measure("Hello", "No Such Family", 30);
+    EXPECT_EQ(size, ApproximateTextMeasurer().measure("Hello", "No Such Family", 20));
+    EXPECT_EQ(Log::errorCount(), 1u);
+    EXPECT_TRUE(Log::contains("\"No Such Family\" is not installed"));
+    Log::setQuiet(false);
 }
