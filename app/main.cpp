@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_images.h"
 #include "platform/sdl/sdl_paths.h"
 
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
             std::printf("%s%s\n", name.c_str(), isToolScene(name) ? " (tool)" : "");
         return 0;
     }
+    // The labels' font is found and read while the first scene is built.
+    platform::sdl::lookUpFontAhead("Andika");
     useDataFolders();
     platform::sdl::installImageCodec();
     // Rasterised art is kept between runs, so a start draws what it drew last time at once.

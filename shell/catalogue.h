@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 struct CatalogueEntry {
     int number;
@@ -48,6 +49,13 @@ inline constexpr std::array<CatalogueEntry, 12> kGameCatalogue = {{
 inline const CatalogueEntry* findGame(int number) {
     if (number < 1 || number > static_cast<int>(kGameCatalogue.size())) return nullptr;
     return &kGameCatalogue[static_cast<size_t>(number - 1)];
+}
+
+// The tiles' pictures, in catalogue order (decoded together where the tiles are built).
+inline std::vector<std::string_view> menuPictures() {
+    std::vector<std::string_view> out;
+    for (const CatalogueEntry& game : kGameCatalogue) out.push_back(game.menuPicture);
+    return out;
 }
 
 inline constexpr std::string_view kMainMenuScene = "MainMenu";

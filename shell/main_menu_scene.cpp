@@ -253,6 +253,7 @@ void buildGames(World& w, SceneObject* canvas, MainMenu* menu) {
     grid->gap = 20;
     grid->maxAspect = 1.3f;  // wider tiles where rows are short (4:3 tablets)
     games->addComponent<SameTextSize>();
+    TextureLibrary::global().loadPictures(menuPictures());
     for (const CatalogueEntry& game : kGameCatalogue) {
         SceneObject* tile = gameTile(w, "Game" + std::to_string(game.number), games, game);
         if (game_kit::isRegistered(game.number)) {

@@ -167,6 +167,7 @@ void buildPlayPage(World& w, SceneObject* canvas, SceneObject* buttons, GameHelp
     grid->maxAspect = 2.8f;
     grid->gap = 14;
     games->addComponent<SameTextSize>();
+    lib.loadPictures(menuPictures());
     for (const CatalogueEntry& game : kGameCatalogue) {
         SceneObject* tile = createUiObject(w, "Game" + std::to_string(game.number), games);
         image(tile, &pillSprite(), tileColor(game.number), true);

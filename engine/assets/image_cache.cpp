@@ -144,16 +144,23 @@ void ImageCache::store(uint64_t key, const Image& image) {
     if (!enabled() || image.empty() || static_cast<uint32_t>(image.width()) > kMaxSide ||
         static_cast<uint32_t>(image.height()) > kMaxSide)
         return;
+    trim(sizeof(Header) + image.byteSize());
+    bytes_ += write(key, image);
+}
+
+uint64_t ImageCache::write(uint64_t key, const Image& image) const {
+    if (!enabled() || image.empty() || static_cast<uint32_t>(image.width()) > kMaxSide ||
+        static_cast<uint32_t>(image.height()) > kMaxSide)
+        return 0;
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     const uint64_t size = sizeof(Header) + image.byteSize();
-    trim(size);
     const std::filesystem::path file = fileFor(key);
     // A temporary of this process's own, so two games storing the same image never share one.
     std::filesystem::path temp = file;
     temp += ".tmp" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return;
+    if (fd < 0) return 0;
     Header h{};
     std::memcpy(h.magic, kMagic, 4);
     h.format = kFormat;
@@ -172,9 +179,15 @@ void ImageCache::store(uint64_t key, const Image& image) {
     if (ok) std::filesystem::rename(temp, file, ec);
     if (!ok || ec) {
         std::filesystem::remove(temp, ec);
-        return;
+        return 0;
     }
-    bytes_ += size;
+    return size;
+}
+
+void ImageCache::counted(uint64_t bytes) {
+    if (!enabled() || bytes == 0) return;
+    if (scanned_) bytes_ += bytes;  // else the first scan finds the file itself
+    trim(0);
 }
 
 namespace {
@@ -275,6 +288,10 @@ std::optional<Image> ImageCache::load(uint64_t) const {
     return std::nullopt;
 }
 void ImageCache::store(uint64_t, const Image&) {}
+uint64_t ImageCache::write(uint64_t, const Image&) const {
+    return 0;
+}
+void ImageCache::counted(uint64_t) {}
 void ImageCache::trim(uint64_t) {}
 std::filesystem::path ImageCache::userFolder() {
     return {};

@@ -44,6 +44,11 @@ class ImageCache {
     // of it. A failure (a full disk, no permission) leaves things as they were, silently: the
     // image is made again next time.
     void store(uint64_t key, const Image& image);
+    // store() in two halves, so a worker thread can write while the owner keeps count: write()
+    // only puts the file in place (any thread; the bytes written, 0 on a failure), counted()
+    // then adds them on the owner's thread and ages out the least recently used past the budget.
+    uint64_t write(uint64_t key, const Image& image) const;
+    void counted(uint64_t bytes);
 
     // The folder the game uses: MINDORA_CACHE_DIR when set (set and empty: no cache), else
     // $XDG_CACHE_HOME/mindora/images, else ~/.cache/mindora/images; none in the browser.

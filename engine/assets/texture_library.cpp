@@ -344,7 +344,7 @@ TextureLibrary::Raster TextureLibrary::rasterUnkept(const std::filesystem::path&
                     .add(static_cast<uint64_t>(width))
                     .add(static_cast<uint64_t>(height))
                     .value();
-        // Loading touches only the files; storing, which keeps count of them, waits for keep().
+        // Loading touches only the files; the count of stored files waits for keep().
         if (auto hit = diskCache_.load(r.key);
             hit && hit->width() <= width && hit->height() <= height) {
             r.image = std::move(hit);
@@ -358,7 +358,8 @@ TextureLibrary::Raster TextureLibrary::rasterUnkept(const std::filesystem::path&
 }
 
 std::optional<Image> TextureLibrary::keep(Raster r) {
-    if (r.keep && r.image) diskCache_.store(r.key, *r.image);
+    if (r.written) diskCache_.counted(r.written);
+    else if (r.keep && r.image) diskCache_.store(r.key, *r.image);
     return std::move(r.image);
 }
 
@@ -392,15 +393,70 @@ void TextureLibrary::loadPicture(Texture& t, const PictureEntry& e) {
         std::optional<Image> img;
         const auto status = std::filesystem::status(file, ec);
         if (std::filesystem::is_regular_file(status)) img = codec_->loadImage(file);
-        if (img && !img->empty()) {
-            replace(t, std::move(*img), false);
-            return;
-        }
-        warnOnce("picture:" + e.name, "assets: picture file " + file.string() + " for \"" + e.name +
-                                          "\" is missing or unreadable; showing a "
-                                          "placeholder");
+        takePicture(t, e, file, std::move(img));
+        return;
     }
     replace(t, Image::placeholder(e.name, kPicturePlaceholderSize, kPicturePlaceholderSize), true);
+}
+
+void TextureLibrary::takePicture(Texture& t, const PictureEntry& e,
+                                 const std::filesystem::path& file, std::optional<Image> img) {
+    if (img && !img->empty()) {
+        replace(t, std::move(*img), false);
+        return;
+    }
+    warnOnce("picture:" + e.name, "assets: picture file " + file.string() + " for \"" + e.name +
+                                      "\" is missing or unreadable; showing a placeholder");
+    replace(t, Image::placeholder(e.name, kPicturePlaceholderSize, kPicturePlaceholderSize), true);
+}
+
+void TextureLibrary::loadPictures(const std::vector<std::string_view>& names) {
+    std::vector<const PictureEntry*> todo;
+    for (const std::string_view n : names)
+        if (const PictureEntry* e = cataloguePicture(n);
+            e && textures_.find(e->name) == textures_.end() &&
+            std::find(todo.begin(), todo.end(), e) == todo.end())
+            todo.push_back(e);
+    const std::filesystem::path folder = paths_.generated / "pictures";
+    std::error_code ec;
+    if (todo.size() > 1 && codec_ && codec_->threadSafe() &&
+        std::filesystem::is_directory(folder, ec)) {
+        std::vector<std::optional<Image>> decoded(todo.size());
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i; (i = next++) < todo.size();) {
+                const std::filesystem::path file = folder / pictureFileName(*todo[i]);
+                std::error_code fec;
+                if (std::filesystem::is_regular_file(file, fec)) decoded[i] = codec_->loadImage(file);
+            }
+        };
+        const size_t helpers = std::min<size_t>(
+            todo.size() - 1,
+            static_cast<size_t>(
+                std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4) - 1));
+        std::vector<std::thread> threads;
+#ifndef MINDORA_NO_THREADS
+        for (size_t i = 0; i < helpers; ++i) {
+            try {
+                threads.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;  // fewer helpers; the caller decodes the rest
+            }
+        }
+#endif
+        work();
+        for (std::thread& t : threads) t.join();
+        // Installed in the order asked, as one by one would; what did not decode gets its line
+        // and its placeholder.
+        for (size_t i = 0; i < todo.size(); ++i) {
+            Texture& t = slot(todo[i]->name);
+            t.kind = TextureKind::Picture;
+            t.category = todo[i]->category;
+            takePicture(t, *todo[i], folder / pictureFileName(*todo[i]), std::move(decoded[i]));
+        }
+        return;
+    }
+    for (const PictureEntry* e : todo) ensurePicture(*e);
 }
 
 Texture* TextureLibrary::ensureScene(std::string_view name) {
@@ -500,8 +556,15 @@ void TextureLibrary::loadArt(Texture& t, const ArtPiece& piece, int width, int h
         if (!workers_ && artWorkers_ > 0 && codec_->threadSafe())
             workers_ = std::make_unique<RasterWorkers>(artWorkers_);
         if (workers_ && workers_->running()) {
-            auto job = std::make_shared<RasterJob>(
-                [this, file, width, height] { return rasterUnkept(file, width, height); });
+            auto job = std::make_shared<RasterJob>([this, file, width, height] {
+                // The file is written by whoever made the raster; only the count waits for keep().
+                Raster r = rasterUnkept(file, width, height);
+                if (r.keep && r.image) {
+                    r.written = diskCache_.write(r.key, *r.image);
+                    r.keep = false;
+                }
+                return r;
+            });
             workers_->add(job);
             rastering_.emplace_back(&t, job);
             t.pending = [this, &t, &piece, file, width, height, job] {

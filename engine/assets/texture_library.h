@@ -119,6 +119,11 @@ class TextureLibrary {
     // instead of on first use.
     void preload();
 
+    // Decodes the named pictures not loaded yet, side by side on a few threads when the decoder
+    // is thread-safe (the caller among them), so a screen of pictures asked for one by one
+    // next finds them made. Names that are no picture are left to get().
+    void loadPictures(const std::vector<std::string_view>& names);
+
     // A picture, scene picture or art piece by name; nullptr when no asset has that name.
     // Each is decoded when first asked for. Pointers stay valid for the library's life.
     const Texture* find(std::string_view name);
@@ -166,6 +171,8 @@ class TextureLibrary {
     void replace(Texture& t, Image image, bool placeholder);
     Texture& ensurePicture(const struct PictureEntry& entry);
     void loadPicture(Texture& t, const struct PictureEntry& entry);
+    void takePicture(Texture& t, const struct PictureEntry& entry,
+                     const std::filesystem::path& file, std::optional<Image> img);
     Texture* ensureScene(std::string_view name);
     void composeScenes(const std::vector<std::string>& names);
     Texture* ensureArt(std::string_view name);
@@ -183,6 +190,7 @@ class TextureLibrary {
         std::optional<Image> image;
         uint64_t key = 0;
         bool keep = false;  // made by the decoder: store it under `key`
+        uint64_t written = 0;  // stored already by the worker that made it: bytes to count
     };
     Raster rasterUnkept(const std::filesystem::path& file, int width, int height) const;
     std::optional<Image> keep(Raster r);

@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,8 +18,29 @@ typedef struct _TTF_Font TTF_Font;
 namespace platform::sdl {
 
 // The one place that knows where font files are: fontconfig on Linux; an Android build puts
-// its bundled file here. nullopt (after one clear error line) when the family is missing.
-std::optional<std::filesystem::path> findFontFile(std::string_view family);
+// its bundled file here. nullopt (after one clear error line, or with that line in `why`)
+// when the family is missing.
+std::optional<std::filesystem::path> findFontFile(std::string_view family,
+                                                  std::string* why = nullptr);
+
+// A family's file and its bytes, read once per process; no bytes when it is missing or
+// unreadable (fontFile() then logs `error` once).
+struct FontFile {
+    std::optional<std::filesystem::path> path;
+    std::shared_ptr<const std::vector<unsigned char>> bytes;
+    std::string error;
+};
+FontFile fontFile(std::string_view family);
+
+// Starts looking up and reading a family's file on a thread of its own, so the first text
+// does not wait for the lookup; fontFile() then takes the result. That thread then opens
+// kFontsWarmedAhead fonts of the family and shapes a text with each (a font's first text costs
+// its shaper's set-up at any size); SdlFonts takes those first and sets them to the size asked.
+void lookUpFontAhead(std::string_view family);
+// As many as the menu's first frame opens sizes.
+inline constexpr int kFontsWarmedAhead = 12;
+// How many of those are made and not yet taken.
+size_t fontsWarmedAhead(std::string_view family);
 
 // Open fonts by family and pixel size, and text measuring that matches what they draw.
 // Text that cannot be measured with a real font (no font file) falls back to the
@@ -36,7 +60,13 @@ class SdlFonts final : public engine::TextMeasurer {
 
   private:
     std::map<std::pair<std::string, int>, TTF_Font*> open_;
-    std::map<std::string, std::optional<std::filesystem::path>, std::less<>> files_;
+    struct Measured {
+        int width = 0, height = 0;
+    };
+    static constexpr size_t kMeasuredKept = 4096;
+
+    std::map<std::string, FontFile, std::less<>> files_;
+    std::unordered_map<std::string, Measured> measured_;
     engine::ApproximateTextMeasurer fallback_;
     bool ttfReady_ = false;
 };

@@ -163,6 +163,31 @@ TEST_F(ImageCacheTest, PastItsBudgetTheImagesUsedLongestAgoGo) {
     EXPECT_TRUE(fs::exists(dir / "c" / "00000000000000ff.img.bak"));
 }
 
+TEST_F(ImageCacheTest, FilesWrittenElsewhereAndCountedKeepTheBudgetAsStoresDo) {
+    const Image img = pattern(16, 16, 1);  // 1056 bytes a file
+    ImageCache cache(dir / "c", 4 * 1056);
+    // What a worker thread does: write() the file; the owner counts it later. The first count
+    // scans the folder, which already holds the file: counted once, not twice.
+    for (uint64_t k = 1; k <= 4; ++k) {
+        ASSERT_EQ(cache.write(k, img), 1056u);
+        fs::last_write_time(dir / "c" / ("000000000000000" + std::to_string(k) + ".img"),
+                            fs::file_time_type::clock::now() - std::chrono::hours(10 - k));
+        cache.counted(1056);
+    }
+    // At the budget, nothing went; one more store takes the two written longest ago.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "c"), fs::directory_iterator{}), 4);
+    cache.store(5, img);
+    EXPECT_FALSE(cache.load(1).has_value());
+    EXPECT_FALSE(cache.load(2).has_value());
+    for (uint64_t k = 3; k <= 5; ++k) {
+        const auto read = cache.load(k);
+        ASSERT_TRUE(read.has_value()) << k;
+        EXPECT_TRUE(same(*read, img));
+    }
+    // Off, a write is nothing.
+    EXPECT_EQ(ImageCache().write(1, img), 0u);
+}
+
 TEST(ImageCacheFolder, FollowsTheEnvironment) {
     struct Case {
         const char* cacheDir;  // nullptr: unset

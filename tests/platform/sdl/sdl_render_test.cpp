@@ -419,6 +419,30 @@ TEST(SdlRender, TextIsMeasuredAndDrawnWithAndika) {
     EXPECT_EQ(outside, 0);
 }
 
+// Measures are remembered per family, size and text; one process reads the font once for
+// every renderer. Asked again, in another order or from another renderer, each is what it was.
+TEST(SdlRender, EachMeasureIsItsOwnTextsAndSizesWhateverCameBefore) {
+    SdlOffscreenRenderer a(8, 8), b(8, 8);
+    struct Case {
+        const char* text;
+        float size;
+    };
+    const Case cases[] = {{"Hello", 30}, {"Hello", 20}, {"Hello world", 30}, {"Hell", 30}, {"", 30}};
+    std::vector<Vec2> first;
+    for (const Case& c : cases) first.push_back(a.textMeasurer().measure(c.text, "Andika", c.size));
+    EXPECT_LT(first[1].x, first[0].x);
+    EXPECT_GT(first[2].x, first[0].x);
+    EXPECT_LT(first[3].x, first[0].x);
+    EXPECT_EQ(first[4].x, 0);
+    for (size_t i = std::size(cases); i-- > 0;) {
+        EXPECT_EQ(a.textMeasurer().measure(cases[i].text, "Andika", cases[i].size), first[i]) << i;
+        EXPECT_EQ(b.textMeasurer().measure(cases[i].text, "Andika", cases[i].size), first[i]) << i;
+    }
+    // A size between pixels is measured at the nearest and scaled back.
+    const Vec2 between = a.textMeasurer().measure("Hello", "Andika", 30.4f);
+    EXPECT_FLOAT_EQ(between.x, first[0].x * 30.4f / 30);
+}
+
 // A line of text wider than about 2,000 pixels (a large screen's long lines) came out of SDL's
 // software renderer with its pieces shuffled. Sixty H's drawn as one line show 120 upright stems
 // in a row across their upper half, evenly spaced, as drawn.
