@@ -3,6 +3,7 @@
 #include "engine/assets/image_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -156,9 +157,13 @@ uint64_t ImageCache::write(uint64_t key, const Image& image) const {
     std::filesystem::create_directories(folder_, ec);
     const uint64_t size = sizeof(Header) + image.byteSize();
     const std::filesystem::path file = fileFor(key);
-    // A temporary of this process's own, so two games storing the same image never share one.
+    // A temporary of this writer's own: two games, or two art workers of one game, storing the
+    // same image (two art files with the same bytes at one size share a key) never write into
+    // one file, which the first rename would publish while the other still writes it.
+    static std::atomic<uint32_t> writes{0};
     std::filesystem::path temp = file;
-    temp += ".tmp" + std::to_string(::getpid());
+    temp += ".tmp" + std::to_string(::getpid()) + "-" +
+            std::to_string(writes.fetch_add(1, std::memory_order_relaxed));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return 0;
     Header h{};
@@ -192,8 +197,8 @@ void ImageCache::counted(uint64_t bytes) {
 
 namespace {
 
-// One of ours: sixteen hex digits and ".img", or a store's temporary (that and ".tmp" and a
-// process id: one a killed game left behind goes with the oldest). Whatever else the folder
+// One of ours: sixteen hex digits and ".img", or a store's temporary (that and ".tmp", a
+// process id and a number of its writes: one a killed game left behind goes with the oldest). Whatever else the folder
 // holds (it may be one the user named) is never counted or removed.
 bool cacheFileName(const std::string& name) {
     if (name.size() < 20 || name.compare(16, 4, ".img") != 0) return false;
@@ -201,7 +206,8 @@ bool cacheFileName(const std::string& name) {
     if (!std::all_of(name.begin(), name.begin() + 16, hex)) return false;
     if (name.size() == 20) return true;
     return name.size() > 24 && name.compare(20, 4, ".tmp") == 0 &&
-           std::all_of(name.begin() + 24, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+           std::all_of(name.begin() + 24, name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
 }
 
 }  // namespace

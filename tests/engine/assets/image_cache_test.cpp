@@ -147,8 +147,8 @@ TEST_F(ImageCacheTest, PastItsBudgetTheImagesUsedLongestAgoGo) {
     for (const char* other : {"notes.txt", "00000000000000ff.img.bak"})
         fs::last_write_time(dir / "c" / other, fs::file_time_type::clock::now() - std::chrono::hours(99));
     // A temporary a killed game left: ours, the oldest, so it goes first.
-    std::ofstream(dir / "c" / "0000000000000009.img.tmp4242") << std::string(500, 'x');
-    fs::last_write_time(dir / "c" / "0000000000000009.img.tmp4242",
+    std::ofstream(dir / "c" / "0000000000000009.img.tmp4242-7") << std::string(500, 'x');
+    fs::last_write_time(dir / "c" / "0000000000000009.img.tmp4242-7",
                         fs::file_time_type::clock::now() - std::chrono::hours(50));
     ASSERT_TRUE(cache.load(1).has_value());  // used now: the newest
     cache.store(5, img);
@@ -158,7 +158,7 @@ TEST_F(ImageCacheTest, PastItsBudgetTheImagesUsedLongestAgoGo) {
     EXPECT_TRUE(cache.load(4).has_value());
     EXPECT_TRUE(cache.load(1).has_value());
     EXPECT_TRUE(cache.load(5).has_value());
-    EXPECT_FALSE(fs::exists(dir / "c" / "0000000000000009.img.tmp4242"));
+    EXPECT_FALSE(fs::exists(dir / "c" / "0000000000000009.img.tmp4242-7"));
     EXPECT_TRUE(fs::exists(dir / "c" / "notes.txt"));
     EXPECT_TRUE(fs::exists(dir / "c" / "00000000000000ff.img.bak"));
 }
