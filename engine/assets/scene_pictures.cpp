@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
-#include <thread>
+
+#include "engine/core/side_by_side.h"
 
 namespace engine {
 
@@ -376,20 +376,7 @@ Image composeScenePicture(std::string_view name, const PictureLookup& pictures, 
             if (b * band < size)
                 composeRows(img, *recipe, name, placed, {b * band, std::min(size, (b + 1) * band)});
     };
-    std::vector<std::thread> helpers;
-#ifndef MINDORA_NO_THREADS
-    for (int i = 1; i < threads; ++i) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-#else
-    (void)threads;
-#endif
-    work();
-    for (std::thread& t : helpers) t.join();
+    runSideBySide(threads, work);
     return img;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/assets/scene_pictures.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/side_by_side.h"
 
 #ifndef MINDORA_ASSETS_DIR
 #define MINDORA_ASSETS_DIR "assets"
@@ -430,22 +431,7 @@ void TextureLibrary::loadPictures(const std::vector<std::string_view>& names) {
                 if (std::filesystem::is_regular_file(file, fec)) decoded[i] = codec_->loadImage(file);
             }
         };
-        const size_t helpers = std::min<size_t>(
-            todo.size() - 1,
-            static_cast<size_t>(
-                std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4) - 1));
-        std::vector<std::thread> threads;
-#ifndef MINDORA_NO_THREADS
-        for (size_t i = 0; i < helpers; ++i) {
-            try {
-                threads.emplace_back(work);
-            } catch (const std::system_error&) {
-                break;  // fewer helpers; the caller decodes the rest
-            }
-        }
-#endif
-        work();
-        for (std::thread& t : threads) t.join();
+        runSideBySide(std::min(static_cast<int>(todo.size()), sideBySideThreads()), work);
         // Installed in the order asked, as one by one would; what did not decode gets its line
         // and its placeholder.
         for (size_t i = 0; i < todo.size(); ++i) {
@@ -496,7 +482,7 @@ Texture* TextureLibrary::ensureScene(std::string_view name) {
             }
     }
     // A megapixel: bands of it on a few threads (the caller among them).
-    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    const int threads = sideBySideThreads();
     replace(t,
             composeScenePicture(
                 name,
@@ -631,20 +617,10 @@ void TextureLibrary::composeScenes(const std::vector<std::string>& names) {
     };
     // Each scene is a megapixel of independent work: side by side they take the time of one.
     std::vector<Image> images(todo.size());
-    std::vector<std::thread> workers;
-#ifdef MINDORA_NO_THREADS
-    for (size_t i = 1; i < todo.size(); ++i) images[i] = composeScenePicture(todo[i], lookup);
-#else
-    for (size_t i = 1; i < todo.size(); ++i) {
-        try {
-            workers.emplace_back([&, i] { images[i] = composeScenePicture(todo[i], lookup); });
-        } catch (const std::system_error&) {
-            images[i] = composeScenePicture(todo[i], lookup);  // no thread to be had
-        }
-    }
-#endif
-    images[0] = composeScenePicture(todo[0], lookup);
-    for (std::thread& w : workers) w.join();
+    std::atomic<size_t> next{0};
+    runSideBySide(static_cast<int>(todo.size()), [&] {
+        for (size_t i; (i = next++) < todo.size();) images[i] = composeScenePicture(todo[i], lookup);
+    });
     for (size_t i = 0; i < todo.size(); ++i) {
         Texture& t = slot(todo[i]);
         t.kind = TextureKind::Scene;

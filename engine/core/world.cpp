@@ -134,9 +134,16 @@ SceneObject* World::copyTree(const SceneObject& source, SceneObject* parent, Sha
 }
 
 SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent) {
-    constexpr Vec3 nowhere{NAN, NAN, NAN};
-    if (!suppressed() && copiesAsLeaf(source)) return copyLeaf(source, parent, nowhere);
-    return instantiate(source, parent, nowhere);
+    return instantiate(source, parent, Vec3{NAN, NAN, NAN});
+}
+
+void World::activateLeaf(SceneObject& object) {
+    ++activating_;
+    struct Done {
+        int& depth;
+        ~Done() { --depth; }
+    } done{activating_};
+    activateComponents(object);
 }
 
 bool World::copiesAsLeaf(const SceneObject& source) {
@@ -173,12 +180,7 @@ SceneObject* World::copyLeaf(const SceneObject& source, SceneObject* parent, Vec
     if (!std::isnan(worldPos.x)) copy->transform_.setPosition(worldPos);
     copy->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
     if (hooks & (detail::kHookAwake | detail::kHookEnable)) {
-        ++activating_;
-        struct Done {
-            int& depth;
-            ~Done() { --depth; }
-        } done{activating_};
-        activateComponents(*copy);
+        activateLeaf(*copy);
         return copy;
     }
     // No awake or onEnable to call: each component wakes, and is enabled if it is.
@@ -204,12 +206,7 @@ SceneObject* World::instantiate(const SceneObject& source, SceneObject* parent, 
     if (copy->children_.empty() && !suppressed()) {
         // A single object, the most common copy: what applyActivation does for it, in place.
         copy->activeInHierarchy_ = copy->parent_ ? copy->parent_->activeInHierarchy_ : true;
-        ++activating_;
-        struct Done {
-            int& depth;
-            ~Done() { --depth; }
-        } done{activating_};
-        activateComponents(*copy);
+        activateLeaf(*copy);
         return copy;
     }
     applyActivation(*copy);
@@ -350,15 +347,15 @@ void World::applyActivation(SceneObject& object) {
     else
         object.refreshActive(parentActive);
     if (suppressed()) return;
+    if (leaf) {
+        activateLeaf(object);
+        return;
+    }
     ++activating_;
     struct Done {
         int& depth;
         ~Done() { --depth; }
     } done{activating_};
-    if (leaf) {
-        activateComponents(object);
-        return;
-    }
     // Lists reused per nesting depth: instantiating thousands of objects allocates none.
     if (scratch_.size() < static_cast<size_t>(activating_))
         scratch_.push_back(std::make_unique<ActivationScratch>());

@@ -209,6 +209,8 @@ class World {
     void applyActivation(SceneObject& object);
     // One object's part of an activation pass: awake, enable or disable its components.
     void activateComponents(SceneObject& object);
+    // An activation pass over an object with no children: its components alone.
+    void activateLeaf(SceneObject& object);
     void compactRoutines();
     void retire(Component& c);
     // retire for a component of a tree swept in one walk, whose disable is skipped.

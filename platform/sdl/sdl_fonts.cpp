@@ -312,11 +312,7 @@ engine::Vec2 SdlFonts::measure(std::string_view utf8, std::string_view family, f
     if (!f) return fallback_.measure(utf8, family, size);
     // Layout asks for the same texts again (a fitted label's size, then its lines); shaping
     // is the cost of a measure, so a measured text is remembered.
-    std::string key(family);
-    key += '\x1f';
-    key += std::to_string(px);
-    key += '\x1f';
-    key += utf8;
+    std::string key = textKey(family, px, utf8);
     auto it = measured_.find(key);
     if (it == measured_.end()) {
         int w = 0, h = 0;

@@ -42,6 +42,17 @@ inline constexpr int kFontsWarmedAhead = 12;
 // How many of those are made and not yet taken.
 size_t fontsWarmedAhead(std::string_view family);
 
+// One text at one family and pixel size, as a key of the caches that remember texts: the text
+// comes last, so key.c_str() + key.size() - text.size() is the text ending in its NUL.
+inline std::string textKey(std::string_view family, int pixelSize, std::string_view text) {
+    std::string key(family);
+    key += '\x1f';
+    key += std::to_string(pixelSize);
+    key += '\x1f';
+    key += text;
+    return key;
+}
+
 // Open fonts by family and pixel size, and text measuring that matches what they draw.
 // Text that cannot be measured with a real font (no font file) falls back to the
 // approximate measurer, so layout still works.

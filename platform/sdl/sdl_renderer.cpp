@@ -467,11 +467,7 @@ bool SdlRenderer::softTriangles(SDL_Texture* tex, const engine::Texture* texture
 }
 
 SDL_Texture* SdlRenderer::textTexture(std::string_view utf8, std::string_view font, int pixelSize) {
-    std::string key(font);
-    key += '\x1f';
-    key += std::to_string(pixelSize);
-    key += '\x1f';
-    key += utf8;
+    const std::string key = textKey(font, pixelSize, utf8);
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastUsed = frame_;
